@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "app/velcor_app.h"
+
+#include "app/ui_language.h"
+#include "app/velcor_dlg.h"
+
+namespace korrin {
+
+CVelcorApp::CVelcorApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+int CVelcorApp::run() {
+    setUiLanguage(uiLanguageFromEnvironment());
+    // The automation switches (-Embedding, /Embedding, -Automation, /Automation) ask for an
+    // automation server, of which no client exists: they are accepted like any other argument
+    // and the main window shows as usual.
+    CVelcorDlg mainWindow(m_session);
+    mainWindow.exec();
+    return 0;
+}
+
+}  // namespace korrin

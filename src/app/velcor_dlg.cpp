@@ -1,0 +1,466 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "app/velcor_dlg.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+#include "app/about_dlg.h"
+#include "app/background_task.h"
+#include "app/controls/ce_button_st.h"
+#include "app/controls/icons.h"
+#include "app/controls/xp_group_box.h"
+#include "app/ip_address_edit.h"
+#include "app/message_box.h"
+#include "connection/serial_device.h"
+
+namespace korrin {
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kComPortCount = 49;
+constexpr int kLptPortCount = 3;
+const QColor kInterfaceCaptionColor(16, 140, 231);
+constexpr IpAddressEdit::Octets kInitialPrinterAddress{192, 168, 0, 192};
+
+// How the window looks for each interface; the radio button's id is the kind's value.
+struct InterfaceLayout {
+    ConnectionKind kind;
+    const char* radioId;
+    const char* caption;
+    KorrinIcon checkIcon;
+    bool serialParametersEnabled;
+    // Ethernet shows the IP address and TCP port instead of the port and serial lists.
+    bool usesNetworkAddress;
+    // Where the port list's position is remembered; the single-entry lists remember nothing.
+    int RememberedSelections::*rememberedPort;
+};
+
+constexpr InterfaceLayout kInterfaces[] = {
+    {ConnectionKind::Serial, "1002", QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Serial"),
+     KorrinIcon::Serial, true, false, &RememberedSelections::comPortIndex},
+    {ConnectionKind::Parallel, "1003", QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Parallel"),
+     KorrinIcon::Parallel, false, false, &RememberedSelections::lptPortIndex},
+    {ConnectionKind::Usb, "1004", QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "USB"), KorrinIcon::Usb,
+     false, false, nullptr},
+    {ConnectionKind::Ethernet, "1005", QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Ethernet"),
+     KorrinIcon::Ethernet, false, true, nullptr},
+};
+
+const InterfaceLayout& layoutOf(ConnectionKind kind) {
+    return *std::find_if(std::begin(kInterfaces), std::end(kInterfaces),
+                         [kind](const InterfaceLayout& layout) { return layout.kind == kind; });
+}
+
+// The serial parameter lists, in the order they are shown. Each remembers its position for the
+// run and hands it (the baud rate: the number it shows) to ConnectionSettings.
+struct ParameterList {
+    const char* labelId;
+    const char* labelCaption;
+    const char* listId;
+    QStringList entries;
+    int RememberedSelections::*remembered;
+    int ConnectionSettings::*setting;
+    bool carriesEntryNumber;
+};
+
+const std::vector<ParameterList>& parameterLists() {
+    static const std::vector<ParameterList> lists{
+        {"1016",
+         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "BaudRate : "),
+         "1007",
+         {"9600", "19200", "38400", "115200", "57600", "4800"},
+         &RememberedSelections::baudRateIndex,
+         &ConnectionSettings::baudRate,
+         true},
+        {"1018",
+         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Data Bits : "),
+         "1009",
+         {"8", "7"},
+         &RememberedSelections::dataBitsIndex,
+         &ConnectionSettings::dataBitsIndex,
+         false},
+        {"1017",
+         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Parity : "),
+         "1008",
+         {"NONE", "ODD", "EVEN"},
+         &RememberedSelections::parityIndex,
+         &ConnectionSettings::parityIndex,
+         false},
+        {"1019",
+         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Stop Bits : "),
+         "1010",
+         {"1", "2"},
+         &RememberedSelections::stopBitsIndex,
+         &ConnectionSettings::stopBitsIndex,
+         false},
+        {"1021",
+         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Flow Control : "),
+         "1022",
+         {"DTR/DSR", "Xon/Xoff"},
+         &RememberedSelections::flowControlIndex,
+         &ConnectionSettings::flowControlIndex,
+         false},
+    };
+    return lists;
+}
+
+QStringList numberedPorts(const QString& prefix, int count) {
+    QStringList ports;
+    for (int number = 1; number <= count; ++number) {
+        ports << prefix + QString::number(number);
+    }
+    return ports;
+}
+
+QStringList portEntries(ConnectionKind kind) {
+    switch (kind) {
+        case ConnectionKind::Serial:
+            return numberedPorts(QStringLiteral("COM"), kComPortCount);
+        case ConnectionKind::Parallel:
+            return numberedPorts(QStringLiteral("LPT"), kLptPortCount);
+        case ConnectionKind::Usb:
+            return {QStringLiteral("USB")};
+        case ConnectionKind::Ethernet:
+            break;
+    }
+    return {QStringLiteral("TCP/IP")};
+}
+
+// The link is chosen by what the port text names; an IP address names none of them.
+ConnectionKind linkKindFor(const std::string& portText) {
+    for (const auto& [name, kind] :
+         {std::pair{"COM", ConnectionKind::Serial}, std::pair{"USB", ConnectionKind::Usb},
+          std::pair{"LPT", ConnectionKind::Parallel}}) {
+        if (portText.find(name) != std::string::npos) {
+            return kind;
+        }
+    }
+    return ConnectionKind::Ethernet;
+}
+
+QString deviceFileFor(const QString& portText) {
+    const std::string port = portText.toStdString();
+    std::optional<std::string> device = serialDeviceFor(port);
+    if (!device) {
+        device = parallelDeviceFor(port);
+    }
+    return device ? QString::fromStdString(*device) : QString();
+}
+
+CheckResult checkOverNewLink(ConnectionKind kind, const ConnectionSettings& settings) {
+    const std::unique_ptr<Link> link = makeLink(kind, settings);
+    // A kind without a link fails the check like a link that cannot be opened.
+    return link ? checkCommunication(*link) : CheckResult{};
+}
+
+QLabel* makeLabel(const char* id, const QString& caption, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(id));
+    return label;
+}
+
+QComboBox* makeList(const char* id, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(id));
+    return list;
+}
+
+}  // namespace
+
+CVelcorDlg::CVelcorDlg(SessionState& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
+    m_session.remembered = RememberedSelections{};
+    setWindowTitle(tr("Memory and Ethernet(Wi-Fi), Bluetooth Configuration 3.0.9"));
+    setWindowIcon(korrinIcon(KorrinIcon::Application));
+    createControls();
+    createAboutAction();
+    fillParameterLists();
+    m_ipAddress->setAddress(kInitialPrinterAddress);
+    m_interfaces->button(static_cast<int>(ConnectionKind::Serial))->setChecked(true);
+    selectInterface(ConnectionKind::Serial);
+    applyCheckState(CheckState::Unchecked);
+}
+
+void CVelcorDlg::createControls() {
+    auto* settings = new QVBoxLayout;
+    settings->addWidget(createInterfaceGroup());
+    settings->addLayout(createParameterGrid());
+    settings->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(settings, 1);
+    layout->addLayout(createButtonColumn());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QWidget* CVelcorDlg::createInterfaceGroup() {
+    auto* group = new CXPGroupBox(tr("Connected Printer's Interface Type"), this);
+    group->setObjectName(QStringLiteral("1000"));
+    group->SetCaptionTextColor(kInterfaceCaptionColor);
+
+    m_interfaces = new QButtonGroup(this);
+    auto* radios = new QHBoxLayout(group);
+    for (const InterfaceLayout& layout : kInterfaces) {
+        auto* radio = new QRadioButton(tr(layout.caption), group);
+        radio->setObjectName(QString::fromLatin1(layout.radioId));
+        m_interfaces->addButton(radio, static_cast<int>(layout.kind));
+        radios->addWidget(radio);
+    }
+    connect(m_interfaces, &QButtonGroup::idClicked, this,
+            [this](int id) { selectInterface(static_cast<ConnectionKind>(id)); });
+
+    return group;
+}
+
+QLayout* CVelcorDlg::createParameterGrid() {
+    auto* grid = new QGridLayout;
+    m_portLabel = makeLabel("1015", tr("Port : "), this);
+    m_portList = makeList("1006", this);
+    m_portLabel->setBuddy(m_portList);
+    m_deviceFile = new QLabel(this);
+    m_deviceFile->setObjectName(QStringLiteral("deviceFile"));
+    m_deviceFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(m_portList, &QComboBox::currentIndexChanged, this, &CVelcorDlg::onPortSelected);
+    grid->addWidget(m_portLabel, 0, 0);
+    grid->addWidget(m_portList, 0, 1);
+    grid->addWidget(m_deviceFile, 0, 2);
+
+    int row = 1;
+    for (const ParameterList& spec : parameterLists()) {
+        QLabel* label = makeLabel(spec.labelId, tr(spec.labelCaption), this);
+        QComboBox* list = makeList(spec.listId, this);
+        label->setBuddy(list);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(list, row, 1);
+        m_parameterLabels.push_back(label);
+        m_parameterLists.push_back(list);
+        ++row;
+    }
+
+    const int networkRow = row;
+    m_ipAddressLabel = makeLabel("1012", tr("IP : "), this);
+    m_ipAddress = new IpAddressEdit(this);
+    m_ipAddress->setObjectName(QStringLiteral("1011"));
+    m_ipAddressLabel->setBuddy(m_ipAddress);
+    m_tcpPortLabel = makeLabel("1013", tr("Port # : "), this);
+    // Every connection over Ethernet uses this port; the field only shows it.
+    m_tcpPort = new QLineEdit(QString::number(kPrinterTcpPort), this);
+    m_tcpPort->setObjectName(QStringLiteral("1014"));
+    m_tcpPort->setAlignment(Qt::AlignCenter);
+    m_tcpPort->setEnabled(false);
+    grid->addWidget(m_ipAddressLabel, networkRow, 0);
+    grid->addWidget(m_ipAddress, networkRow, 1);
+    grid->addWidget(m_tcpPortLabel, networkRow + 1, 0);
+    grid->addWidget(m_tcpPort, networkRow + 1, 1);
+    return grid;
+}
+
+QLayout* CVelcorDlg::createButtonColumn() {
+    const auto makeButton = [this](const char* id, const QString& caption, KorrinIcon icon) {
+        auto* button = new CCeButtonST(caption, this);
+        button->setObjectName(QString::fromLatin1(id));
+        button->SetIcon(korrinIcon(icon), kIconSize, kIconSize);
+        button->SetFlat(false);
+        return button;
+    };
+    m_checkButton = makeButton("1001", tr("Check Communication"), KorrinIcon::Serial);
+    m_readSettingsButton =
+        makeButton("1020", tr("Read Printer Settings"), KorrinIcon::ReadSettings);
+    m_ethernetButton =
+        makeButton("1146", tr("Ethernet Printer Configuration"), KorrinIcon::EthernetConfig);
+    m_bluetoothButton =
+        makeButton("1147", tr("Bluetooth Printer Configuration"), KorrinIcon::Bluetooth);
+    m_wifiButton =
+        makeButton("1149", tr("Wi-Fi Printer (Embedded Module) Configuration"), KorrinIcon::WiFi);
+    m_exitButton = makeButton("1", tr("E&xit"), KorrinIcon::Exit);
+    m_exitButton->setDefault(true);
+
+    connect(m_checkButton, &QPushButton::clicked, this, &CVelcorDlg::onCheckCommunication);
+    connect(m_readSettingsButton, &QPushButton::clicked, this,
+            &CVelcorDlg::openWindowOverCheckedLink);
+    connect(m_bluetoothButton, &QPushButton::clicked, this, &CVelcorDlg::openWindowOverCheckedLink);
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* column = new QVBoxLayout;
+    for (CCeButtonST* button : {m_checkButton, m_readSettingsButton, m_ethernetButton,
+                                m_bluetoothButton, m_wifiButton, m_exitButton}) {
+        column->addWidget(button);
+    }
+    return column;
+}
+
+// The window manager's system menu takes no items of a program on Linux, so the About box is
+// offered in the window's context menu and on F1.
+void CVelcorDlg::createAboutAction() {
+    auto* about = new QAction(tr("&About Korrin..."), this);
+    about->setObjectName(QStringLiteral("about"));
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(about, &QAction::triggered, this, &CVelcorDlg::showAbout);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void CVelcorDlg::fillParameterLists() {
+    for (std::size_t row = 0; row < m_parameterLists.size(); ++row) {
+        const ParameterList& spec = parameterLists()[row];
+        QComboBox* list = m_parameterLists[row];
+        list->addItems(spec.entries);
+        list->setCurrentIndex(m_session.remembered.*spec.remembered);
+        connect(
+            list, &QComboBox::currentIndexChanged, this,
+            [this, member = spec.remembered](int index) { m_session.remembered.*member = index; });
+    }
+}
+
+void CVelcorDlg::selectInterface(ConnectionKind kind) {
+    const InterfaceLayout& layout = layoutOf(kind);
+    fillPortList(kind);
+    const bool network = layout.usesNetworkAddress;
+    for (QWidget* portRow :
+         std::initializer_list<QWidget*>{m_portLabel, m_portList, m_deviceFile}) {
+        portRow->setVisible(!network);
+    }
+    m_portList->setEnabled(!network);
+    for (QLabel* label : m_parameterLabels) {
+        label->setVisible(!network);
+    }
+    for (QComboBox* list : m_parameterLists) {
+        list->setVisible(!network);
+        list->setEnabled(layout.serialParametersEnabled);
+    }
+    for (QWidget* networkField : std::initializer_list<QWidget*>{m_ipAddressLabel, m_ipAddress,
+                                                                 m_tcpPortLabel, m_tcpPort}) {
+        networkField->setVisible(network);
+    }
+    m_checkButton->SetIcon(korrinIcon(layout.checkIcon), kIconSize, kIconSize);
+}
+
+ConnectionKind CVelcorDlg::selectedInterface() const {
+    return static_cast<ConnectionKind>(m_interfaces->checkedId());
+}
+
+void CVelcorDlg::fillPortList(ConnectionKind kind) {
+    const auto remembered = layoutOf(kind).rememberedPort;
+    {
+        // Refilling is no choice of the user's: it must not overwrite a remembered position.
+        const QSignalBlocker blocker(m_portList);
+        m_portList->clear();
+        m_portList->addItems(portEntries(kind));
+        m_portList->setCurrentIndex(remembered ? m_session.remembered.*remembered : 0);
+    }
+    showDeviceFile();
+}
+
+void CVelcorDlg::onPortSelected(int index) {
+    if (const auto remembered = layoutOf(selectedInterface()).rememberedPort) {
+        m_session.remembered.*remembered = index;
+    }
+    showDeviceFile();
+}
+
+void CVelcorDlg::showDeviceFile() {
+    m_deviceFile->setText(deviceFileFor(m_portList->currentText()));
+}
+
+void CVelcorDlg::onCheckCommunication() {
+    const ConnectionSettings settings = connectionSettingsFromControls();
+    // The port-occupancy check (a print spooler printer installed on this port) belongs here,
+    // before any link is opened.
+    runCommunicationCheck(settings);
+}
+
+void CVelcorDlg::runCommunicationCheck(const ConnectionSettings& settings) {
+    const ConnectionKind kind = linkKindFor(settings.portText);
+    applyCheckState(CheckState::Checking);
+    runInBackground(
+        this, [kind, settings] { return checkOverNewLink(kind, settings); },
+        [this, kind](const CheckResult& result) { showCheckResult(kind, result); });
+}
+
+void CVelcorDlg::showCheckResult(ConnectionKind kind, const CheckResult& result) {
+    if (result.outcome == CheckOutcome::Passed) {
+        m_session.connectionKind = kind;
+        applyCheckState(CheckState::Checked);
+        return;
+    }
+    applyCheckState(CheckState::Unchecked);
+    const QString text = result.outcome == CheckOutcome::EmulationRefused
+                             ? tr("Emulation is not ESC/POS.")
+                             : openFailureText(kind);
+    showMessage(this, tr("Error"), text, QString::fromStdString(result.cause));
+}
+
+void CVelcorDlg::applyCheckState(CheckState state) {
+    const bool unchecked = state == CheckState::Unchecked;
+    const bool checked = state == CheckState::Checked;
+    for (QAbstractButton* radio : m_interfaces->buttons()) {
+        radio->setEnabled(unchecked);
+    }
+    m_portList->setEnabled(unchecked && !layoutOf(selectedInterface()).usesNetworkAddress);
+    m_checkButton->setEnabled(unchecked);
+    m_readSettingsButton->setEnabled(checked);
+    m_bluetoothButton->setEnabled(checked);
+    // Their windows talk to printers too; no exchange may overlap the running check.
+    m_ethernetButton->setEnabled(state != CheckState::Checking);
+    m_wifiButton->setEnabled(state != CheckState::Checking);
+}
+
+void CVelcorDlg::openWindowOverCheckedLink() {
+    m_session.connectionSettings = connectionSettingsFromControls();
+    // The settings and Bluetooth windows run here, modally. Each opens its own link; once it
+    // returns, a further exchange needs a new check.
+    applyCheckState(CheckState::Unchecked);
+}
+
+void CVelcorDlg::showAbout() {
+    auto* about = new CAboutDlg(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
+}
+
+QString CVelcorDlg::portTextFromControls() const {
+    const QString selected = m_portList->currentText();
+    return selected.contains(QStringLiteral("TCP")) ? m_ipAddress->text() : selected;
+}
+
+ConnectionSettings CVelcorDlg::connectionSettingsFromControls() const {
+    ConnectionSettings settings;
+    settings.portText = portTextFromControls().toStdString();
+    for (std::size_t row = 0; row < m_parameterLists.size(); ++row) {
+        const ParameterList& spec = parameterLists()[row];
+        const QComboBox* list = m_parameterLists[row];
+        settings.*spec.setting =
+            spec.carriesEntryNumber ? list->currentText().toInt() : list->currentIndex();
+    }
+    return settings;
+}
+
+QString CVelcorDlg::openFailureText(ConnectionKind kind) const {
+    switch (kind) {
+        case ConnectionKind::Serial:
+            return tr("Serial Port Open Failed !!!");
+        case ConnectionKind::Parallel:
+            return tr("Parallel Port Open Failed !!!");
+        case ConnectionKind::Usb:
+            return tr("USB Port Open Failed !!!");
+        case ConnectionKind::Ethernet:
+            break;
+    }
+    return tr("Ethernet Connection Failed !!!");
+}
+
+}  // namespace korrin

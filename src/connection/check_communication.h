@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#pragma once
+
+#include <string>
+
+#include "connection/link.h"
+
+namespace korrin {
+
+enum class CheckOutcome {
+    Passed,            // the link opened, the printer identified and (unless direct) shook hands
+    OpenFailed,        // the link could not be opened, or the handshake failed
+    EmulationRefused,  // a PX207 whose emulation is not ESC/POS
+};
+
+struct CheckResult {
+    CheckOutcome outcome = CheckOutcome::OpenFailed;
+    bool directCommandPrinter = false;
+    std::string cause;  // why the link failed, for a message's detail text
+};
+
+// How long Check Communication waits for the first byte of the emulation reply.
+inline constexpr int kEmulationReplyBoundMs = 2000;
+
+// "Check Communication" on a link that is not open: identify the printer, refuse a PX207 that is
+// not in ESC/POS emulation, then reopen with the device handshake (skipped for the direct-command
+// family). Sets DirectCommandPrinter from the identity reply. Leaves the link closed.
+CheckResult checkCommunication(Link& link);
+
+}  // namespace korrin

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "connection/descriptor_io.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace korrin {
+
+using Clock = std::chrono::steady_clock;
+
+int millisecondsUntil(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+short pollFor(int fd, short events, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    pollfd entry{fd, events, 0};
+    for (;;) {
+        const int ready = ::poll(&entry, 1, millisecondsUntil(deadline));
+        if (ready > 0) {
+            return entry.revents;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return 0;
+        }
+    }
+}
+
+int gatherReply(int fd, std::uint8_t* buffer, int capacity) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kReadTotalMs);
+    int received = 0;
+    bool reportedReadable = false;
+    while (received < capacity) {
+        const ssize_t result =
+            ::read(fd, buffer + received, static_cast<std::size_t>(capacity - received));
+        if (result > 0) {
+            received += static_cast<int>(result);
+            reportedReadable = false;
+            continue;
+        }
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        // A terminal with VMIN and VTIME at 0 reads an empty queue as 0, not EAGAIN. Nothing read
+        // just after poll reported bytes means end of stream or a driver that reports readiness it
+        // does not have (the parallel port driver): nothing more will come.
+        if ((result < 0 && errno != EAGAIN) || reportedReadable) {
+            break;
+        }
+        const int wait = std::min(kReadIntervalMs, millisecondsUntil(deadline));
+        if (wait == 0 || (pollFor(fd, POLLIN, wait) & POLLIN) == 0) {
+            break;
+        }
+        reportedReadable = true;
+    }
+    return received;
+}
+
+std::string systemError(const std::string& subject, int error) {
+    return std::string(std::strerror(error)) + ": " + subject;
+}
+
+}  // namespace korrin

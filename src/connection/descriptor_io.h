@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#pragma once
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace korrin {
+
+// The read time-outs of the links on device files: a Read gathers a reply until this long passes
+// without a new byte, or the total bound.
+inline constexpr int kReadIntervalMs = 50;
+inline constexpr int kReadTotalMs = 100;
+
+// Milliseconds left until deadline; 0 once it has passed.
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline);
+
+// poll() for one descriptor, restarted after signals until the bound passes; the events that
+// came, 0 when none did.
+short pollFor(int fd, short events, int timeoutMs);
+
+// Reads from a non-blocking descriptor what is waiting and what follows within the read
+// time-outs, up to capacity; the count read.
+int gatherReply(int fd, std::uint8_t* buffer, int capacity);
+
+// The cause text of a failed system call: "<system message>: <subject>".
+std::string systemError(const std::string& subject, int error = errno);
+
+}  // namespace korrin

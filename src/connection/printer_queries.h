@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "connection/device_auth.h"
+#include "connection/link.h"
+
+namespace korrin {
+
+// GS "I" "D": which printer is attached.
+inline constexpr std::array<std::uint8_t, 3> kIdentityQuery{0x1D, 0x49, 0x44};
+// FS "E" "C": which emulation the printer runs; a reply starting with "1" means ESC/POS.
+inline constexpr std::array<std::uint8_t, 3> kEmulationQuery{0x1C, 0x45, 0x43};
+// GS "a" 255: the printer reports every status change by itself.
+inline constexpr std::array<std::uint8_t, 3> kAutomaticStatusAll{0x1D, 0x61, 0xFF};
+
+// Model codes the identity reply is searched for.
+inline constexpr std::string_view kDirectCommandModelCode = "_R7WD391520";
+inline constexpr std::string_view kPx207ModelCode = "PX207";
+
+inline constexpr int kIdentityReplyCapacity = 128;
+// 10 ms, then 40 retries 50 ms apart.
+inline constexpr int kIdentityReplyBoundMs = 10 + 40 * 50;
+
+// The device handshake: FS "^" "?", five challenge bytes, NUL; the printer answers the challenge
+// masked with the shared device mask.
+inline constexpr std::array<std::uint8_t, 3> kHandshakePrefix{0x1C, 0x5E, 0x3F};
+inline constexpr std::size_t kChallengeLength = 5;
+inline constexpr std::size_t kHandshakeCommandLength = kHandshakePrefix.size() + kChallengeLength + 1;
+inline constexpr int kHandshakeReplyCapacity = 10;
+inline constexpr int kSerialHandshakeWaitMs = 100;
+inline constexpr int kParallelAndNetworkHandshakeWaitMs = 10;
+
+// 1 for the direct-command model, 5 for a PX207, 0 for any other reply (case-sensitive).
+int identityResultFor(std::string_view reply);
+
+// Runs the identity query on an open link: 0, 1, 5, or -2 when nothing arrived within the bound.
+int runIdentityQuery(Link& link);
+
+// Waits up to boundMs for the first bytes of a reply and reads them; 0 when none came.
+int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs);
+
+using ChallengeByteSource = std::function<unsigned()>;
+
+struct HandshakeChallenge {
+    std::array<std::uint8_t, kHandshakeCommandLength> command{};
+    std::array<std::uint8_t, kChallengeLength> expectedAnswer{};
+};
+
+// Challenge bytes lie in 2..100: (value mod 100) + 1, drawn again while that is 1.
+HandshakeChallenge makeHandshakeChallenge(const ChallengeByteSource& source, const DeviceMask& mask);
+
+// The printer side of the handshake: the answer to a challenge command.
+std::array<std::uint8_t, kChallengeLength> handshakeAnswer(
+    const std::array<std::uint8_t, kChallengeLength>& challenge, const DeviceMask& mask);
+
+// Sends a fresh challenge, waits up to waitMs for the answer and checks it.
+bool runDeviceHandshake(Link& link, int waitMs);
+
+}  // namespace korrin

@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "connection/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "connection/descriptor_io.h"
+#include "connection/printer_queries.h"
+#include "connection/process_state.h"
+#include "connection/serial_device.h"
+
+namespace korrin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BaudRate {
+    int value;
+    speed_t speed;
+};
+
+constexpr std::array<BaudRate, 8> kBaudRates{{
+    {1200, B1200},
+    {2400, B2400},
+    {4800, B4800},
+    {9600, B9600},
+    {19200, B19200},
+    {38400, B38400},
+    {57600, B57600},
+    {115200, B115200},
+}};
+
+constexpr int kWriteChunkSize = 64;
+constexpr int kWriteChunkBoundMs = 1000;
+constexpr unsigned char kXon = 0x11;
+constexpr unsigned char kXoff = 0x13;
+
+bool applyParity(termios& options, int parityIndex) {
+    switch (parityIndex) {
+        case 0:
+            options.c_cflag &= ~(PARENB | PARODD);
+            options.c_iflag &= ~INPCK;
+            return true;
+        case 1:
+            options.c_cflag |= PARENB | PARODD;
+            options.c_iflag |= INPCK;
+            return true;
+        case 2:
+            options.c_cflag = (options.c_cflag | PARENB) & ~PARODD;
+            options.c_iflag |= INPCK;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool applyDataBits(termios& options, int dataBitsIndex) {
+    if (dataBitsIndex != 0 && dataBitsIndex != 1) {
+        return false;
+    }
+    options.c_cflag = (options.c_cflag & ~CSIZE) | (dataBitsIndex == 0 ? CS8 : CS7);
+    return true;
+}
+
+bool applyStopBits(termios& options, int stopBitsIndex) {
+    if (stopBitsIndex != 0 && stopBitsIndex != 1) {
+        return false;
+    }
+    options.c_cflag = stopBitsIndex == 0 ? options.c_cflag & ~CSTOPB : options.c_cflag | CSTOPB;
+    return true;
+}
+
+// Linux has no DTR/DSR flow control: that choice runs the line without flow control, which is
+// also what the printers fall back to when DSR is not wired. Other indices leave flow control as
+// it was.
+void applyFlowControl(termios& options, int flowControlIndex) {
+    switch (flowControlIndex) {
+        case 0:
+            options.c_cflag &= ~CRTSCTS;
+            options.c_iflag &= ~(IXON | IXOFF | IXANY);
+            break;
+        case 1:
+            options.c_cflag &= ~CRTSCTS;
+            options.c_iflag |= IXON | IXOFF;
+            options.c_cc[VSTART] = kXon;
+            options.c_cc[VSTOP] = kXoff;
+            break;
+        case 2:
+            options.c_iflag &= ~(IXON | IXOFF | IXANY);
+            options.c_cflag |= CRTSCTS;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool isSupportedBaudRate(int baudRate) {
+    return std::any_of(kBaudRates.begin(), kBaudRates.end(),
+                       [baudRate](const BaudRate& rate) { return rate.value == baudRate; });
+}
+
+CSerialPort::CSerialPort(ConnectionSettings settings) : settings_(std::move(settings)) {}
+
+CSerialPort::~CSerialPort() {
+    Close();
+}
+
+int CSerialPort::Open() {
+    const int result = openAndConfigure();
+    if (result != 0 || DirectCommandPrinter.load() == 1) {
+        return result;
+    }
+    if (!runDeviceHandshake(*this, kSerialHandshakeWaitMs)) {
+        lastError_ = "The printer did not answer the device handshake.";
+        return 2;
+    }
+    return 0;
+}
+
+int CSerialPort::OpenAndIdentify() {
+    const int result = openAndConfigure();
+    return result != 0 ? result : runIdentityQuery(*this);
+}
+
+int CSerialPort::openAndConfigure() {
+    lastError_.clear();
+    const int opened = openDevice();
+    return opened != 0 ? opened : configure();
+}
+
+int CSerialPort::openDevice() {
+    if (isOpen()) {
+        // A port belongs to one handle at a time: opening it again fails and forgets the first.
+        Close();
+        lastError_ = "The port is already open.";
+        return -1;
+    }
+    const auto path = serialDeviceFor(settings_.portText);
+    if (!path) {
+        lastError_ = "No such serial port: " + settings_.portText;
+        return -1;
+    }
+    const int fd = ::open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        lastError_ = systemError(*path);
+        return -1;
+    }
+    // Exclusive like a COM port: flock keeps out other programs that lock (root ignores TIOCEXCL),
+    // TIOCEXCL keeps out those that do not.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+        lastError_ = systemError(*path);
+        ::close(fd);
+        return -1;
+    }
+    fd_ = fd;
+    devicePath_ = *path;
+    purge(TCIOFLUSH);
+    return 0;
+}
+
+int CSerialPort::configure() {
+    const auto rate = std::find_if(kBaudRates.begin(), kBaudRates.end(), [this](const BaudRate& r) {
+        return r.value == settings_.baudRate;
+    });
+    termios options{};
+    if (rate == kBaudRates.end()) {
+        lastError_ = "Unsupported baud rate: " + std::to_string(settings_.baudRate);
+        return -1;
+    }
+    if (::tcgetattr(fd_, &options) != 0) {
+        lastError_ = systemError(devicePath_);
+        return -1;
+    }
+    ::cfmakeraw(&options);
+    options.c_cflag |= CLOCAL | CREAD;
+    options.c_cc[VMIN] = 0;
+    options.c_cc[VTIME] = 0;
+    ::cfsetispeed(&options, rate->speed);
+    ::cfsetospeed(&options, rate->speed);
+    if (!applyParity(options, settings_.parityIndex) ||
+        !applyDataBits(options, settings_.dataBitsIndex) ||
+        !applyStopBits(options, settings_.stopBitsIndex)) {
+        lastError_ = "Unsupported serial parameters.";
+        return -1;
+    }
+    applyFlowControl(options, settings_.flowControlIndex);
+    if (::tcsetattr(fd_, TCSANOW, &options) != 0) {
+        lastError_ = systemError(devicePath_);
+        return -1;
+    }
+    return 0;
+}
+
+int CSerialPort::Write(const std::uint8_t* data, int count) {
+    if (!isOpen()) {
+        return 0;
+    }
+    if (count <= 0) {
+        purge(TCIOFLUSH);
+        return count;
+    }
+    for (int offset = 0; offset < count; offset += kWriteChunkSize) {
+        // What arrived before the last chunk is stale; purging only before each chunk (not after
+        // the last) keeps a quick reply to this command from being thrown away.
+        purge(TCIFLUSH);
+        if (!writeChunk(data + offset, std::min(kWriteChunkSize, count - offset))) {
+            purge(TCIOFLUSH);
+            return 0;
+        }
+    }
+    if (!waitUntilTransmitted()) {
+        purge(TCIOFLUSH);
+        return 0;
+    }
+    return 1;
+}
+
+bool CSerialPort::writeChunk(const std::uint8_t* data, int count) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteChunkBoundMs);
+    int written = 0;
+    while (written < count) {
+        const ssize_t result =
+            ::write(fd_, data + written, static_cast<std::size_t>(count - written));
+        if (result > 0) {
+            written += static_cast<int>(result);
+            continue;
+        }
+        if (result < 0 && errno != EAGAIN && errno != EINTR) {
+            lastError_ = systemError(devicePath_);
+            return false;
+        }
+        if ((pollFor(fd_, POLLOUT, millisecondsUntil(deadline)) & POLLOUT) == 0) {
+            lastError_ = "The serial port did not take the data in time.";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The output queue has no descriptor event of its own: sleep for the time the bytes still queued
+// need on the line, within the chunk bound.
+bool CSerialPort::waitUntilTransmitted() {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteChunkBoundMs);
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued == 0) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            lastError_ = "The serial port did not send the data in time.";
+            return false;
+        }
+        const int bitsPerByte = 10;
+        const int lineTimeMs = queued * bitsPerByte * 1000 / std::max(settings_.baudRate, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(lineTimeMs, 1, 50)));
+    }
+}
+
+int CSerialPort::Read(std::uint8_t* buffer, int capacity) {
+    int waiting = 0;
+    if (!isOpen() || capacity <= 0 || ::ioctl(fd_, FIONREAD, &waiting) != 0 || waiting == 0) {
+        return 0;
+    }
+    return gatherReply(fd_, buffer, capacity);
+}
+
+bool CSerialPort::waitReadable(int timeoutMs) {
+    return isOpen() && (pollFor(fd_, POLLIN, timeoutMs) & POLLIN) != 0;
+}
+
+int CSerialPort::Close() {
+    if (isOpen()) {
+        ::ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return 0;
+}
+
+void CSerialPort::purge(int queues) {
+    ::tcflush(fd_, queues);
+}
+
+}  // namespace korrin

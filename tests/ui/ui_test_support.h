@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "app/ui_language.h"
+
+namespace korrin::test {
+
+// Processes events until condition holds or timeoutMs pass; returns whether it held.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// The child of parent whose objectName is name, or a failed test when there is none.
+template <typename Widget>
+Widget* child(QWidget* parent, const QString& name) {
+    return parent->findChild<Widget*>(name);
+}
+
+// Sets the interface language for one test and puts English back afterwards.
+class LanguageScope {
+public:
+    explicit LanguageScope(UiLanguage language) { setUiLanguage(language); }
+    ~LanguageScope() { setUiLanguage(UiLanguage::English); }
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+};
+
+}  // namespace korrin::test

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#pragma once
+
+#include <functional>
+#include <thread>
+
+#include "virtual_printer/virtual_printer.h"
+
+namespace korrin::vp {
+
+// Moves bytes between one descriptor and the printer on a thread of its own: what arrives goes to
+// the printer, and its replies go back with the printer's timing. The descriptor stays the
+// caller's; the pump stops when destroyed, or by itself when the descriptor reports end of stream.
+class StreamPump {
+public:
+    StreamPump(VirtualPrinter& printer, int fd);
+    ~StreamPump();
+    StreamPump(const StreamPump&) = delete;
+    StreamPump& operator=(const StreamPump&) = delete;
+
+    // Writes bytes now, noting them in the transcript.
+    void send(const Bytes& bytes);
+
+private:
+    VirtualPrinter& printer_;
+    int fd_;
+    int wake_;
+    std::thread thread_;
+
+    void serve();
+    void reply(const Bytes& bytes);
+};
+
+void writeAll(int fd, const Bytes& bytes);
+[[noreturn]] void throwSystemError(const char* what);
+
+}  // namespace korrin::vp

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "virtual_printer/virtual_printer.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "connection/device_auth.h"
+#include "connection/printer_queries.h"
+#include "virtual_printer/pty_endpoint.h"
+
+namespace korrin::vp {
+namespace {
+
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+template <std::size_t N>
+Bytes bytesOf(const std::array<std::uint8_t, N>& array) {
+    return Bytes(array.begin(), array.end());
+}
+
+bool startsWith(const Bytes& bytes, const Bytes& prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+// True when bytes could still grow into prefix (or already contain it).
+bool couldStartWith(const Bytes& bytes, const Bytes& prefix) {
+    const std::size_t common = std::min(bytes.size(), prefix.size());
+    return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(common), prefix.begin());
+}
+
+Bytes answerHandshake(const Bytes& command, HandshakeBehaviour behaviour) {
+    std::array<std::uint8_t, kChallengeLength> challenge{};
+    std::copy_n(command.begin() + kHandshakePrefix.size(), kChallengeLength, challenge.begin());
+    auto answer = handshakeAnswer(challenge, deviceAuthMask());
+    switch (behaviour) {
+        case HandshakeBehaviour::Correct:
+            return Bytes(answer.begin(), answer.end());
+        case HandshakeBehaviour::Wrong:
+            std::transform(answer.begin(), answer.end(), answer.begin(),
+                           [](std::uint8_t byte) { return static_cast<std::uint8_t>(byte ^ 0xFF); });
+            return Bytes(answer.begin(), answer.end());
+        case HandshakeBehaviour::Short:
+            return Bytes(answer.begin(), answer.begin() + 3);
+        case HandshakeBehaviour::Silent:
+            break;
+    }
+    return {};
+}
+
+// One command the printer understands: its leading bytes, its whole length, and its reply.
+struct CommandRule {
+    Bytes prefix;
+    std::size_t length;
+    std::function<Bytes(const Bytes& command, const PrinterConfig& config)> reply;
+};
+
+const std::vector<CommandRule>& commandRules() {
+    static const std::vector<CommandRule> rules{
+        {bytesOf(kIdentityQuery), kIdentityQuery.size(),
+         [](const Bytes&, const PrinterConfig& config) {
+             return config.identityReply ? bytesOf(*config.identityReply) : Bytes{};
+         }},
+        {bytesOf(kEmulationQuery), kEmulationQuery.size(),
+         [](const Bytes&, const PrinterConfig& config) {
+             return config.emulationReply ? bytesOf(*config.emulationReply) : Bytes{};
+         }},
+        {bytesOf(kHandshakePrefix), kHandshakeCommandLength,
+         [](const Bytes& command, const PrinterConfig& config) {
+             return answerHandshake(command, config.handshake);
+         }},
+        {bytesOf(kAutomaticStatusAll), kAutomaticStatusAll.size(),
+         [](const Bytes&, const PrinterConfig& config) {
+             return config.statusReport.value_or(Bytes{});
+         }},
+    };
+    return rules;
+}
+
+}  // namespace
+
+VirtualPrinter::VirtualPrinter(PrinterConfig config) : config_(std::move(config)) {}
+
+VirtualPrinter::~VirtualPrinter() {
+    // Endpoints call back into the printer: stop them before the members go.
+    std::vector<std::unique_ptr<Endpoint>> endpoints;
+    {
+        std::lock_guard lock(endpointsMutex_);
+        endpoints.swap(endpoints_);
+    }
+    endpoints.clear();
+}
+
+std::string VirtualPrinter::serveSerial() {
+    auto endpoint = std::make_unique<PtyEndpoint>(*this);
+    std::string path = endpoint->terminalPath();
+    attach(std::move(endpoint));
+    return path;
+}
+
+Endpoint& VirtualPrinter::attach(std::unique_ptr<Endpoint> endpoint) {
+    std::lock_guard lock(endpointsMutex_);
+    endpoints_.push_back(std::move(endpoint));
+    return *endpoints_.back();
+}
+
+void VirtualPrinter::detach(const Endpoint& endpoint) {
+    std::unique_ptr<Endpoint> detached;
+    {
+        std::lock_guard lock(endpointsMutex_);
+        const auto found = std::find_if(endpoints_.begin(), endpoints_.end(),
+                                        [&](const auto& held) { return held.get() == &endpoint; });
+        if (found == endpoints_.end()) {
+            return;
+        }
+        detached = std::move(*found);
+        endpoints_.erase(found);
+    }
+    // Destroyed outside the lock: its thread may be calling back into the printer.
+}
+
+void VirtualPrinter::setConfig(const PrinterConfig& config) {
+    std::lock_guard lock(mutex_);
+    config_ = config;
+}
+
+PrinterConfig VirtualPrinter::config() const {
+    std::lock_guard lock(mutex_);
+    return config_;
+}
+
+void VirtualPrinter::sendUnasked(const Bytes& bytes) {
+    std::lock_guard lock(endpointsMutex_);
+    for (const auto& endpoint : endpoints_) {
+        endpoint->sendUnasked(bytes);
+    }
+}
+
+std::vector<TranscriptEntry> VirtualPrinter::transcript() const {
+    std::lock_guard lock(mutex_);
+    return transcript_;
+}
+
+Bytes VirtualPrinter::received() const {
+    std::lock_guard lock(mutex_);
+    Bytes all;
+    for (const auto& entry : transcript_) {
+        if (entry.direction == Direction::ToPrinter) {
+            all.insert(all.end(), entry.bytes.begin(), entry.bytes.end());
+        }
+    }
+    return all;
+}
+
+void VirtualPrinter::clearTranscript() {
+    std::lock_guard lock(mutex_);
+    transcript_.clear();
+}
+
+void VirtualPrinter::record(Direction direction, const Bytes& bytes) {
+    std::lock_guard lock(mutex_);
+    if (!transcript_.empty() && transcript_.back().direction == direction) {
+        transcript_.back().bytes.insert(transcript_.back().bytes.end(), bytes.begin(), bytes.end());
+    } else {
+        transcript_.push_back({direction, bytes});
+    }
+}
+
+std::vector<Bytes> VirtualPrinter::handle(const Bytes& incoming) {
+    record(Direction::ToPrinter, incoming);
+    const PrinterConfig config = this->config();
+    std::lock_guard lock(mutex_);
+    pending_.insert(pending_.end(), incoming.begin(), incoming.end());
+    std::vector<Bytes> replies;
+    while (!pending_.empty()) {
+        const auto& rules = commandRules();
+        const auto complete = std::find_if(rules.begin(), rules.end(), [this](const CommandRule& rule) {
+            return startsWith(pending_, rule.prefix) && pending_.size() >= rule.length;
+        });
+        if (complete != rules.end()) {
+            const Bytes command(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
+            if (Bytes reply = complete->reply(command, config); !reply.empty()) {
+                replies.push_back(std::move(reply));
+            }
+            continue;
+        }
+        const bool awaitingMore = std::any_of(rules.begin(), rules.end(), [this](const CommandRule& rule) {
+            return couldStartWith(pending_, rule.prefix) &&
+                   (pending_.size() < rule.prefix.size() || pending_.size() < rule.length);
+        });
+        if (awaitingMore) {
+            break;
+        }
+        // Print data: the printer takes it without answering.
+        pending_.erase(pending_.begin());
+    }
+    return replies;
+}
+
+}  // namespace korrin::vp

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korrin::vp {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class HandshakeBehaviour {
+    Correct,  // answers the challenge with the masked bytes
+    Wrong,    // answers five wrong bytes
+    Short,    // answers fewer than five bytes
+    Silent,   // ignores the challenge
+};
+
+// How replies go out: after a delay, whole or cut into pieces with a pause between them.
+struct ReplyTiming {
+    int delayMs = 0;
+    int pieces = 1;
+    int pieceGapMs = 0;
+};
+
+struct PrinterConfig {
+    // Reply to the identity query; nullopt ignores the query.
+    std::optional<std::string> identityReply = std::string("PX207 V123");
+    // Reply to the emulation query; nullopt ignores it. "1..." means ESC/POS.
+    std::optional<std::string> emulationReply = std::string("1");
+    HandshakeBehaviour handshake = HandshakeBehaviour::Correct;
+    // Sent when asked to report every status change (GS "a" 255); nullopt sends nothing.
+    std::optional<Bytes> statusReport;
+    ReplyTiming timing;
+};
+
+// What the direct-command family answers to the identity query.
+inline constexpr const char* kDirectCommandIdentityReply = "_R7WD391520";
+
+enum class Direction { ToPrinter, FromPrinter };
+
+struct TranscriptEntry {
+    Direction direction;
+    Bytes bytes;
+};
+
+// A way in to the printer: a pseudo-terminal, a TCP connection, a USB device node. Owned by the
+// printer, which destroys its endpoints before anything else.
+class Endpoint {
+public:
+    virtual ~Endpoint() = default;
+    // Sends bytes to Korrin unasked.
+    virtual void sendUnasked(const Bytes& bytes) = 0;
+};
+
+// The printer's behaviour, independent of the link that carries its bytes: bytes in, replies out.
+class VirtualPrinter {
+public:
+    explicit VirtualPrinter(PrinterConfig config = {});
+    ~VirtualPrinter();
+    VirtualPrinter(const VirtualPrinter&) = delete;
+    VirtualPrinter& operator=(const VirtualPrinter&) = delete;
+
+    // Serves a new pseudo-terminal and returns the device path of its terminal side, which Korrin
+    // opens as a serial port. Serving stops when the printer is destroyed.
+    std::string serveSerial();
+
+    Endpoint& attach(std::unique_ptr<Endpoint> endpoint);
+    void detach(const Endpoint& endpoint);
+
+    void setConfig(const PrinterConfig& config);
+    PrinterConfig config() const;
+
+    // Every byte each way, in order, with consecutive bytes of one direction merged.
+    std::vector<TranscriptEntry> transcript() const;
+    // Everything Korrin sent, concatenated.
+    Bytes received() const;
+    void clearTranscript();
+
+    // Sends bytes on every link without being asked, as a printer reporting its status does.
+    void sendUnasked(const Bytes& bytes);
+
+    // Feeds bytes as if they arrived on a link; returns the replies in the order they go out.
+    // Endpoints call this; tests of the printer's own logic may too.
+    std::vector<Bytes> handle(const Bytes& incoming);
+    // Endpoints note here every byte they send.
+    void record(Direction direction, const Bytes& bytes);
+
+private:
+    mutable std::mutex mutex_;  // guards the printer's state below
+    PrinterConfig config_;
+    Bytes pending_;
+    std::vector<TranscriptEntry> transcript_;
+    std::mutex endpointsMutex_;  // guards the list only; endpoints call back under mutex_
+    std::vector<std::unique_ptr<Endpoint>> endpoints_;
+};
+
+}  // namespace korrin::vp
