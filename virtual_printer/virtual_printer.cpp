@@ -8,7 +8,9 @@
 
 #include "connection/device_auth.h"
 #include "connection/printer_queries.h"
+#include "virtual_printer/command_rule.h"
 #include "virtual_printer/pty_endpoint.h"
+#include "virtual_printer/settings_records.h"
 
 namespace korrin::vp {
 namespace {
@@ -49,13 +51,6 @@ Bytes answerHandshake(const Bytes& command, HandshakeBehaviour behaviour) {
     return {};
 }
 
-// One command the printer understands: its leading bytes, its whole length, and its reply.
-struct CommandRule {
-    Bytes prefix;
-    std::size_t length;
-    std::function<Bytes(const Bytes& command, const PrinterConfig& config)> reply;
-};
-
 const std::vector<CommandRule>& commandRules() {
     static const std::vector<CommandRule> rules{
         {bytesOf(kIdentityQuery), kIdentityQuery.size(),
@@ -80,7 +75,8 @@ const std::vector<CommandRule>& commandRules() {
 
 }  // namespace
 
-VirtualPrinter::VirtualPrinter(PrinterConfig config) : config_(std::move(config)) {}
+VirtualPrinter::VirtualPrinter(PrinterConfig config)
+    : config_(std::move(config)), settingsRecords_(std::make_unique<SettingsRecordsDevice>()) {}
 
 VirtualPrinter::~VirtualPrinter() {
     // Endpoints call back into the printer: stop them before the members go.
@@ -172,9 +168,11 @@ std::vector<Bytes> VirtualPrinter::handle(const Bytes& incoming) {
     const PrinterConfig config = this->config();
     std::lock_guard lock(mutex_);
     pending_.insert(pending_.end(), incoming.begin(), incoming.end());
+    std::vector<CommandRule> rules = commandRules();
+    const std::vector<CommandRule> recordRules = settingsRecords_->commandRules();
+    rules.insert(rules.end(), recordRules.begin(), recordRules.end());
     std::vector<Bytes> replies;
     while (!pending_.empty()) {
-        const auto& rules = commandRules();
         const auto complete = std::find_if(rules.begin(), rules.end(), [this](const CommandRule& rule) {
             return startsWith(pending_, rule.prefix) && pending_.size() >= rule.length;
         });

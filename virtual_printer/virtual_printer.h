@@ -57,6 +57,8 @@ public:
     virtual void sendUnasked(const Bytes& bytes) = 0;
 };
 
+class SettingsRecordsDevice;
+
 // The printer's behaviour, independent of the link that carries its bytes: bytes in, replies out.
 class VirtualPrinter {
 public:
@@ -74,6 +76,8 @@ public:
 
     void setConfig(const PrinterConfig& config);
     PrinterConfig config() const;
+    // The settings records: their configuration, memory and the record commands received.
+    SettingsRecordsDevice& settingsRecords() { return *settingsRecords_; }
 
     // Every byte each way, in order, with consecutive bytes of one direction merged.
     std::vector<TranscriptEntry> transcript() const;
@@ -95,8 +99,10 @@ private:
     PrinterConfig config_;
     Bytes pending_;
     std::vector<TranscriptEntry> transcript_;
+    std::unique_ptr<SettingsRecordsDevice> settingsRecords_;  // guards its own state
     std::mutex endpointsMutex_;  // guards the list only; endpoints call back under mutex_
     std::vector<std::unique_ptr<Endpoint>> endpoints_;
+    // Last, so that its sending thread ends first while the endpoints' mutex still exists.
 };
 
 }  // namespace korrin::vp

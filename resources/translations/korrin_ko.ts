@@ -199,6 +199,23 @@ or
         <translation>에러</translation>
     </message>
     <message>
+        <source>Emulation is not ESC/POS.</source>
+        <translation>Emulation 이 ESC/POS 가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>에러</translation>
+    </message>
+    <message>
+        <source>The port(%1) of the printer driver(%2) have to changed</source>
+        <translation>프린터 드라이버 %2의 포트(%1)를 변경해야 합니다.
+
+포트를 변경한 후 프린터 정보를 읽어 올 수 있습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::LinkMessages</name>
+    <message>
         <source>Serial Port Open Failed !!!</source>
         <translation>시리얼 포트 열기 실패 !!!</translation>
     </message>
@@ -214,9 +231,487 @@ or
         <source>Ethernet Connection Failed !!!</source>
         <translation>이더넷 연결 실패 !!!</translation>
     </message>
+</context>
+<context>
+    <name>korrin::CPrinterSetting</name>
     <message>
-        <source>Emulation is not ESC/POS.</source>
-        <translation>Emulation 이 ESC/POS 가 아닙니다.</translation>
+        <source>Configuration Settings</source>
+        <translation>메모리 저장 다이얼로그</translation>
+    </message>
+    <message>
+        <source>Save Modified Printer Settings</source>
+        <translation>변경된 프린터 설정값 저장하기</translation>
+    </message>
+    <message>
+        <source>Options Settings</source>
+        <translation>프린터 옵션 설정</translation>
+    </message>
+    <message>
+        <source>Serial Settings</source>
+        <translation>시리얼 설정</translation>
+    </message>
+    <message>
+        <source>Extended Options Settings</source>
+        <translation>프린터 옵션 확장</translation>
+    </message>
+    <message>
+        <source>Korean Extension</source>
+        <translation>한국어 확장 기능</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>성공</translation>
+    </message>
+    <message>
+        <source>Success to write Memory.</source>
+        <translation>정상적으로 메모리에 저장되었습니다.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>에러</translation>
+    </message>
+    <message>
+        <source>The printer does not answer.</source>
+        <translation>프린터가 응답하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The Ethernet address is not valid.</source>
+        <translation>이더넷 주소가 올바르지 않습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CPrinterTabOptions</name>
+    <message>
+        <source>Printer's Options Settings</source>
+        <translation>프린터 옵션 설정</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>인쇄 농도</translation>
+    </message>
+    <message>
+        <source>Paper Low Sensor</source>
+        <translation>용지 거의 없음 확인</translation>
+    </message>
+    <message>
+        <source>Auto Cutter</source>
+        <translation>오토 커터</translation>
+    </message>
+    <message>
+        <source>Beep time after cut</source>
+        <translation>컷팅 후 Beep 시간</translation>
+    </message>
+    <message>
+        <source>Printing width</source>
+        <translation>인쇄 너비(폭)</translation>
+    </message>
+    <message>
+        <source>180-Rotate Printing</source>
+        <translation>180도 회전 인쇄</translation>
+    </message>
+    <message>
+        <source>External Buzzer Setting</source>
+        <translation>외장 멜로디</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>사용 안 함</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>사용</translation>
+    </message>
+    <message>
+        <source>Partial Cut</source>
+        <translation>부분 컷팅</translation>
+    </message>
+    <message>
+        <source>Full Cut</source>
+        <translation>전체 컷팅</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>사용 안 함</translation>
+    </message>
+    <message>
+        <source>1-Second</source>
+        <translation>1초</translation>
+    </message>
+    <message>
+        <source>2-Second</source>
+        <translation>2초</translation>
+    </message>
+    <message>
+        <source>3-Second</source>
+        <translation>3초</translation>
+    </message>
+    <message>
+        <source>3-inch</source>
+        <translation>3-인치</translation>
+    </message>
+    <message>
+        <source>2-inch</source>
+        <translation>2-인치</translation>
+    </message>
+    <message>
+        <source>Printer's Options Settings #2</source>
+        <translation>프린터 옵션 설정 2</translation>
+    </message>
+    <message>
+        <source>Error beep </source>
+        <translation>에러 비프</translation>
+    </message>
+    <message>
+        <source>Cut melody </source>
+        <translation>절단 시 멜로디</translation>
+    </message>
+    <message>
+        <source>Melody kind </source>
+        <translation>멜로디 종류</translation>
+    </message>
+    <message>
+        <source>Cutting when cover close </source>
+        <translation>커버 닫을 때 용지 절단</translation>
+    </message>
+    <message>
+        <source>Font replace </source>
+        <translation>내장 폰트 대체</translation>
+    </message>
+    <message>
+        <source>Mac OS </source>
+        <translation>Mac OS 연동</translation>
+    </message>
+    <message>
+        <source>Re-stick paper </source>
+        <translation>Re-stick 용지</translation>
+    </message>
+    <message>
+        <source>Paper reduce </source>
+        <translation>용지 절감</translation>
+    </message>
+    <message>
+        <source>Line space reduce </source>
+        <translation>줄 간격 설정</translation>
+    </message>
+    <message>
+        <source>Line feed reduce </source>
+        <translation>줄 공백 설정</translation>
+    </message>
+    <message>
+        <source>Barcode height reduce </source>
+        <translation>1D Barcode 높이 설정</translation>
+    </message>
+    <message>
+        <source>Feeding length when cover close </source>
+        <translation>커버 닫을 때 용지 피딩 값</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>해제</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>내장멜로디</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>외장멜로디</translation>
+    </message>
+    <message>
+        <source>Select-1</source>
+        <translation>종류-1</translation>
+    </message>
+    <message>
+        <source>Select-2</source>
+        <translation>종류-2</translation>
+    </message>
+    <message>
+        <source>Select-3</source>
+        <translation>종류-3</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CPrinterTabSerial</name>
+    <message>
+        <source>Model Information</source>
+        <translation>연결된 프린터 정보</translation>
+    </message>
+    <message>
+        <source>Model  : </source>
+        <translation>모델명 : </translation>
+    </message>
+    <message>
+        <source>Version : </source>
+        <translation>버전 : </translation>
+    </message>
+    <message>
+        <source>Default Code Page Settings</source>
+        <translation>기본 코드 페이지 설정</translation>
+    </message>
+    <message>
+        <source>Code Page : </source>
+        <translation>코드 페이지 : </translation>
+    </message>
+    <message>
+        <source>Printer's Serial Properties Settings</source>
+        <translation>프린터 시리얼 속성 설정</translation>
+    </message>
+    <message>
+        <source>BaudRate : </source>
+        <translation>비트/초(&amp;B) : </translation>
+    </message>
+    <message>
+        <source>Data Bits : </source>
+        <translation>데이터 비트(&amp;D) : </translation>
+    </message>
+    <message>
+        <source>Parity : </source>
+        <translation>패리티(&amp;P) : </translation>
+    </message>
+    <message>
+        <source>Stop Bits : </source>
+        <translation>정지 비트(&amp;S) : </translation>
+    </message>
+    <message>
+        <source>Flow Control : </source>
+        <translation>흐름 제어(&amp;F) : </translation>
+    </message>
+    <message>
+        <source>Ethernet Settings</source>
+        <translation>이더넷 설정</translation>
+    </message>
+    <message>
+        <source>IP Address :</source>
+        <translation>IP 주소 :</translation>
+    </message>
+    <message>
+        <source>Subnet :</source>
+        <translation>서브넷 마스크 :</translation>
+    </message>
+    <message>
+        <source>Gateway :</source>
+        <translation>게이트웨이 :</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CPrinterTabKorean</name>
+    <message>
+        <source>Emulation</source>
+        <translation>에뮬레이션</translation>
+    </message>
+    <message>
+        <source>Hangul Code and Auto Melody</source>
+        <translation>한글 코드 및 오토 멜로디</translation>
+    </message>
+    <message>
+        <source>Hangul Code</source>
+        <translation>한글 코드</translation>
+    </message>
+    <message>
+        <source>Precomposed</source>
+        <translation>완성형</translation>
+    </message>
+    <message>
+        <source>Johab</source>
+        <translation>조합형</translation>
+    </message>
+    <message>
+        <source>Auto Melody</source>
+        <translation>오토 멜로디</translation>
+    </message>
+    <message>
+        <source>Melody Type</source>
+        <translation>멜로디 종류</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CPrinterTabExtendedOption</name>
+    <message>
+        <source>Printer's Extended Options Settings</source>
+        <translation>프린터 옵션 확장</translation>
+    </message>
+    <message>
+        <source>Paper Width</source>
+        <translation>용지 너비 설정</translation>
+    </message>
+    <message>
+        <source>Back Feed</source>
+        <translation>백피딩 설정</translation>
+    </message>
+    <message>
+        <source>Taken Sensor</source>
+        <translation>테이큰 센서</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>사용 안함</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>사용</translation>
+    </message>
+    <message>
+        <source>Taken Sensor Detect Level</source>
+        <translation>테이큰 센서 감지 레벨</translation>
+    </message>
+    <message>
+        <source>Internal Melody Volume Level</source>
+        <translation>내장 멜로디 볼륨</translation>
+    </message>
+    <message>
+        <source>Print Language</source>
+        <translation>언어 설정</translation>
+    </message>
+    <message>
+        <source>Cut Mode</source>
+        <translation>컷팅 모드</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CBluetoothSet</name>
+    <message>
+        <source>Bluetooth settings</source>
+        <translation>Tarvo 블루투스 설정</translation>
+    </message>
+    <message>
+        <source>Bluetooth Information</source>
+        <translation>블루투스 장치 이름 설정</translation>
+    </message>
+    <message>
+        <source>Get Bluetooth Information</source>
+        <translation>블루투스 정보 읽어오기</translation>
+    </message>
+    <message>
+        <source>BT Address</source>
+        <translation>블루투스 주소</translation>
+    </message>
+    <message>
+        <source>Bluetooth device name(Bluetooth ID)</source>
+        <translation>블루투스 장치 이름(ID)</translation>
+    </message>
+    <message>
+        <source>Save Bluetooth Information</source>
+        <translation>블루투스 이름 저장하기</translation>
+    </message>
+    <message>
+        <source>PIN Code Information</source>
+        <translation>블루투스 핀코드 설정</translation>
+    </message>
+    <message>
+        <source>PIN Code : </source>
+        <translation>핀코드 : </translation>
+    </message>
+    <message>
+        <source>Save Bluetooth PIN Code</source>
+        <translation>블루투스 핀코드 저장하기</translation>
+    </message>
+    <message>
+        <source>Discoverable Mode Information</source>
+        <translation>블루투스 검색 기능 설정</translation>
+    </message>
+    <message>
+        <source>Save Discoverable Mode</source>
+        <translation>블루투스 검색 모드 저장하기</translation>
+    </message>
+    <message>
+        <source>iOS auto connection Settings</source>
+        <translation>iOS 자동 연결 기능</translation>
+    </message>
+    <message>
+        <source>Enable auto connection</source>
+        <translation>자동 연결 기능 설정</translation>
+    </message>
+    <message>
+        <source>Disable auto connection</source>
+        <translation>자동 연결 기능 해제</translation>
+    </message>
+    <message>
+        <source>BLE Infomation</source>
+        <translation>BLE 이름 설정</translation>
+    </message>
+    <message>
+        <source>BLE Name </source>
+        <translation>BLE 이름</translation>
+    </message>
+    <message>
+        <source>Get BLE Name</source>
+        <translation>BLE 이름 읽어오기</translation>
+    </message>
+    <message>
+        <source>Save BLE Name</source>
+        <translation>BLE 이름 저장하기</translation>
+    </message>
+    <message>
+        <source>BLE (Bluetooth Low Energy) Settings</source>
+        <translation>BLE (Bluetooth Low Energy) 설정 기능</translation>
+    </message>
+    <message>
+        <source>Enable BLE</source>
+        <translation>BLE 설정</translation>
+    </message>
+    <message>
+        <source>Disable BLE</source>
+        <translation>BLE 해제</translation>
+    </message>
+    <message>
+        <source>Pairing Mode Settings</source>
+        <translation>페어링 모드 설정 기능</translation>
+    </message>
+    <message>
+        <source>Numeric Comparison Mode</source>
+        <translation>Numeric Comparison 모드</translation>
+    </message>
+    <message>
+        <source>Simple Pairing Mode</source>
+        <translation>Simple Pairing 모드</translation>
+    </message>
+    <message>
+        <source>Pincode Mode</source>
+        <translation>Pincode 모드</translation>
+    </message>
+    <message>
+        <source>Save Pairing Mode</source>
+        <translation>페어링 모드 저장하기</translation>
+    </message>
+    <message>
+        <source>Enable numeric comparison</source>
+        <translation>Numeric comparison 설정</translation>
+    </message>
+    <message>
+        <source>Disable numeric comparison</source>
+        <translation>Numeric comparison 해제</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>에러</translation>
+    </message>
+    <message>
+        <source>Failed to read Bluetooth information.</source>
+        <translation>블루투스 정보 읽어오기 실패</translation>
+    </message>
+    <message>
+        <source>Bluetooth device name is up to 18 characters. !!!</source>
+        <translation>블루투스 장치 이름이 최대 18문자 입니다. !!!</translation>
+    </message>
+    <message>
+        <source>Failed to read BLE information.</source>
+        <translation>BLE 정보 읽어오기 실패</translation>
+    </message>
+    <message>
+        <source>The BLE name can be up to 18 characters.</source>
+        <translation>BLE 이름은 최대 18문자 입니다.</translation>
+    </message>
+    <message>
+        <source>The text contains characters the printer cannot store.</source>
+        <translation>프린터에 저장할 수 없는 문자가 있습니다.</translation>
     </message>
 </context>
 </TS>

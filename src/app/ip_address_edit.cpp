@@ -44,6 +44,7 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QFrame(parent) {
         QLineEdit* edit = makeOctetField(field, this);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this, field] { moveOnWhenFull(field); });
+        connect(edit, &QLineEdit::textEdited, this, &IpAddressEdit::addressEdited);
         layout->addWidget(edit);
         m_fields[field] = edit;
     }

@@ -26,6 +26,10 @@ public:
     // The address as "%d.%d.%d.%d".
     QString text() const;
 
+signals:
+    // The user changed the digits of a field (setAddress does not emit it).
+    void addressEdited();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

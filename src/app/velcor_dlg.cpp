@@ -24,8 +24,11 @@
 #include "app/controls/icons.h"
 #include "app/controls/xp_group_box.h"
 #include "app/ip_address_edit.h"
+#include "app/link_messages.h"
 #include "app/message_box.h"
+#include "connection/process_state.h"
 #include "connection/serial_device.h"
+#include "settings/command_string/printer_setting.h"
 
 namespace korrin {
 namespace {
@@ -161,12 +164,6 @@ QString deviceFileFor(const QString& portText) {
     return device ? QString::fromStdString(*device) : QString();
 }
 
-CheckResult checkOverNewLink(ConnectionKind kind, const ConnectionSettings& settings) {
-    const std::unique_ptr<Link> link = makeLink(kind, settings);
-    // A kind without a link fails the check like a link that cannot be opened.
-    return link ? checkCommunication(*link) : CheckResult{};
-}
-
 QLabel* makeLabel(const char* id, const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(id));
@@ -240,9 +237,9 @@ QLayout* CVelcorDlg::createParameterGrid() {
     grid->addWidget(m_deviceFile, 0, 2);
 
     int row = 1;
-    for (const ParameterList& spec : parameterLists()) {
-        QLabel* label = makeLabel(spec.labelId, tr(spec.labelCaption), this);
-        QComboBox* list = makeList(spec.listId, this);
+    for (const ParameterList& parameter : parameterLists()) {
+        QLabel* label = makeLabel(parameter.labelId, tr(parameter.labelCaption), this);
+        QComboBox* list = makeList(parameter.listId, this);
         label->setBuddy(list);
         grid->addWidget(label, row, 0);
         grid->addWidget(list, row, 1);
@@ -290,8 +287,7 @@ QLayout* CVelcorDlg::createButtonColumn() {
     m_exitButton->setDefault(true);
 
     connect(m_checkButton, &QPushButton::clicked, this, &CVelcorDlg::onCheckCommunication);
-    connect(m_readSettingsButton, &QPushButton::clicked, this,
-            &CVelcorDlg::openWindowOverCheckedLink);
+    connect(m_readSettingsButton, &QPushButton::clicked, this, &CVelcorDlg::readPrinterSettings);
     connect(m_bluetoothButton, &QPushButton::clicked, this, &CVelcorDlg::openWindowOverCheckedLink);
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -316,13 +312,13 @@ void CVelcorDlg::createAboutAction() {
 
 void CVelcorDlg::fillParameterLists() {
     for (std::size_t row = 0; row < m_parameterLists.size(); ++row) {
-        const ParameterList& spec = parameterLists()[row];
+        const ParameterList& parameter = parameterLists()[row];
         QComboBox* list = m_parameterLists[row];
-        list->addItems(spec.entries);
-        list->setCurrentIndex(m_session.remembered.*spec.remembered);
+        list->addItems(parameter.entries);
+        list->setCurrentIndex(m_session.remembered.*parameter.remembered);
         connect(
             list, &QComboBox::currentIndexChanged, this,
-            [this, member = spec.remembered](int index) { m_session.remembered.*member = index; });
+            [this, member = parameter.remembered](int index) { m_session.remembered.*member = index; });
     }
 }
 
@@ -378,16 +374,11 @@ void CVelcorDlg::showDeviceFile() {
 
 void CVelcorDlg::onCheckCommunication() {
     const ConnectionSettings settings = connectionSettingsFromControls();
-    // The port-occupancy check (a print spooler printer installed on this port) belongs here,
-    // before any link is opened.
-    runCommunicationCheck(settings);
-}
-
-void CVelcorDlg::runCommunicationCheck(const ConnectionSettings& settings) {
     const ConnectionKind kind = linkKindFor(settings.portText);
     applyCheckState(CheckState::Checking);
+    // The print spooler is asked first, on the worker too: a stuck one may take seconds.
     runInBackground(
-        this, [kind, settings] { return checkOverNewLink(kind, settings); },
+        this, [kind, settings] { return checkCommunication(kind, settings); },
         [this, kind](const CheckResult& result) { showCheckResult(kind, result); });
 }
 
@@ -398,10 +389,22 @@ void CVelcorDlg::showCheckResult(ConnectionKind kind, const CheckResult& result)
         return;
     }
     applyCheckState(CheckState::Unchecked);
-    const QString text = result.outcome == CheckOutcome::EmulationRefused
-                             ? tr("Emulation is not ESC/POS.")
-                             : openFailureText(kind);
-    showMessage(this, tr("Error"), text, QString::fromStdString(result.cause));
+    switch (result.outcome) {
+        case CheckOutcome::PortInUse:
+            showMessage(this, tr("ERROR"),
+                        tr("The port(%1) of the printer driver(%2) have to changed")
+                            .arg(QString::fromStdString(result.occupiedBy.portName),
+                                 QString::fromStdString(result.occupiedBy.printerName)));
+            return;
+        case CheckOutcome::EmulationRefused:
+            showMessage(this, tr("Error"), tr("Emulation is not ESC/POS."));
+            return;
+        case CheckOutcome::OpenFailed:
+        case CheckOutcome::Passed:
+            break;
+    }
+    showMessage(this, tr("Error"), linkOpenFailureText(kind),
+                QString::fromStdString(result.cause));
 }
 
 void CVelcorDlg::applyCheckState(CheckState state) {
@@ -419,10 +422,23 @@ void CVelcorDlg::applyCheckState(CheckState state) {
     m_wifiButton->setEnabled(state != CheckState::Checking);
 }
 
+void CVelcorDlg::readPrinterSettings() {
+    m_session.connectionSettings = connectionSettingsFromControls();
+    // A direct-command printer has no settings window yet: it only returns to the unchecked state.
+    if (DirectCommandPrinter == 0) {
+        auto* window =
+            new CPrinterSetting(m_session.connectionKind, m_session.connectionSettings, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->open();
+    }
+    // The window opens its own link; a further exchange needs a new check.
+    applyCheckState(CheckState::Unchecked);
+}
+
 void CVelcorDlg::openWindowOverCheckedLink() {
     m_session.connectionSettings = connectionSettingsFromControls();
-    // The settings and Bluetooth windows run here, modally. Each opens its own link; once it
-    // returns, a further exchange needs a new check.
+    // The Bluetooth window runs here, modally. It opens its own link; once it returns, a further
+    // exchange needs a new check.
     applyCheckState(CheckState::Unchecked);
 }
 
@@ -441,26 +457,12 @@ ConnectionSettings CVelcorDlg::connectionSettingsFromControls() const {
     ConnectionSettings settings;
     settings.portText = portTextFromControls().toStdString();
     for (std::size_t row = 0; row < m_parameterLists.size(); ++row) {
-        const ParameterList& spec = parameterLists()[row];
+        const ParameterList& parameter = parameterLists()[row];
         const QComboBox* list = m_parameterLists[row];
-        settings.*spec.setting =
-            spec.carriesEntryNumber ? list->currentText().toInt() : list->currentIndex();
+        settings.*parameter.setting =
+            parameter.carriesEntryNumber ? list->currentText().toInt() : list->currentIndex();
     }
     return settings;
-}
-
-QString CVelcorDlg::openFailureText(ConnectionKind kind) const {
-    switch (kind) {
-        case ConnectionKind::Serial:
-            return tr("Serial Port Open Failed !!!");
-        case ConnectionKind::Parallel:
-            return tr("Parallel Port Open Failed !!!");
-        case ConnectionKind::Usb:
-            return tr("USB Port Open Failed !!!");
-        case ConnectionKind::Ethernet:
-            break;
-    }
-    return tr("Ethernet Connection Failed !!!");
 }
 
 }  // namespace korrin

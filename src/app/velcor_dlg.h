@@ -48,16 +48,16 @@ private:
     void showDeviceFile();
 
     void onCheckCommunication();
-    void runCommunicationCheck(const ConnectionSettings& settings);
     void showCheckResult(ConnectionKind kind, const CheckResult& result);
     void applyCheckState(CheckState state);
-    // Read Printer Settings and Bluetooth Printer Configuration.
+    // Read Printer Settings: the settings window of the printer's family.
+    void readPrinterSettings();
+    // Bluetooth Printer Configuration.
     void openWindowOverCheckedLink();
     void showAbout();
 
     QString portTextFromControls() const;
     ConnectionSettings connectionSettingsFromControls() const;
-    QString openFailureText(ConnectionKind kind) const;
 
     SessionState& m_session;
     QButtonGroup* m_interfaces = nullptr;

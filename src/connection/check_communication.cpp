@@ -54,4 +54,15 @@ CheckResult checkCommunication(Link& link) {
     return result;
 }
 
+CheckResult checkCommunication(ConnectionKind kind, const ConnectionSettings& settings) {
+    if (auto queue = findQueueUsingPort(settings.portText)) {
+        CheckResult result;
+        result.outcome = CheckOutcome::PortInUse;
+        result.occupiedBy = std::move(*queue);
+        return result;
+    }
+    const std::unique_ptr<Link> link = makeLink(kind, settings);
+    return checkCommunication(*link);
+}
+
 }  // namespace korrin

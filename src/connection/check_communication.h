@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "connection/link.h"
+#include "connection/port_occupancy.h"
 
 namespace korrin {
 
@@ -12,12 +14,14 @@ enum class CheckOutcome {
     Passed,            // the link opened, the printer identified and (unless direct) shook hands
     OpenFailed,        // the link could not be opened, or the handshake failed
     EmulationRefused,  // a PX207 whose emulation is not ESC/POS
+    PortInUse,         // a print queue of the system uses the port; nothing was opened
 };
 
 struct CheckResult {
     CheckOutcome outcome = CheckOutcome::OpenFailed;
     bool directCommandPrinter = false;
     std::string cause;  // why the link failed, for a message's detail text
+    OccupiedPort occupiedBy;  // with PortInUse
 };
 
 // How long Check Communication waits for the first byte of the emulation reply.
@@ -27,5 +31,9 @@ inline constexpr int kEmulationReplyBoundMs = 2000;
 // not in ESC/POS emulation, then reopen with the device handshake (skipped for the direct-command
 // family). Sets DirectCommandPrinter from the identity reply. Leaves the link closed.
 CheckResult checkCommunication(Link& link);
+
+// "Check Communication" from the start: refuse a port that a print queue of the system uses, then
+// check the link of the given kind made with the given settings.
+CheckResult checkCommunication(ConnectionKind kind, const ConnectionSettings& settings);
 
 }  // namespace korrin

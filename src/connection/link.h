@@ -61,7 +61,7 @@ public:
     }
 };
 
-// The link of the given kind, set up with the given settings (not yet open).
+// The link of the given kind, set up with the given settings (not yet open). Never null.
 std::unique_ptr<Link> makeLink(ConnectionKind kind, const ConnectionSettings& settings);
 
 }  // namespace korrin

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "connection/link.h"
+#include "connection/network_port.h"
+#include "connection/parallel_port.h"
 #include "connection/serial_port.h"
+#include "connection/usb_port.h"
 
 namespace korrin {
 
@@ -10,11 +13,13 @@ std::unique_ptr<Link> makeLink(ConnectionKind kind, const ConnectionSettings& se
         case ConnectionKind::Serial:
             return std::make_unique<CSerialPort>(settings);
         case ConnectionKind::Parallel:
+            return std::make_unique<CParallelPort>(settings.portText);
         case ConnectionKind::Usb:
+            return std::make_unique<CUSBPort>();
         case ConnectionKind::Ethernet:
             break;
     }
-    return nullptr;
+    return std::make_unique<CNetworkPort>(settings.portText, kPrinterTcpPort);
 }
 
 }  // namespace korrin

@@ -34,7 +34,9 @@ inline constexpr std::size_t kChallengeLength = 5;
 inline constexpr std::size_t kHandshakeCommandLength = kHandshakePrefix.size() + kChallengeLength + 1;
 inline constexpr int kHandshakeReplyCapacity = 10;
 inline constexpr int kSerialHandshakeWaitMs = 100;
-inline constexpr int kParallelAndNetworkHandshakeWaitMs = 10;
+inline constexpr int kParallelHandshakeWaitMs = 10;
+// The network link receives the answer on a blocking socket; bounded like the identity query.
+inline constexpr int kNetworkHandshakeReplyBoundMs = 2000;
 
 // 1 for the direct-command model, 5 for a PX207, 0 for any other reply (case-sensitive).
 int identityResultFor(std::string_view reply);

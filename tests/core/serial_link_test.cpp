@@ -27,7 +27,8 @@ int elapsedMs(Clock::time_point since) {
 }
 
 bool contains(const Bytes& haystack, const Bytes& needle) {
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
+           haystack.end();
 }
 
 const Bytes kHandshakeStart{0x1C, 0x5E, 0x3F};
@@ -62,7 +63,8 @@ TEST_F(SerialPrinter, OpenShakesHandsWithThePrinter) {
 }
 
 TEST_F(SerialPrinter, FailedHandshakesReturnTwoAndLeaveThePortOpen) {
-    for (const auto behaviour : {HandshakeBehaviour::Wrong, HandshakeBehaviour::Short, HandshakeBehaviour::Silent}) {
+    for (const auto behaviour :
+         {HandshakeBehaviour::Wrong, HandshakeBehaviour::Short, HandshakeBehaviour::Silent}) {
         configure([&](PrinterConfig& c) { c.handshake = behaviour; });
         CSerialPort port(settings);
         EXPECT_EQ(port.Open(), 2) << static_cast<int>(behaviour);
@@ -115,8 +117,10 @@ TEST_F(SerialPrinter, SilentPrinterGivesNoIdentityWithinAboutTwoSeconds) {
 
 TEST_F(SerialPrinter, UnsupportedParametersFailAndLeaveThePortToBeClosed) {
     const ConnectionSettings unsupported[] = {
-        {"COM7", 230400, 0, 0, 0, 0}, {"COM7", 38400, 2, 0, 0, 0},
-        {"COM7", 38400, 0, 3, 0, 0},  {"COM7", 38400, 0, 0, 2, 0},
+        {"COM7", 230400, 0, 0, 0, 0},
+        {"COM7", 38400, 2, 0, 0, 0},
+        {"COM7", 38400, 0, 3, 0, 0},
+        {"COM7", 38400, 0, 0, 2, 0},
     };
     for (const auto& parameters : unsupported) {
         CSerialPort port(parameters);
@@ -225,18 +229,20 @@ TEST_F(SerialPrinter, CheckCommunicationOutcomes) {
         bool direct;
         bool handshakeSent;
     } cases[] = {
-        {"command-string", "PX207 V123", "1", HandshakeBehaviour::Correct, CheckOutcome::Passed, false, true},
-        {"other model", "K520 V300", std::nullopt, HandshakeBehaviour::Correct, CheckOutcome::Passed, false, true},
-        {"direct-command", vp::kDirectCommandIdentityReply, std::nullopt, HandshakeBehaviour::Silent,
-         CheckOutcome::Passed, true, false},
-        {"PX207 not ESC/POS", "PX207 V123", "0", HandshakeBehaviour::Correct, CheckOutcome::EmulationRefused,
-         false, false},
+        {"command-string", "PX207 V123", "1", HandshakeBehaviour::Correct, CheckOutcome::Passed,
+         false, true},
+        {"other model", "K520 V300", std::nullopt, HandshakeBehaviour::Correct,
+         CheckOutcome::Passed, false, true},
+        {"direct-command", vp::kDirectCommandIdentityReply, std::nullopt,
+         HandshakeBehaviour::Silent, CheckOutcome::Passed, true, false},
+        {"PX207 not ESC/POS", "PX207 V123", "0", HandshakeBehaviour::Correct,
+         CheckOutcome::EmulationRefused, false, false},
         {"PX207 silent emulation", "PX207 V123", std::nullopt, HandshakeBehaviour::Correct,
          CheckOutcome::EmulationRefused, false, false},
-        {"silent printer", std::nullopt, std::nullopt, HandshakeBehaviour::Silent, CheckOutcome::OpenFailed,
-         false, true},
-        {"wrong handshake", "K520 V300", std::nullopt, HandshakeBehaviour::Wrong, CheckOutcome::OpenFailed,
-         false, true},
+        {"silent printer", std::nullopt, std::nullopt, HandshakeBehaviour::Silent,
+         CheckOutcome::OpenFailed, false, true},
+        {"wrong handshake", "K520 V300", std::nullopt, HandshakeBehaviour::Wrong,
+         CheckOutcome::OpenFailed, false, true},
     };
     for (const auto& c : cases) {
         configure([&](PrinterConfig& config) {

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "connection/network_port.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "connection/descriptor_io.h"
+#include "connection/printer_queries.h"
+#include "connection/process_state.h"
+
+namespace korrin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a connection attempt, and a Write the printer does not take, may last.
+constexpr int kConnectBoundMs = 2000;
+constexpr int kSendBoundMs = 2000;
+
+std::string secondsText(int milliseconds) {
+    return std::to_string(milliseconds / 1000) + " s";
+}
+
+// Connects a non-blocking socket within the bound; the cause of the failure, empty when connected.
+std::string connectWithinBound(int socket, const sockaddr_in& address, const std::string& peer) {
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        return {};
+    }
+    if (errno != EINPROGRESS) {
+        return systemError(peer);
+    }
+    if (pollFor(socket, POLLOUT, kConnectBoundMs) == 0) {
+        return "No answer within " + secondsText(kConnectBoundMs) + " from " + peer;
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+        error = errno;
+    }
+    return error == 0 ? std::string() : systemError(peer, error);
+}
+
+}  // namespace
+
+CNetworkPort::CNetworkPort(std::string addressText, int tcpPort)
+    : addressText_(std::move(addressText)), tcpPort_(tcpPort) {}
+
+CNetworkPort::~CNetworkPort() {
+    Close();
+}
+
+int CNetworkPort::Open() {
+    return openAndExchange([this] {
+        if (DirectCommandPrinter.load() == 1 ||
+            runDeviceHandshake(*this, kNetworkHandshakeReplyBoundMs)) {
+            return 0;
+        }
+        lastError_ = "The printer did not answer the device handshake.";
+        return 2;
+    });
+}
+
+int CNetworkPort::OpenAndIdentify() {
+    return openAndExchange([this] { return runIdentityQuery(*this); });
+}
+
+// The exchange runs on a blocking socket; its receives are bounded by the waits before them.
+int CNetworkPort::openAndExchange(const std::function<int()>& exchange) {
+    lastError_.clear();
+    if (const int connected = connectToPrinter(); connected != 0) {
+        return connected;
+    }
+    if (!setBlocking(true)) {
+        return -1;
+    }
+    const int result = exchange();
+    return setBlocking(false) ? result : -1;
+}
+
+int CNetworkPort::connectToPrinter() {
+    if (isOpen()) {
+        Close();
+        lastError_ = "The connection was still open; it is closed now.";
+        return -1;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(tcpPort_));
+    if (::inet_pton(AF_INET, addressText_.c_str(), &address.sin_addr) != 1) {
+        lastError_ = "Not an IPv4 address: " + addressText_;
+        return -1;
+    }
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket_ < 0) {
+        lastError_ = systemError("socket");
+        return -2;
+    }
+    lastError_ = connectWithinBound(socket_, address, peerName());
+    if (!lastError_.empty()) {
+        // Forgotten at once, so the next Open starts afresh.
+        Close();
+        return -1;
+    }
+    return 0;
+}
+
+bool CNetworkPort::setBlocking(bool blocking) {
+    const int flags = ::fcntl(socket_, F_GETFL);
+    const int wanted = blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK;
+    if (flags < 0 || ::fcntl(socket_, F_SETFL, wanted) != 0) {
+        lastError_ = systemError(peerName());
+        return false;
+    }
+    return true;
+}
+
+std::string CNetworkPort::peerName() const {
+    return addressText_ + ":" + std::to_string(tcpPort_);
+}
+
+int CNetworkPort::Write(const std::uint8_t* data, int count) {
+    if (!isOpen()) {
+        lastError_ = "The connection is not open.";
+        return -1;
+    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kSendBoundMs);
+    int sent = 0;
+    while (sent < count) {
+        // MSG_NOSIGNAL: a printer that reset the connection fails the Write, not the program.
+        const ssize_t result =
+            ::send(socket_, data + sent, static_cast<std::size_t>(count - sent), MSG_NOSIGNAL);
+        if (result >= 0) {
+            sent += static_cast<int>(result);
+        } else if (errno != EINTR && errno != EAGAIN) {
+            lastError_ = systemError(peerName());
+            return -1;
+        } else if (errno == EAGAIN && pollFor(socket_, POLLOUT, millisecondsUntil(deadline)) == 0) {
+            lastError_ = "The printer did not take the data within " + secondsText(kSendBoundMs) +
+                         ": " + peerName();
+            return -1;
+        }
+    }
+    return 1;
+}
+
+int CNetworkPort::Read(std::uint8_t* buffer, int capacity) {
+    if (!isOpen() || capacity <= 0) {
+        return 0;
+    }
+    // MSG_DONTWAIT: inside Open the socket blocks, yet Read still never waits.
+    const ssize_t count = ::recv(socket_, buffer, static_cast<std::size_t>(capacity), MSG_DONTWAIT);
+    if (count > 0) {
+        return static_cast<int>(count);
+    }
+    if (count == 0) {
+        lastError_ = "The printer closed the connection: " + peerName();
+    } else if (errno != EAGAIN) {
+        lastError_ = systemError(peerName());
+    }
+    return 0;
+}
+
+bool CNetworkPort::waitReadable(int timeoutMs) {
+    return isOpen() && (pollFor(socket_, POLLIN, timeoutMs) & POLLIN) != 0;
+}
+
+int CNetworkPort::Close() {
+    if (isOpen()) {
+        ::close(socket_);
+        socket_ = -1;
+    }
+    return 0;
+}
+
+}  // namespace korrin

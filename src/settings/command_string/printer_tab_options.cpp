@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "settings/command_string/printer_tab_options.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "app/controls/xp_group_box.h"
+#include "settings/records/record_codec.h"
+
+namespace korrin {
+namespace {
+
+constexpr RadioChoice kDensityChoices[] = {
+    {"1045", "Low", 0}, {"1046", "Normal", 1}, {"1047", "Dark", 2}};
+constexpr RadioChoice kPaperLowSensorChoices[] = {
+    {"1048", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disable"), 0},
+    {"1049", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Enable"), 1}};
+constexpr RadioChoice kAutoCutterChoices[] = {
+    {"1050", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Partial Cut"), 0},
+    {"1051", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Full Cut"), 1}};
+constexpr RadioChoice kBeepAfterCutChoices[] = {
+    {"1052", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "None"), 0},
+    {"1053", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "1-Second"), 1},
+    {"1054", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "2-Second"), 2},
+    {"1055", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "3-Second"), 3}};
+constexpr RadioChoice kPrintingWidthChoices[] = {
+    {"1064", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "3-inch"), 0},
+    {"1065", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "2-inch"), 1}};
+constexpr RadioChoice kRotateChoices[] = {{"1062", "Disable", 0}, {"1063", "Enable", 1}};
+constexpr RadioChoice kExternalBuzzerChoices[] = {
+    {"1066", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "None"), 0},
+    {"1067", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "1-Second"), 1},
+    {"1068", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "2-Second"), 2},
+    {"1069", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "3-Second"), 3}};
+
+const RadioRow kRadioRows[] = {
+    {"1056", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Density"), &StoredSettings::density,
+     kDensityChoices, false},
+    {"1057", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Paper Low Sensor"),
+     &StoredSettings::paperLowSensor, kPaperLowSensorChoices},
+    {"1058", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Auto Cutter"),
+     &StoredSettings::autoCutter, kAutoCutterChoices},
+    {"1059", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Beep time after cut"),
+     &StoredSettings::beepAfterCut, kBeepAfterCutChoices},
+    {"1061", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Printing width"),
+     &StoredSettings::printingWidth, kPrintingWidthChoices},
+    {"1060", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "180-Rotate Printing"),
+     &StoredSettings::rotate180, kRotateChoices, false},
+    {"1070", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "External Buzzer Setting"),
+     &StoredSettings::externalBuzzer, kExternalBuzzerChoices},
+};
+
+constexpr const char* kOnOffItems[] = {"ON", "OFF"};
+constexpr const char* kDisabledEnabledItems[] = {
+    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disabled"),
+    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Enabled")};
+constexpr const char* kPx207CutMelodyItems[] = {
+    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disabled"),
+    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Internal"),
+    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "External")};
+constexpr const char* kMelodyKindItems[] = {
+    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Select-1"),
+    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Select-2"),
+    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Select-3")};
+constexpr const char* kFontReplaceItems[] = {"A -> A / B -> B", "A -> B / B -> B",
+                                             "A -> A / B -> A", "A -> B / B -> A"};
+constexpr const char* kReduceItems[] = {QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disabled"),
+                                        "50%", "75%", "90%"};
+constexpr const char* kCoverCloseFeedItems[] = {"15mm", "30mm", "50mm"};
+
+// Item 0 of "Paper reduce" and of the three reduction lists.
+constexpr int kDisabledItem = 0;
+constexpr int kEnabledItem = 1;
+
+const ComboRow kStoringRows[] = {
+    {"1294", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Error beep "), "1302",
+     &StoredSettings::errorBeep, kOnOffItems},
+    {"1295", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Cut melody "), "1303",
+     &StoredSettings::cutMelody, kDisabledEnabledItems, kPx207CutMelodyItems},
+    {"1296", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Melody kind "), "1304",
+     &StoredSettings::melodyKind, kMelodyKindItems},
+    {"1297", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Cutting when cover close "), "1305",
+     &StoredSettings::cutOnCoverClose, kDisabledEnabledItems},
+    {"1298", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Font replace "), "1306",
+     &StoredSettings::fontReplace, kFontReplaceItems},
+    {"1299", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Mac OS "), "1307",
+     &StoredSettings::macOs, kDisabledEnabledItems},
+    {"1300", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Re-stick paper "), "1308",
+     &StoredSettings::reStickPaper, kDisabledEnabledItems},
+};
+// Shown as "Disabled" while no reduction is set; its selection drives the three lists below.
+const ComboRow kPaperReduceRow{"1301",
+                               QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Paper reduce "),
+                               "1309", nullptr, kDisabledEnabledItems};
+const ComboRow kReduceRows[] = {
+    {"1310", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Line space reduce "), "1313",
+     &StoredSettings::lineSpaceReduce, kReduceItems},
+    {"1311", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Line feed reduce "), "1314",
+     &StoredSettings::lineFeedReduce, kReduceItems},
+    {"1312", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Barcode height reduce "), "1315",
+     &StoredSettings::barcodeHeightReduce, kReduceItems},
+};
+const ComboRow kCoverCloseFeedRow{
+    "1316", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Feeding length when cover close "),
+    "1317", &StoredSettings::coverCloseFeed, kCoverCloseFeedItems};
+
+// The lists of the OPTION2 record, unusable when the printer has none.
+constexpr const char* kOption2Lists[] = {"1302", "1303", "1304", "1305", "1306", "1307",
+                                         "1308", "1309", "1313", "1314", "1315", "1317"};
+// Only the nine-value OPTION2 record carries the feeding length.
+constexpr const char* kCoverCloseFeedControls[] = {"1316", "1317"};
+// The PX207 keeps its cutter, width, paper-low sensor and Mac OS setting fixed.
+constexpr const char* kFixedOnPx207[] = {"1048", "1049", "1050", "1051", "1064", "1065", "1307"};
+
+}  // namespace
+
+CPrinterTabOptions::CPrinterTabOptions(StoredSettings& settings, QWidget* parent)
+    : SettingsPage(settings, parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(createRadioGroup());
+    layout->addWidget(createListGroup());
+    showPaperReduce();
+    applyModelRules();
+}
+
+QWidget* CPrinterTabOptions::createRadioGroup() {
+    auto* group = new CXPGroupBox(
+        translated(QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Printer's Options Settings")),
+        this);
+    group->setObjectName(QStringLiteral("1033"));
+    auto* grid = new QGridLayout(group);
+    int row = 0;
+    for (const RadioRow& spec : kRadioRows) {
+        addRadioRow(grid, row++, spec);
+    }
+    return group;
+}
+
+QWidget* CPrinterTabOptions::createListGroup() {
+    auto* group = new CXPGroupBox(translated(QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions",
+                                                               "Printer's Options Settings #2")),
+                                  this);
+    group->setObjectName(QStringLiteral("1035"));
+    auto* grid = new QGridLayout(group);
+    int row = 0;
+    for (const ComboRow& spec : kStoringRows) {
+        storeSelections(addComboRow(grid, row++, spec), spec.field);
+    }
+    m_paperReduce = addComboRow(grid, row++, kPaperReduceRow);
+    connect(m_paperReduce, &QComboBox::currentIndexChanged, this,
+            &CPrinterTabOptions::onPaperReduceSelected);
+    for (std::size_t i = 0; i < m_reduceLists.size(); ++i) {
+        m_reduceLists[i] = addComboRow(grid, row++, kReduceRows[i]);
+        connect(m_reduceLists[i], &QComboBox::currentIndexChanged, this,
+                &CPrinterTabOptions::onReduceListSelected);
+    }
+    storeSelections(addComboRow(grid, row, kCoverCloseFeedRow), kCoverCloseFeedRow.field);
+    return group;
+}
+
+bool CPrinterTabOptions::anyReductionSelected() const {
+    return std::any_of(m_reduceLists.begin(), m_reduceLists.end(),
+                       [](const QComboBox* list) { return list->currentIndex() != kDisabledItem; });
+}
+
+void CPrinterTabOptions::showPaperReduce() {
+    const bool reducing = anyReductionSelected();
+    const QSignalBlocker blocker(m_paperReduce);
+    m_paperReduce->setCurrentIndex(reducing ? kEnabledItem : kDisabledItem);
+    for (QComboBox* list : m_reduceLists) {
+        list->setEnabled(reducing);
+    }
+}
+
+void CPrinterTabOptions::applyModelRules() {
+    if (m_settings.model == ModelCode::PX207) {
+        enableControls(kFixedOnPx207, false);
+        showControls(kCoverCloseFeedControls, false);
+        return;
+    }
+    if (m_settings.option2Present == 0) {
+        enableControls(kOption2Lists, false);
+    }
+    showControls(kCoverCloseFeedControls, m_settings.option2ExtraLength == 1);
+}
+
+void CPrinterTabOptions::enableControls(std::span<const char* const> ids, bool enabled) {
+    for (const char* id : ids) {
+        findChild<QWidget*>(QString::fromLatin1(id))->setEnabled(enabled);
+    }
+}
+
+void CPrinterTabOptions::showControls(std::span<const char* const> ids, bool visible) {
+    for (const char* id : ids) {
+        findChild<QWidget*>(QString::fromLatin1(id))->setVisible(visible);
+    }
+}
+
+void CPrinterTabOptions::onPaperReduceSelected(int index) {
+    const bool reducing = index == kEnabledItem;
+    for (QComboBox* list : m_reduceLists) {
+        if (!reducing) {
+            const QSignalBlocker blocker(list);
+            list->setCurrentIndex(kDisabledItem);
+        }
+        list->setEnabled(reducing);
+    }
+    storeReduceSelections();
+}
+
+void CPrinterTabOptions::onReduceListSelected() {
+    if (!anyReductionSelected()) {
+        const QSignalBlocker blocker(m_paperReduce);
+        m_paperReduce->setCurrentIndex(kDisabledItem);
+    }
+    storeReduceSelections();
+}
+
+void CPrinterTabOptions::storeReduceSelections() {
+    for (std::size_t i = 0; i < m_reduceLists.size(); ++i) {
+        m_settings.*kReduceRows[i].field = m_reduceLists[i]->currentIndex();
+    }
+    recomputePaperReduce(m_settings);
+    emit changed();
+}
+
+}  // namespace korrin

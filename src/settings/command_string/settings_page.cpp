@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "settings/command_string/settings_page.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace korrin {
+
+SettingsPage::SettingsPage(StoredSettings& settings, QWidget* parent)
+    : QWidget(parent), m_settings(settings) {}
+
+void SettingsPage::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString SettingsPage::translated(const char* text) const {
+    return QCoreApplication::translate(metaObject()->className(), text);
+}
+
+QLabel* SettingsPage::addLabel(const char* id, const char* caption, QWidget* parent) {
+    auto* label = new QLabel(translated(caption), parent);
+    label->setObjectName(QString::fromLatin1(id));
+    return label;
+}
+
+QButtonGroup* SettingsPage::addRadioRow(QGridLayout* grid, int row, const RadioRow& spec) {
+    QWidget* parent = grid->parentWidget();
+    grid->addWidget(addLabel(spec.labelId, spec.label, parent), row, 0);
+    auto* buttons = new QButtonGroup(parent);
+    int column = 1;
+    for (const RadioChoice& choice : spec.choices) {
+        const QString caption =
+            spec.choicesTranslated ? translated(choice.caption) : QString::fromUtf8(choice.caption);
+        auto* button = new QRadioButton(caption, parent);
+        button->setObjectName(QString::fromLatin1(choice.id));
+        button->setChecked(m_settings.*spec.field == choice.value);
+        buttons->addButton(button, choice.value);
+        grid->addWidget(button, row, column++);
+    }
+    connect(buttons, &QButtonGroup::idClicked, this, [this, field = spec.field](int value) {
+        m_settings.*field = value;
+        emit changed();
+    });
+    return buttons;
+}
+
+QComboBox* SettingsPage::addComboRow(QGridLayout* grid, int row, const ComboRow& spec) {
+    QWidget* parent = grid->parentWidget();
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(spec.comboId));
+    const bool px207 = m_settings.model == ModelCode::PX207 && !spec.px207Items.empty();
+    for (const char* item : px207 ? spec.px207Items : spec.items) {
+        list->addItem(translated(item));
+    }
+    if (spec.field != nullptr) {
+        selectIndex(list, m_settings.*spec.field);
+    }
+    if (spec.labelId != nullptr) {
+        QLabel* label = addLabel(spec.labelId, spec.label, parent);
+        label->setBuddy(list);
+        grid->addWidget(label, row, 0);
+    }
+    grid->addWidget(list, row, 1);
+    return list;
+}
+
+void SettingsPage::storeSelections(QComboBox* list, SettingsField field) {
+    connect(list, &QComboBox::currentIndexChanged, this, [this, field](int index) {
+        m_settings.*field = index;
+        emit changed();
+    });
+}
+
+void SettingsPage::selectIndex(QComboBox* list, int index) const {
+    // A value the list does not hold shows as no selection.
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+}  // namespace korrin

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "settings/records/change_tracking.h"
+
+#include <algorithm>
+#include <array>
+
+namespace korrin {
+namespace {
+
+constexpr std::array<Record, 5> kCommandStringWriteOrder{
+    Record::Serial, Record::Printer, Record::Width, Record::Korea, Record::Option2};
+constexpr std::array<Record, 2> kPx207WriteOrder{Record::Printer, Record::ExtendedBlock};
+
+constexpr std::array<const RecordLayout*, 5> kValueRecords{
+    &kSerialRecord, &kPrinterRecord, &kWidthRecord, &kKoreaRecord, &kOption2Record};
+
+const RecordLayout* layoutOf(Record record) {
+    const auto found =
+        std::find_if(kValueRecords.begin(), kValueRecords.end(),
+                     [record](const RecordLayout* layout) { return layout->record == record; });
+    return found == kValueRecords.end() ? nullptr : *found;
+}
+
+bool fieldsDiffer(std::span<const SettingsField> fields, const StoredSettings& settings,
+                  const StoredSettings& asRead) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](SettingsField field) { return settings.*field != asRead.*field; });
+}
+
+bool ethernetFieldsDiffer(const StoredSettings& settings, const StoredSettings& asRead) {
+    const bool addressDiffers =
+        std::any_of(kEthernetAddressFields.begin(), kEthernetAddressFields.end(),
+                    [&](const EthernetAddressField& address) {
+                        return settings.*address.text != asRead.*address.text;
+                    });
+    return addressDiffers || settings.port != asRead.port || settings.dhcp != asRead.dhcp;
+}
+
+}  // namespace
+
+bool editableFieldsDiffer(const StoredSettings& settings, const StoredSettings& asRead) {
+    const bool recordValueDiffers = std::any_of(
+        kValueRecords.begin(), kValueRecords.end(),
+        [&](const RecordLayout* layout) { return fieldsDiffer(layout->fields, settings, asRead); });
+    return recordValueDiffers || fieldsDiffer(kExtendedOnlyFields, settings, asRead) ||
+           ethernetFieldsDiffer(settings, asRead);
+}
+
+bool recordChanged(const RecordLayout& layout, int valueCount, const StoredSettings& settings,
+                   const StoredSettings& asRead) {
+    const auto count =
+        std::min(layout.fields.size(), static_cast<std::size_t>(std::max(valueCount, 0)));
+    return fieldsDiffer(layout.fields.first(count), settings, asRead);
+}
+
+std::span<const Record> recordWriteOrder(ModelCode model) {
+    if (model == ModelCode::PX207) {
+        return kPx207WriteOrder;
+    }
+    return kCommandStringWriteOrder;
+}
+
+std::optional<CommandBytes> changedRecordWrite(Record record, const StoredSettings& settings,
+                                               const StoredSettings& asRead, bool koreanInterface) {
+    if (record == Record::ExtendedBlock) {
+        const auto block = buildExtendedBlock(settings);
+        return CommandBytes(block.begin(), block.end());
+    }
+    const RecordLayout* layout = layoutOf(record);
+    if (layout == nullptr || (record == Record::Korea && !koreanInterface)) {
+        return std::nullopt;
+    }
+    const auto valueCount = writtenValueCount(*layout, settings);
+    if (!valueCount || !recordChanged(*layout, *valueCount, settings, asRead)) {
+        return std::nullopt;
+    }
+    return recordWriteCommand(*layout, settings, *valueCount);
+}
+
+std::vector<Record> recordsToWrite(const StoredSettings& settings, const StoredSettings& asRead,
+                                   bool koreanInterface) {
+    std::vector<Record> records;
+    for (const Record record : recordWriteOrder(settings.model)) {
+        if (changedRecordWrite(record, settings, asRead, koreanInterface)) {
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
+}  // namespace korrin

@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "settings/records/record_sequences.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "connection/descriptor_io.h"
+#include "connection/printer_queries.h"
+#include "settings/records/change_tracking.h"
+#include "settings/records/model_identity.h"
+#include "settings/records/record_codec.h"
+#include "settings/records/record_layouts.h"
+
+namespace korrin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A link that reports a byte yet reads none (a hang-up, or a driver that reports readiness it
+// does not have) would turn the wait into a spin: pause as between polls instead.
+constexpr int kEmptyReadPauseMs = kBoundedReplyPollMs;
+
+struct Reply {
+    std::array<std::uint8_t, kRecordReplyCapacity> buffer{};
+    int length = 0;
+
+    ReplyBytes bytes() const { return ReplyBytes(buffer.data(), static_cast<std::size_t>(length)); }
+    std::string_view text() const {
+        return std::string_view(reinterpret_cast<const char*>(buffer.data()),
+                                static_cast<std::size_t>(length));
+    }
+};
+
+Reply exchange(Link& link, std::span<const std::uint8_t> command, int boundMs) {
+    // The printers confirm no write: a lost command shows as a missing reply.
+    link.sent(command);
+    Reply reply;
+    reply.length = awaitReply(link, reply.buffer, boundMs);
+    return reply;
+}
+
+// The reply to a command that the printer must answer; nullopt when it did not.
+std::optional<Reply> askPatiently(Link& link, std::span<const std::uint8_t> command) {
+    Reply reply = exchange(link, command, kPatientReplyBoundMs);
+    if (reply.length == 0) {
+        return std::nullopt;
+    }
+    return reply;
+}
+
+SequenceResult noReply(Exchange exchange) {
+    return {SequenceOutcome::NoReply, exchange, {}};
+}
+
+// Closes the link however the sequence ends.
+class OpenLink {
+public:
+    explicit OpenLink(Link& link) : link_(link) {}
+    ~OpenLink() { link_.Close(); }
+    OpenLink(const OpenLink&) = delete;
+    OpenLink& operator=(const OpenLink&) = delete;
+
+    std::optional<SequenceResult> open() {
+        if (link_.Open() != 0) {
+            return SequenceResult{SequenceOutcome::OpenFailed, {}, link_.lastError()};
+        }
+        return std::nullopt;
+    }
+    void close() { link_.Close(); }
+
+private:
+    Link& link_;
+};
+
+// One record read: what to send, whether the printer must answer it (patient wait) or may stay
+// silent (bounded wait), where the reply goes, and the progress step that follows.
+struct RecordRead {
+    std::span<const std::uint8_t> command;
+    std::optional<Exchange> mustAnswer;
+    void (*store)(ReplyBytes reply, StoredSettings& settings);
+    std::optional<ProgressStep> after;
+    bool koreanOnly;
+};
+
+constexpr std::array<RecordRead, 5> kCommandStringReads{{
+    {kSerialRead, Exchange::SerialRead, storeSerialReply, ProgressStep::ReadSerialDone, false},
+    {kPrinterRead, Exchange::PrinterRead, storePrinterReply, ProgressStep::ReadPrinterDone, false},
+    {kWidthRead, std::nullopt, storeWidthReply, ProgressStep::ReadWidthDone, false},
+    {kKoreaRead, Exchange::KoreaRead, storeKoreaReply, std::nullopt, true},
+    {kOption2Read, std::nullopt, storeOption2Reply, std::nullopt, false},
+}};
+
+constexpr std::array<RecordRead, 2> kPx207Reads{{
+    {kPrinterRead, Exchange::PrinterRead, storePrinterReply, ProgressStep::ReadPrinterDone, false},
+    {extended_block::kReadRequest, Exchange::ExtendedBlockRead, storeExtendedBlockReply,
+     std::nullopt, false},
+}};
+
+constexpr RecordRead kEthernetRecordRead{kEthernetRead, std::nullopt, storeEthernetReply,
+                                         std::nullopt, false};
+
+std::span<const RecordRead> recordReadOrder(ModelCode model) {
+    if (model == ModelCode::PX207) {
+        return kPx207Reads;
+    }
+    return kCommandStringReads;
+}
+
+constexpr std::array<std::pair<Record, ProgressStep>, 2> kStepsAfterWriting{{
+    {Record::Serial, ProgressStep::WriteSerialDone},
+    {Record::Printer, ProgressStep::WritePrinterDone},
+}};
+
+class Reporter {
+public:
+    explicit Reporter(const ProgressCallback& callback) : callback_(callback) {}
+    void operator()(ProgressStep step) const {
+        if (callback_) {
+            callback_(step);
+        }
+    }
+    void operator()(std::optional<ProgressStep> step) const {
+        if (step) {
+            (*this)(*step);
+        }
+    }
+
+private:
+    const ProgressCallback& callback_;
+};
+
+std::optional<SequenceResult> readRecord(Link& link, const RecordRead& read, StoredSettings& into) {
+    const Reply reply =
+        exchange(link, read.command, read.mustAnswer ? kPatientReplyBoundMs : kBoundedReplyBoundMs);
+    if (read.mustAnswer && reply.length == 0) {
+        return noReply(*read.mustAnswer);
+    }
+    read.store(reply.bytes(), into);
+    return std::nullopt;
+}
+
+SequenceResult runRead(Link& link, StoredSettings& read, bool koreanInterface,
+                       const Reporter& report) {
+    report(ProgressStep::ReadOpening);
+    OpenLink session(link);
+    if (auto failed = session.open()) {
+        return *failed;
+    }
+    if (!askPatiently(link, kSelectAndAskModelId)) {
+        return noReply(Exchange::SelectPrinter);
+    }
+    report(ProgressStep::ReadPrinterSelected);
+    const auto modelReply = askPatiently(link, kIdentityQuery);
+    if (!modelReply) {
+        return noReply(Exchange::ModelReply);
+    }
+    const ModelIdentity identity = IdentifyModel(modelReply->text());
+    read.model = identity.model;
+    read.firmwareVersion = identity.firmwareVersion;
+    report(ProgressStep::ReadModelIdentified);
+    for (const RecordRead& record : recordReadOrder(read.model)) {
+        if (record.koreanOnly && !koreanInterface) {
+            continue;
+        }
+        if (auto failed = readRecord(link, record, read)) {
+            return *failed;
+        }
+        report(record.after);
+    }
+    report(ProgressStep::ReadEthernetStarting);
+    readRecord(link, kEthernetRecordRead, read);
+    session.close();
+    report(ProgressStep::ReadClosed);
+    return {};
+}
+
+bool ethernetAddressesValid(const StoredSettings& settings) {
+    return std::all_of(kEthernetAddressFields.begin(), kEthernetAddressFields.end(),
+                       [&](const EthernetAddressField& address) {
+                           return parseDottedAddress(settings.*address.text).has_value();
+                       });
+}
+
+// The ETHERNET write carries the six-byte field that "#ETHERNET1R" reports; an unaccepted reply
+// skips the write.
+std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettings& settings) {
+    const auto reply = askPatiently(link, kEthernetAddressRead);
+    if (!reply) {
+        return noReply(Exchange::EthernetAddressRead);
+    }
+    if (const auto field = acceptEthernetAddressReply(reply->bytes())) {
+        link.sent(*buildEthernetWrite(settings, *field));
+    }
+    return std::nullopt;
+}
+
+SequenceResult runWrite(Link& link, const StoredSettings& settings, const StoredSettings& asRead,
+                        bool koreanInterface, const Reporter& report) {
+    const bool writesEthernet = settings.ethernetPresent == 1;
+    if (writesEthernet && !ethernetAddressesValid(settings)) {
+        return {SequenceOutcome::InvalidEthernetAddress, {}, {}};
+    }
+    report(ProgressStep::WriteOpening);
+    OpenLink session(link);
+    if (auto failed = session.open()) {
+        return *failed;
+    }
+    report(ProgressStep::WriteOpened);
+    if (settings.model != ModelCode::PX207) {
+        if (!askPatiently(link, kSelectAndAskModelId)) {
+            return noReply(Exchange::SelectPrinter);
+        }
+        report(ProgressStep::WritePrinterSelected);
+    }
+    for (const Record record : recordWriteOrder(settings.model)) {
+        if (const auto command = changedRecordWrite(record, settings, asRead, koreanInterface)) {
+            link.sent(*command);
+        }
+        for (const auto& [written, step] : kStepsAfterWriting) {
+            if (written == record) {
+                report(step);
+            }
+        }
+    }
+    if (writesEthernet) {
+        if (auto failed = writeEthernetRecord(link, settings)) {
+            return *failed;
+        }
+    }
+    report(ProgressStep::WriteFinished);
+    return {};
+}
+
+}  // namespace
+
+int awaitReply(Link& link, std::span<std::uint8_t> buffer, int boundMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+    const int capacity = static_cast<int>(buffer.size());
+    while (link.waitReadable(millisecondsUntil(deadline))) {
+        const int count = link.Read(buffer.data(), capacity);
+        if (count != 0) {
+            return std::max(count, 0);
+        }
+        const int left = millisecondsUntil(deadline);
+        if (left == 0) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kEmptyReadPauseMs, left)));
+    }
+    return 0;
+}
+
+int progressPosition(ProgressStep step) {
+    const auto point = std::find_if(kProgressPositions.begin(), kProgressPositions.end(),
+                                    [step](const ProgressPoint& p) { return p.step == step; });
+    return point == kProgressPositions.end() ? 0 : point->position;
+}
+
+SequenceResult ReadStoredSettings(Link& link, StoredSettings& settings, StoredSettings& asRead,
+                                  bool koreanInterface, const ProgressCallback& progress) {
+    StoredSettings read = settings;
+    const SequenceResult result = runRead(link, read, koreanInterface, Reporter(progress));
+    if (result.completed()) {
+        settings = read;
+        asRead = read;
+    }
+    return result;
+}
+
+SequenceResult WriteStoredSettings(Link& link, const StoredSettings& settings,
+                                   StoredSettings& asRead, bool koreanInterface,
+                                   const ProgressCallback& progress) {
+    const SequenceResult result =
+        runWrite(link, settings, asRead, koreanInterface, Reporter(progress));
+    if (result.completed()) {
+        asRead = settings;
+    }
+    return result;
+}
+
+}  // namespace korrin

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "virtual_printer/tcp_endpoint.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <stdexcept>
+
+namespace korrin::vp {
+namespace {
+
+constexpr std::uint32_t kLoopbackNetwork = 0x7F000000;  // 127.0.0.0/8
+constexpr std::uint32_t kLoopbackNetmask = 0xFF000000;
+
+sockaddr_in loopbackAddress(const std::string& address, int port) {
+    sockaddr_in socketAddress{};
+    socketAddress.sin_family = AF_INET;
+    socketAddress.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::inet_pton(AF_INET, address.c_str(), &socketAddress.sin_addr) != 1 ||
+        (ntohl(socketAddress.sin_addr.s_addr) & kLoopbackNetmask) != kLoopbackNetwork) {
+        throw std::invalid_argument("not a loopback address: " + address);
+    }
+    return socketAddress;
+}
+
+// A socket listening on the address; -1 with errno set when that fails.
+int listeningSocket(const sockaddr_in& address) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int reuse = 1;
+    if (listener < 0) {
+        return -1;
+    }
+    // SO_REUSEADDR: a test run just before may have left the address in TIME_WAIT.
+    if (::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0 ||
+        ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, SOMAXCONN) != 0) {
+        const int error = errno;
+        ::close(listener);
+        errno = error;
+        return -1;
+    }
+    return listener;
+}
+
+sigset_t sigpipeOnly() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGPIPE);
+    return signals;
+}
+
+// Runs send with SIGPIPE held back in this thread, so a write to a Korrin that has hung up fails
+// with EPIPE instead of ending the program; a SIGPIPE raised meanwhile is taken, not delivered.
+template <typename Send>
+void withoutSigpipe(Send send) {
+    const sigset_t signals = sigpipeOnly();
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &signals, &previous);
+    send();
+    const timespec noWait{0, 0};
+    while (::sigtimedwait(&signals, nullptr, &noWait) > 0) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+}  // namespace
+
+TcpEndpoint::TcpEndpoint(VirtualPrinter& printer, const std::string& address, int port)
+    : printer_(printer) {
+    listener_ = listeningSocket(loopbackAddress(address, port));
+    if (listener_ < 0) {
+        throwSystemError(("listen on " + address + ":" + std::to_string(port)).c_str());
+    }
+    wake_ = ::eventfd(0, EFD_CLOEXEC);
+    if (wake_ < 0) {
+        ::close(listener_);
+        throwSystemError("eventfd");
+    }
+    acceptor_ = std::thread([this] { acceptConnections(); });
+}
+
+TcpEndpoint::~TcpEndpoint() {
+    stopListening();
+    std::lock_guard lock(connectionMutex_);
+    dropConnection(false);
+    ::close(wake_);
+}
+
+void TcpEndpoint::sendUnasked(const Bytes& bytes) {
+    std::lock_guard lock(connectionMutex_);
+    if (pump_) {
+        withoutSigpipe([&] { pump_->send(bytes); });
+    }
+}
+
+void TcpEndpoint::resetConnection() {
+    std::lock_guard lock(connectionMutex_);
+    dropConnection(true);
+}
+
+void TcpEndpoint::stopListening() {
+    if (!acceptor_.joinable()) {
+        return;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    acceptor_.join();
+    ::close(listener_);
+    listener_ = -1;
+}
+
+void TcpEndpoint::acceptConnections() {
+    // The pumps' threads start from this one and inherit the mask: their replies to a Korrin that
+    // has hung up fail with EPIPE instead of ending the program.
+    const sigset_t signals = sigpipeOnly();
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::array<pollfd, 2> watched{{{listener_, POLLIN, 0}, {wake_, POLLIN, 0}}};
+    for (;;) {
+        if (::poll(watched.data(), watched.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if (watched[1].revents != 0) {
+            return;
+        }
+        if ((watched[0].revents & POLLIN) != 0) {
+            if (const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                connection >= 0) {
+                serve(connection);
+            }
+        }
+    }
+}
+
+void TcpEndpoint::serve(int connection) {
+    std::lock_guard lock(connectionMutex_);
+    dropConnection(false);
+    connection_ = connection;
+    pump_ = std::make_unique<StreamPump>(printer_, connection_);
+}
+
+// Called with connectionMutex_ held. The pump stops before its descriptor closes.
+void TcpEndpoint::dropConnection(bool reset) {
+    if (connection_ < 0) {
+        return;
+    }
+    pump_.reset();
+    if (reset) {
+        const linger abortive{1, 0};
+        ::setsockopt(connection_, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    }
+    ::close(connection_);
+    connection_ = -1;
+}
+
+}  // namespace korrin::vp
