@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "virtual_printer/virtual_printer.h"
 
@@ -14,6 +15,15 @@ struct CommandRule {
     Bytes prefix;
     std::size_t length;
     std::function<Bytes(const Bytes& command, const PrinterConfig& config)> reply;
+};
+
+// A part of the printer that understands commands of its own: the settings records, the
+// Bluetooth interface, print data capture. The printer asks each for its rules on every input.
+class PrinterFeature {
+public:
+    virtual ~PrinterFeature() = default;
+    // The commands this feature understands with its current configuration.
+    virtual std::vector<CommandRule> commandRules() = 0;
 };
 
 }  // namespace korrin::vp

@@ -1,24 +1,39 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 // korrin-virtual-printer: imitates a receipt printer so Korrin can be tried without hardware.
-#include <unistd.h>
+#include <signal.h>
 
-#include <csignal>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <exception>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "virtual_printer/settings_records.h"
+#include "virtual_printer/tcp_endpoint.h"
+#include "virtual_printer/usb_device.h"
 #include "virtual_printer/virtual_printer.h"
 
 namespace {
 
-volatile std::sig_atomic_t gStop = 0;
-
-void requestStop(int) { gStop = 1; }
+using korrin::ModelCode;
+using korrin::vp::HandshakeBehaviour;
 
 constexpr const char* kUsage = R"(usage: korrin-virtual-printer [options]
+Links (one printer serves every link given; COM1 when none is given):
+  --com N              the serial port COMN (1-49), on a pseudo-terminal
+  --lpt N              the parallel port LPTN (1-3), on a pseudo-terminal
+  --usb                a supported USB printer (0525:a705) in a fake device tree
+  --tcp ADDRESS        TCP port 9100 on a loopback address (127.0.0.0/8 only), e.g. 127.0.0.2
+Printer:
+  --model NAME         imitate a model and its stored settings, so that "Read Printer Settings"
+                       works: K70, K520, K310, QR880, Generic or PX207 (it sets the identity
+                       reply: not with --identity, --direct-command or --no-identity)
   --identity TEXT      reply to the identity query (default "PX207 V123")
   --direct-command     reply as the direct-command printer
   --no-identity        ignore the identity query
@@ -27,76 +42,290 @@ constexpr const char* kUsage = R"(usage: korrin-virtual-printer [options]
   --delay MS           wait before every reply
   --pieces N           send every reply in N pieces
   --piece-gap MS       pause between pieces
-  --com N              the COM port number to print the variable for (default 1)
+  --help               this text
+Once every link is served it prints, one a line, the variables that point Korrin at them
+(KORRIN_COM1=/dev/pts/4, KORRIN_LPT1=..., KORRIN_SYSFS_ROOT=... and KORRIN_DEV_ROOT=...) and the
+address to enter for Ethernet (IP=127.0.0.2), then closes its standard output.
 )";
 
-bool parseHandshake(std::string_view text, korrin::vp::HandshakeBehaviour& behaviour) {
-    using korrin::vp::HandshakeBehaviour;
-    if (text == "correct") {
-        behaviour = HandshakeBehaviour::Correct;
-    } else if (text == "wrong") {
-        behaviour = HandshakeBehaviour::Wrong;
-    } else if (text == "short") {
-        behaviour = HandshakeBehaviour::Short;
-    } else if (text == "silent") {
-        behaviour = HandshakeBehaviour::Silent;
-    } else {
-        return false;
+constexpr int kComPortCount = 49;
+constexpr int kLptPortCount = 3;
+constexpr int kMaxMilliseconds = 60000;
+constexpr int kMaxPieces = 1000;
+// A USB printer Korrin accepts: vendor 0525, a product of a700-a70f.
+const korrin::vp::UsbIds kUsbIds{"0525", "a705"};
+
+struct Links {
+    std::optional<int> com;
+    std::optional<int> lpt;
+    bool usb = false;
+    std::optional<std::string> tcpAddress;
+
+    bool none() const { return !com && !lpt && !usb && !tcpAddress; }
+};
+
+struct Options {
+    korrin::vp::PrinterConfig config;
+    std::optional<ModelCode> model;
+    bool identityGiven = false;
+    Links links;
+};
+
+std::optional<int> numberIn(std::string_view text, int lowest, int highest) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < lowest ||
+        number > highest) {
+        return std::nullopt;
     }
+    return number;
+}
+
+// Stores a number in lowest..highest; false when the text is not one.
+bool storeNumber(std::string_view text, int lowest, int highest, int& target) {
+    const auto number = numberIn(text, lowest, highest);
+    if (number) {
+        target = *number;
+    }
+    return number.has_value();
+}
+
+bool storePort(std::string_view text, int count, std::optional<int>& target) {
+    target = numberIn(text, 1, count);
+    return target.has_value();
+}
+
+template <typename Value>
+struct Named {
+    std::string_view name;
+    Value value;
+};
+
+constexpr Named<HandshakeBehaviour> kHandshakes[] = {
+    {"correct", HandshakeBehaviour::Correct},
+    {"wrong", HandshakeBehaviour::Wrong},
+    {"short", HandshakeBehaviour::Short},
+    {"silent", HandshakeBehaviour::Silent},
+};
+
+constexpr Named<ModelCode> kModels[] = {
+    {"K70", ModelCode::K70},     {"K520", ModelCode::K520},       {"K310", ModelCode::K310},
+    {"QR880", ModelCode::QR880}, {"Generic", ModelCode::Generic}, {"PX207", ModelCode::PX207},
+};
+
+template <typename Value, std::size_t Count>
+bool storeNamed(std::string_view text, const Named<Value> (&table)[Count], Value& target) {
+    for (const auto& entry : table) {
+        if (entry.name == text) {
+            target = entry.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool setIdentity(Options& options, std::optional<std::string> reply) {
+    options.config.identityReply = std::move(reply);
+    options.identityGiven = true;
     return true;
 }
 
-bool parseArguments(int argc, char** argv, korrin::vp::PrinterConfig& config, int& comPort) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--direct-command") {
-            config.identityReply = korrin::vp::kDirectCommandIdentityReply;
-        } else if (option == "--no-identity") {
-            config.identityReply.reset();
-        } else if (!hasValue) {
-            return false;
-        } else if (option == "--identity") {
-            config.identityReply = argv[++i];
-        } else if (option == "--emulation") {
-            config.emulationReply = argv[++i];
-        } else if (option == "--handshake") {
-            if (!parseHandshake(argv[++i], config.handshake)) {
-                return false;
-            }
-        } else if (option == "--delay") {
-            config.timing.delayMs = std::atoi(argv[++i]);
-        } else if (option == "--pieces") {
-            config.timing.pieces = std::atoi(argv[++i]);
-        } else if (option == "--piece-gap") {
-            config.timing.pieceGapMs = std::atoi(argv[++i]);
-        } else if (option == "--com") {
-            comPort = std::atoi(argv[++i]);
-        } else {
-            return false;
+// One command-line option: whether it takes a value, and how it changes the options; false when
+// the value is not one it takes.
+struct OptionRule {
+    std::string_view name;
+    bool takesValue;
+    std::function<bool(Options&, std::string_view value)> apply;
+};
+
+const std::vector<OptionRule>& optionRules() {
+    static const std::vector<OptionRule> rules{
+        {"--com", true,
+         [](Options& o, std::string_view v) { return storePort(v, kComPortCount, o.links.com); }},
+        {"--lpt", true,
+         [](Options& o, std::string_view v) { return storePort(v, kLptPortCount, o.links.lpt); }},
+        {"--usb", false,
+         [](Options& o, std::string_view) {
+             o.links.usb = true;
+             return true;
+         }},
+        {"--tcp", true,
+         [](Options& o, std::string_view v) {
+             o.links.tcpAddress = std::string(v);
+             return true;
+         }},
+        {"--model", true,
+         [](Options& o, std::string_view v) { return storeNamed(v, kModels, o.model.emplace()); }},
+        {"--identity", true,
+         [](Options& o, std::string_view v) { return setIdentity(o, std::string(v)); }},
+        {"--direct-command", false,
+         [](Options& o, std::string_view) {
+             return setIdentity(o, korrin::vp::kDirectCommandIdentityReply);
+         }},
+        {"--no-identity", false,
+         [](Options& o, std::string_view) { return setIdentity(o, std::nullopt); }},
+        {"--emulation", true,
+         [](Options& o, std::string_view v) {
+             o.config.emulationReply = std::string(v);
+             return true;
+         }},
+        {"--handshake", true,
+         [](Options& o, std::string_view v) {
+             return storeNamed(v, kHandshakes, o.config.handshake);
+         }},
+        {"--delay", true,
+         [](Options& o, std::string_view v) {
+             return storeNumber(v, 0, kMaxMilliseconds, o.config.timing.delayMs);
+         }},
+        {"--pieces", true,
+         [](Options& o, std::string_view v) {
+             return storeNumber(v, 1, kMaxPieces, o.config.timing.pieces);
+         }},
+        {"--piece-gap", true,
+         [](Options& o, std::string_view v) {
+             return storeNumber(v, 0, kMaxMilliseconds, o.config.timing.pieceGapMs);
+         }},
+    };
+    return rules;
+}
+
+const OptionRule* ruleFor(std::string_view name) {
+    for (const OptionRule& rule : optionRules()) {
+        if (rule.name == name) {
+            return &rule;
         }
     }
-    return comPort >= 1 && comPort <= 49;
+    return nullptr;
+}
+
+// The options, or nullopt when an argument is not one of them or a model meets an identity.
+std::optional<Options> parseArguments(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const OptionRule* rule = ruleFor(argv[i]);
+        if (rule == nullptr || (rule->takesValue && i + 1 == argc)) {
+            return std::nullopt;
+        }
+        const std::string_view value = rule->takesValue ? argv[++i] : "";
+        if (!rule->apply(options, value)) {
+            return std::nullopt;
+        }
+    }
+    if (options.model && options.identityGiven) {
+        return std::nullopt;
+    }
+    if (options.links.none()) {
+        options.links.com = 1;
+    }
+    return options;
+}
+
+// What points Korrin at the served links.
+struct Directions {
+    std::vector<std::string> variables;  // "KORRIN_COM1=/dev/pts/4"
+    std::optional<std::string> address;  // to enter for Ethernet
+    std::vector<std::string> ports;      // where to check communication
+};
+
+Directions serveLinks(korrin::vp::VirtualPrinter& printer, const Links& links,
+                      const korrin::vp::FakeUsbBus* bus) {
+    Directions directions;
+    const auto serveTerminal = [&](const std::string& port) {
+        directions.variables.push_back("KORRIN_" + port + "=" + printer.serveSerial());
+        directions.ports.push_back(port);
+    };
+    if (links.com) {
+        serveTerminal("COM" + std::to_string(*links.com));
+    }
+    if (links.lpt) {
+        serveTerminal("LPT" + std::to_string(*links.lpt));
+    }
+    if (bus != nullptr) {
+        directions.variables.push_back("KORRIN_SYSFS_ROOT=" + bus->sysfsRoot());
+        directions.variables.push_back("KORRIN_DEV_ROOT=" + bus->devRoot());
+        directions.ports.push_back("USB");
+    }
+    if (links.tcpAddress) {
+        // The endpoint refuses an address outside the loopback network.
+        printer.attach(std::make_unique<korrin::vp::TcpEndpoint>(printer, *links.tcpAddress));
+        directions.address = *links.tcpAddress;
+        directions.ports.push_back("Ethernet with IP " + *links.tcpAddress);
+    }
+    return directions;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : std::string(separator)) + part;
+    }
+    return text;
+}
+
+void printDirections(const Directions& directions) {
+    for (const std::string& variable : directions.variables) {
+        std::cout << variable << '\n';
+    }
+    if (directions.address) {
+        std::cout << "IP=" << *directions.address << '\n';
+    }
+    std::cout << std::flush;
+    // End of file tells a script that reads the directions that the printer is ready.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::cerr << "cannot close the standard output\n";
+    }
+    std::vector<std::string> command = directions.variables;
+    command.emplace_back("korrin");
+    std::cerr << "Virtual printer ready. Start Korrin with:\n  " << joined(command, " ")
+              << "\nand check communication on " << joined(directions.ports, ", ")
+              << ". Ctrl+C stops.\n";
+}
+
+// Ctrl+C and kill: blocked in every thread and awaited by the main one, so that whichever thread
+// the signal reaches, the printer stops in order and the fake device tree is removed.
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+int serve(const Options& options, const sigset_t& stop) {
+    // Over USB the fake bus owns the printer; the other links are served by that same printer.
+    std::optional<korrin::vp::FakeUsbBus> bus;
+    std::optional<korrin::vp::VirtualPrinter> standalone;
+    korrin::vp::VirtualPrinter& printer =
+        options.links.usb ? bus.emplace().plug(0, kUsbIds, options.config).printer()
+                          : standalone.emplace(options.config);
+    if (options.model) {
+        korrin::vp::imitateModel(printer, *options.model);
+    }
+    printDirections(serveLinks(printer, options.links, bus ? &*bus : nullptr));
+    int signal = 0;
+    ::sigwait(&stop, &signal);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    korrin::vp::PrinterConfig config;
-    int comPort = 1;
-    if (!parseArguments(argc, argv, config, comPort)) {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    const std::optional<Options> options = parseArguments(argc, argv);
+    if (!options) {
         std::cerr << kUsage;
         return 2;
     }
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
-    korrin::vp::VirtualPrinter printer(config);
-    const std::string path = printer.serveSerial();
-    std::cout << "KORRIN_COM" << comPort << '=' << path << std::endl;
-    std::cerr << "Virtual printer ready. Start Korrin with:\n  KORRIN_COM" << comPort << '=' << path
-              << " korrin\nand check communication on COM" << comPort << ". Ctrl+C stops.\n";
-    while (gStop == 0) {
-        ::pause();
+    // Before any thread starts, so that every thread inherits the mask.
+    const sigset_t stop = stopSignals();
+    ::pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    try {
+        return serve(*options, stop);
+    } catch (const std::exception& error) {
+        std::cerr << "korrin-virtual-printer: " << error.what() << '\n';
+        return 1;
     }
-    return 0;
 }

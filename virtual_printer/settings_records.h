@@ -92,7 +92,7 @@ RecordsConfig recordsConfigFor(ModelCode model);
 
 // The printer's record commands, state and memory. Thread-safe: the printer's links call in
 // while tests configure and inspect it.
-class SettingsRecordsDevice {
+class SettingsRecordsDevice final : public PrinterFeature {
 public:
     SettingsRecordsDevice();
 
@@ -105,7 +105,7 @@ public:
     void clearReceived();
 
     // The commands this printer understands with its current configuration.
-    std::vector<CommandRule> commandRules();
+    std::vector<CommandRule> commandRules() override;
 
 private:
     mutable std::mutex mutex_;

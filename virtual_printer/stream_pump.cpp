@@ -40,6 +40,27 @@ void writeAll(int fd, const Bytes& bytes) {
     }
 }
 
+std::optional<short> pollUnlessWoken(int fd, int wake) {
+    std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {wake, POLLIN, 0}}};
+    for (;;) {
+        if (::poll(watched.data(), watched.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (watched[1].revents != 0) {
+            return std::nullopt;
+        }
+        return watched[0].revents;
+    }
+}
+
+void signalWake(int wake) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake, &one, sizeof one);
+}
+
 void throwSystemError(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
@@ -53,8 +74,7 @@ StreamPump::StreamPump(VirtualPrinter& printer, int fd)
 }
 
 StreamPump::~StreamPump() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    signalWake(wake_);
     thread_.join();
     ::close(wake_);
 }
@@ -65,20 +85,14 @@ void StreamPump::send(const Bytes& bytes) {
 }
 
 void StreamPump::serve() {
-    std::array<pollfd, 2> watched{{{fd_, POLLIN, 0}, {wake_, POLLIN, 0}}};
     std::array<std::uint8_t, 4096> buffer{};
     for (;;) {
-        if (::poll(watched.data(), watched.size(), -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        const std::optional<short> events = pollUnlessWoken(fd_, wake_);
+        if (!events) {
             return;
         }
-        if (watched[1].revents != 0) {
-            return;
-        }
-        if ((watched[0].revents & POLLIN) == 0) {
-            if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        if ((*events & POLLIN) == 0) {
+            if ((*events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
                 return;
             }
             continue;
@@ -106,7 +120,8 @@ void StreamPump::reply(const Bytes& bytes) {
             sleepMs(timing.pieceGapMs);
         }
         const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
-        send(Bytes(first, first + static_cast<std::ptrdiff_t>(std::min(pieceSize, bytes.size() - offset))));
+        send(Bytes(first, first + static_cast<std::ptrdiff_t>(
+                                      std::min(pieceSize, bytes.size() - offset))));
     }
 }
 

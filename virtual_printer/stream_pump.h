@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "virtual_printer/virtual_printer.h"
@@ -33,6 +34,11 @@ private:
 };
 
 void writeAll(int fd, const Bytes& bytes);
+// Waits without a bound until fd reports an event or the eventfd wake is signalled, restarted
+// after signals; the events fd reported, or nothing once wake was signalled or the wait failed.
+std::optional<short> pollUnlessWoken(int fd, int wake);
+// Signals the eventfd wake, ending the waits on it.
+void signalWake(int wake);
 [[noreturn]] void throwSystemError(const char* what);
 
 }  // namespace korrin::vp

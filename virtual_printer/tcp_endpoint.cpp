@@ -9,7 +9,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -111,8 +110,7 @@ void TcpEndpoint::stopListening() {
     if (!acceptor_.joinable()) {
         return;
     }
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    signalWake(wake_);
     acceptor_.join();
     ::close(listener_);
     listener_ = -1;
@@ -123,18 +121,12 @@ void TcpEndpoint::acceptConnections() {
     // has hung up fail with EPIPE instead of ending the program.
     const sigset_t signals = sigpipeOnly();
     ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::array<pollfd, 2> watched{{{listener_, POLLIN, 0}, {wake_, POLLIN, 0}}};
     for (;;) {
-        if (::poll(watched.data(), watched.size(), -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        const std::optional<short> events = pollUnlessWoken(listener_, wake_);
+        if (!events) {
             return;
         }
-        if (watched[1].revents != 0) {
-            return;
-        }
-        if ((watched[0].revents & POLLIN) != 0) {
+        if ((*events & POLLIN) != 0) {
             if (const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
                 connection >= 0) {
                 serve(connection);

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 
 #include "connection/device_auth.h"
 #include "connection/printer_queries.h"
+#include "virtual_printer/bluetooth_device.h"
+#include "virtual_printer/capture_device.h"
 #include "virtual_printer/command_rule.h"
 #include "virtual_printer/pty_endpoint.h"
 #include "virtual_printer/settings_records.h"
@@ -15,7 +18,9 @@
 namespace korrin::vp {
 namespace {
 
-Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 template <std::size_t N>
 Bytes bytesOf(const std::array<std::uint8_t, N>& array) {
@@ -29,7 +34,8 @@ bool startsWith(const Bytes& bytes, const Bytes& prefix) {
 // True when bytes could still grow into prefix (or already contain it).
 bool couldStartWith(const Bytes& bytes, const Bytes& prefix) {
     const std::size_t common = std::min(bytes.size(), prefix.size());
-    return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(common), prefix.begin());
+    return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(common),
+                      prefix.begin());
 }
 
 Bytes answerHandshake(const Bytes& command, HandshakeBehaviour behaviour) {
@@ -40,8 +46,9 @@ Bytes answerHandshake(const Bytes& command, HandshakeBehaviour behaviour) {
         case HandshakeBehaviour::Correct:
             return Bytes(answer.begin(), answer.end());
         case HandshakeBehaviour::Wrong:
-            std::transform(answer.begin(), answer.end(), answer.begin(),
-                           [](std::uint8_t byte) { return static_cast<std::uint8_t>(byte ^ 0xFF); });
+            std::transform(answer.begin(), answer.end(), answer.begin(), [](std::uint8_t byte) {
+                return static_cast<std::uint8_t>(byte ^ 0xFF);
+            });
             return Bytes(answer.begin(), answer.end());
         case HandshakeBehaviour::Short:
             return Bytes(answer.begin(), answer.begin() + 3);
@@ -76,7 +83,11 @@ const std::vector<CommandRule>& commandRules() {
 }  // namespace
 
 VirtualPrinter::VirtualPrinter(PrinterConfig config)
-    : config_(std::move(config)), settingsRecords_(std::make_unique<SettingsRecordsDevice>()) {}
+    : config_(std::move(config)),
+      settingsRecords_(std::make_unique<SettingsRecordsDevice>()),
+      bluetooth_(std::make_unique<BluetoothDevice>()),
+      capture_(
+          std::make_unique<CaptureDevice>([this](const Bytes& bytes) { sendUnasked(bytes); })) {}
 
 VirtualPrinter::~VirtualPrinter() {
     // Endpoints call back into the printer: stop them before the members go.
@@ -163,35 +174,47 @@ void VirtualPrinter::record(Direction direction, const Bytes& bytes) {
     }
 }
 
+std::array<PrinterFeature*, 3> VirtualPrinter::features() const {
+    return {settingsRecords_.get(), bluetooth_.get(), capture_.get()};
+}
+
 std::vector<Bytes> VirtualPrinter::handle(const Bytes& incoming) {
     record(Direction::ToPrinter, incoming);
     const PrinterConfig config = this->config();
     std::lock_guard lock(mutex_);
     pending_.insert(pending_.end(), incoming.begin(), incoming.end());
     std::vector<CommandRule> rules = commandRules();
-    const std::vector<CommandRule> recordRules = settingsRecords_->commandRules();
-    rules.insert(rules.end(), recordRules.begin(), recordRules.end());
+    for (PrinterFeature* feature : features()) {
+        std::vector<CommandRule> featureRules = feature->commandRules();
+        rules.insert(rules.end(), std::make_move_iterator(featureRules.begin()),
+                     std::make_move_iterator(featureRules.end()));
+    }
     std::vector<Bytes> replies;
     while (!pending_.empty()) {
-        const auto complete = std::find_if(rules.begin(), rules.end(), [this](const CommandRule& rule) {
-            return startsWith(pending_, rule.prefix) && pending_.size() >= rule.length;
-        });
+        const auto complete =
+            std::find_if(rules.begin(), rules.end(), [this](const CommandRule& rule) {
+                return startsWith(pending_, rule.prefix) && pending_.size() >= rule.length;
+            });
         if (complete != rules.end()) {
-            const Bytes command(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
+            const Bytes command(pending_.begin(),
+                                pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
+            pending_.erase(pending_.begin(),
+                           pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
             if (Bytes reply = complete->reply(command, config); !reply.empty()) {
                 replies.push_back(std::move(reply));
             }
             continue;
         }
-        const bool awaitingMore = std::any_of(rules.begin(), rules.end(), [this](const CommandRule& rule) {
-            return couldStartWith(pending_, rule.prefix) &&
-                   (pending_.size() < rule.prefix.size() || pending_.size() < rule.length);
-        });
+        const bool awaitingMore =
+            std::any_of(rules.begin(), rules.end(), [this](const CommandRule& rule) {
+                return couldStartWith(pending_, rule.prefix) &&
+                       (pending_.size() < rule.prefix.size() || pending_.size() < rule.length);
+            });
         if (awaitingMore) {
             break;
         }
         // Print data: the printer takes it without answering.
+        capture_->takePrintData(pending_.front());
         pending_.erase(pending_.begin());
     }
     return replies;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,9 @@ public:
 };
 
 class SettingsRecordsDevice;
+class BluetoothDevice;
+class CaptureDevice;
+class PrinterFeature;
 
 // The printer's behaviour, independent of the link that carries its bytes: bytes in, replies out.
 class VirtualPrinter {
@@ -78,6 +82,10 @@ public:
     PrinterConfig config() const;
     // The settings records: their configuration, memory and the record commands received.
     SettingsRecordsDevice& settingsRecords() { return *settingsRecords_; }
+    // The Bluetooth interface: its settings, configuration and the Bluetooth commands received.
+    BluetoothDevice& bluetooth() { return *bluetooth_; }
+    // Print data capture: its configuration and what it captured.
+    CaptureDevice& capture() { return *capture_; }
 
     // Every byte each way, in order, with consecutive bytes of one direction merged.
     std::vector<TranscriptEntry> transcript() const;
@@ -95,14 +103,19 @@ public:
     void record(Direction direction, const Bytes& bytes);
 
 private:
+    // The devices that understand commands of their own, in the order their rules are tried.
+    std::array<PrinterFeature*, 3> features() const;
+
     mutable std::mutex mutex_;  // guards the printer's state below
     PrinterConfig config_;
     Bytes pending_;
     std::vector<TranscriptEntry> transcript_;
     std::unique_ptr<SettingsRecordsDevice> settingsRecords_;  // guards its own state
+    std::unique_ptr<BluetoothDevice> bluetooth_;              // guards its own state
     std::mutex endpointsMutex_;  // guards the list only; endpoints call back under mutex_
     std::vector<std::unique_ptr<Endpoint>> endpoints_;
     // Last, so that its sending thread ends first while the endpoints' mutex still exists.
+    std::unique_ptr<CaptureDevice> capture_;
 };
 
 }  // namespace korrin::vp

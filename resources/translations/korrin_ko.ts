@@ -278,6 +278,15 @@ or
         <source>The Ethernet address is not valid.</source>
         <translation>이더넷 주소가 올바르지 않습니다.</translation>
     </message>
+    <message>
+        <source>Capture Data</source>
+        <translation>데이터 캡처 기능</translation>
+    </message>
+    <message>
+        <source>Capture Data</source>
+        <comment>PX207</comment>
+        <translation>데이터 캡처</translation>
+    </message>
 </context>
 <context>
     <name>korrin::CPrinterTabOptions</name>
@@ -712,6 +721,73 @@ or
     <message>
         <source>The text contains characters the printer cannot store.</source>
         <translation>프린터에 저장할 수 없는 문자가 있습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CPrinterTabCapture</name>
+    <message>
+        <source>Print Data Capture</source>
+        <translation>인쇄 데이터 캡처</translation>
+    </message>
+    <message>
+        <source>1. Enable Capture</source>
+        <translation>1. 캡처 시작</translation>
+    </message>
+    <message>
+        <source>2. Check End</source>
+        <translation>2. 용지 절단 확인</translation>
+    </message>
+    <message>
+        <source>2. Disable Capture &amp;&amp; Receive</source>
+        <translation>2. 캡처 종료 &amp;&amp; 데이터 수신</translation>
+    </message>
+    <message>
+        <source>3. Disable Capture &amp;&amp; Receive</source>
+        <translation>3. 캡처 종료 &amp;&amp; 데이터 수신</translation>
+    </message>
+    <message>
+        <source>3. Save</source>
+        <translation>3. 저장하기</translation>
+    </message>
+    <message>
+        <source>4. Save</source>
+        <translation>4. 저장하기</translation>
+    </message>
+    <message>
+        <source>Received Data Length : </source>
+        <translation>받은 데이터 길이 : </translation>
+    </message>
+    <message>
+        <source>Read Timeout (Data Length)</source>
+        <translation>읽기 시간 초과 (데이터 길이)</translation>
+    </message>
+    <message>
+        <source>Data capture is complete.</source>
+        <translation>데이터 캡처가 완료되었습니다.</translation>
+    </message>
+    <message>
+        <source>Data Capture</source>
+        <translation>데이터 캡처</translation>
+    </message>
+    <message>
+        <source>No data printed</source>
+        <translation>출력된 데이터가 없습니다.</translation>
+    </message>
+    <message>
+        <source>Read Timeout (Received Data)</source>
+        <translation>읽기 시간 초과 (수신 데이터)</translation>
+    </message>
+    <message>
+        <source>Data capture failed.</source>
+        <translation>데이터 캡처에 실패하였습니다.</translation>
+    </message>
+    <message>
+        <source>Failed to save PRN file</source>
+        <translation>PRN 파일 저장 실패</translation>
+    </message>
+    <message>
+        <source>Failed to save binary file</source>
+        <translation>바이너리 파일 저장 실패</translation>
     </message>
 </context>
 </TS>

@@ -26,6 +26,7 @@
 #include "app/ip_address_edit.h"
 #include "app/link_messages.h"
 #include "app/message_box.h"
+#include "bluetooth/bluetooth_set.h"
 #include "connection/process_state.h"
 #include "connection/serial_device.h"
 #include "settings/command_string/printer_setting.h"
@@ -288,7 +289,7 @@ QLayout* CVelcorDlg::createButtonColumn() {
 
     connect(m_checkButton, &QPushButton::clicked, this, &CVelcorDlg::onCheckCommunication);
     connect(m_readSettingsButton, &QPushButton::clicked, this, &CVelcorDlg::readPrinterSettings);
-    connect(m_bluetoothButton, &QPushButton::clicked, this, &CVelcorDlg::openWindowOverCheckedLink);
+    connect(m_bluetoothButton, &QPushButton::clicked, this, &CVelcorDlg::configureBluetooth);
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* column = new QVBoxLayout;
@@ -316,9 +317,10 @@ void CVelcorDlg::fillParameterLists() {
         QComboBox* list = m_parameterLists[row];
         list->addItems(parameter.entries);
         list->setCurrentIndex(m_session.remembered.*parameter.remembered);
-        connect(
-            list, &QComboBox::currentIndexChanged, this,
-            [this, member = parameter.remembered](int index) { m_session.remembered.*member = index; });
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, member = parameter.remembered](int index) {
+                    m_session.remembered.*member = index;
+                });
     }
 }
 
@@ -403,8 +405,7 @@ void CVelcorDlg::showCheckResult(ConnectionKind kind, const CheckResult& result)
         case CheckOutcome::Passed:
             break;
     }
-    showMessage(this, tr("Error"), linkOpenFailureText(kind),
-                QString::fromStdString(result.cause));
+    showMessage(this, tr("Error"), linkOpenFailureText(kind), QString::fromStdString(result.cause));
 }
 
 void CVelcorDlg::applyCheckState(CheckState state) {
@@ -426,20 +427,24 @@ void CVelcorDlg::readPrinterSettings() {
     m_session.connectionSettings = connectionSettingsFromControls();
     // A direct-command printer has no settings window yet: it only returns to the unchecked state.
     if (DirectCommandPrinter == 0) {
-        auto* window =
-            new CPrinterSetting(m_session.connectionKind, m_session.connectionSettings, this);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->open();
+        openOverCheckedLink(
+            new CPrinterSetting(m_session.connectionKind, m_session.connectionSettings, this));
     }
-    // The window opens its own link; a further exchange needs a new check.
     applyCheckState(CheckState::Unchecked);
 }
 
-void CVelcorDlg::openWindowOverCheckedLink() {
+void CVelcorDlg::configureBluetooth() {
     m_session.connectionSettings = connectionSettingsFromControls();
-    // The Bluetooth window runs here, modally. It opens its own link; once it returns, a further
-    // exchange needs a new check.
+    openOverCheckedLink(
+        new CBluetoothSet(m_session.connectionKind, m_session.connectionSettings, this));
     applyCheckState(CheckState::Unchecked);
+}
+
+// The window opens its own link and blocks this one while it runs; a further exchange from here
+// needs a new check.
+void CVelcorDlg::openOverCheckedLink(QDialog* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 void CVelcorDlg::showAbout() {

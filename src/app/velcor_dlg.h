@@ -53,7 +53,8 @@ private:
     // Read Printer Settings: the settings window of the printer's family.
     void readPrinterSettings();
     // Bluetooth Printer Configuration.
-    void openWindowOverCheckedLink();
+    void configureBluetooth();
+    void openOverCheckedLink(QDialog* window);
     void showAbout();
 
     QString portTextFromControls() const;

@@ -20,7 +20,7 @@ enum class CheckOutcome {
 struct CheckResult {
     CheckOutcome outcome = CheckOutcome::OpenFailed;
     bool directCommandPrinter = false;
-    std::string cause;  // why the link failed, for a message's detail text
+    std::string cause;        // why the link failed, for a message's detail text
     OccupiedPort occupiedBy;  // with PortInUse
 };
 

@@ -12,17 +12,20 @@ namespace korrin {
 
 using Clock = std::chrono::steady_clock;
 
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+int millisecondsUntil(Clock::time_point deadline, Rounding rounding) {
+    using std::chrono::milliseconds;
+    const auto remaining = deadline - Clock::now();
+    const auto left = rounding == Rounding::Up
+                          ? std::chrono::ceil<milliseconds>(remaining)
+                          : std::chrono::duration_cast<milliseconds>(remaining);
+    return static_cast<int>(std::max<milliseconds::rep>(0, left.count()));
 }
 
-short pollFor(int fd, short events, int timeoutMs) {
+short pollFor(int fd, short events, int timeoutMs, Rounding rounding) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     pollfd entry{fd, events, 0};
     for (;;) {
-        const int ready = ::poll(&entry, 1, millisecondsUntil(deadline));
+        const int ready = ::poll(&entry, 1, millisecondsUntil(deadline, rounding));
         if (ready > 0) {
             return entry.revents;
         }

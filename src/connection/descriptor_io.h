@@ -14,12 +14,17 @@ namespace korrin {
 inline constexpr int kReadIntervalMs = 50;
 inline constexpr int kReadTotalMs = 100;
 
+// How a wait that is not a whole number of milliseconds is counted: cut down, or rounded up so
+// that a wait shorter than a millisecond is not a busy loop.
+enum class Rounding { Down, Up };
+
 // Milliseconds left until deadline; 0 once it has passed.
-int millisecondsUntil(std::chrono::steady_clock::time_point deadline);
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline,
+                      Rounding rounding = Rounding::Down);
 
 // poll() for one descriptor, restarted after signals until the bound passes; the events that
-// came, 0 when none did.
-short pollFor(int fd, short events, int timeoutMs);
+// came, 0 when none did. rounding counts each poll's share of the bound.
+short pollFor(int fd, short events, int timeoutMs, Rounding rounding = Rounding::Down);
 
 // Reads from a non-blocking descriptor what is waiting and what follows within the read
 // time-outs, up to capacity; the count read.

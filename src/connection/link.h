@@ -47,6 +47,9 @@ public:
     // Returns what has arrived, up to capacity; 0 at once when nothing is waiting.
     virtual int Read(std::uint8_t* buffer, int capacity) = 0;
     virtual int Close() = 0;
+    // Closes without sending anything first, for exchanges where every byte the printer receives
+    // counts (print data capture). Only the USB link sends something when it closes.
+    virtual int CloseSilently() { return Close(); }
 
     // Waits on the link's descriptor until a byte can be read or timeoutMs pass.
     virtual bool waitReadable(int timeoutMs) = 0;

@@ -90,8 +90,9 @@ int CParallelPort::openDevice() {
     }
     fd_ = fd;
     devicePath_ = *path;
-    // Parallel port drivers have no queues to flush and refuse this; a terminal in their place has.
-    ::tcflush(fd_, TCIOFLUSH);
+    // Parallel port drivers have no queues to flush and refuse this; a terminal in their place has,
+    // and only its input is stale (see the serial link).
+    ::tcflush(fd_, TCIFLUSH);
     return 0;
 }
 

@@ -43,7 +43,9 @@ using IppMessage = std::unique_ptr<ipp_t, IppDelete>;
 
 // Listing queues needs no credentials; a site that demands some gets none instead of a
 // password prompt on the terminal Korrin was started from.
-const char* withoutPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+const char* withoutPassword(const char*, http_t*, const char*, const char*, void*) {
+    return nullptr;
+}
 
 HttpConnection connectToScheduler() {
     constexpr int kBlocking = 1;

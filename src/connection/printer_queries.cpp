@@ -8,15 +8,12 @@
 #include <random>
 #include <string>
 
+#include "connection/descriptor_io.h"
+
 namespace korrin {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-}
 
 unsigned randomChallengeValue() {
     static thread_local std::mt19937 generator{std::random_device{}()};
@@ -55,16 +52,17 @@ int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs) 
 int runIdentityQuery(Link& link) {
     link.sent(kIdentityQuery);
     std::array<std::uint8_t, kIdentityReplyCapacity> reply{};
-    const int count = readFirstReply(link, reply.data(), static_cast<int>(reply.size()),
-                                     kIdentityReplyBoundMs);
+    const int count =
+        readFirstReply(link, reply.data(), static_cast<int>(reply.size()), kIdentityReplyBoundMs);
     if (count <= 0) {
         return kIdentityNoReply;
     }
-    return identityResultFor(
-        std::string_view(reinterpret_cast<const char*>(reply.data()), static_cast<std::size_t>(count)));
+    return identityResultFor(std::string_view(reinterpret_cast<const char*>(reply.data()),
+                                              static_cast<std::size_t>(count)));
 }
 
-HandshakeChallenge makeHandshakeChallenge(const ChallengeByteSource& source, const DeviceMask& mask) {
+HandshakeChallenge makeHandshakeChallenge(const ChallengeByteSource& source,
+                                          const DeviceMask& mask) {
     HandshakeChallenge challenge;
     std::array<std::uint8_t, kChallengeLength> challengeBytes{};
     for (auto& byte : challengeBytes) {
@@ -90,12 +88,14 @@ std::array<std::uint8_t, kChallengeLength> handshakeAnswer(
 }
 
 bool runDeviceHandshake(Link& link, int waitMs) {
-    const HandshakeChallenge challenge = makeHandshakeChallenge(randomChallengeValue, deviceAuthMask());
+    const HandshakeChallenge challenge =
+        makeHandshakeChallenge(randomChallengeValue, deviceAuthMask());
     link.sent(challenge.command);
     std::array<std::uint8_t, kHandshakeReplyCapacity> reply{};
     const int count = readFirstReply(link, reply.data(), static_cast<int>(reply.size()), waitMs);
     return count >= static_cast<int>(kChallengeLength) &&
-           std::equal(challenge.expectedAnswer.begin(), challenge.expectedAnswer.end(), reply.begin());
+           std::equal(challenge.expectedAnswer.begin(), challenge.expectedAnswer.end(),
+                      reply.begin());
 }
 
 }  // namespace korrin

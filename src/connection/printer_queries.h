@@ -31,7 +31,8 @@ inline constexpr int kIdentityReplyBoundMs = 10 + 40 * 50;
 // masked with the shared device mask.
 inline constexpr std::array<std::uint8_t, 3> kHandshakePrefix{0x1C, 0x5E, 0x3F};
 inline constexpr std::size_t kChallengeLength = 5;
-inline constexpr std::size_t kHandshakeCommandLength = kHandshakePrefix.size() + kChallengeLength + 1;
+inline constexpr std::size_t kHandshakeCommandLength =
+    kHandshakePrefix.size() + kChallengeLength + 1;
 inline constexpr int kHandshakeReplyCapacity = 10;
 inline constexpr int kSerialHandshakeWaitMs = 100;
 inline constexpr int kParallelHandshakeWaitMs = 10;
@@ -55,7 +56,8 @@ struct HandshakeChallenge {
 };
 
 // Challenge bytes lie in 2..100: (value mod 100) + 1, drawn again while that is 1.
-HandshakeChallenge makeHandshakeChallenge(const ChallengeByteSource& source, const DeviceMask& mask);
+HandshakeChallenge makeHandshakeChallenge(const ChallengeByteSource& source,
+                                          const DeviceMask& mask);
 
 // The printer side of the handshake: the answer to a challenge command.
 std::array<std::uint8_t, kChallengeLength> handshakeAnswer(

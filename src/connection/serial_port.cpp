@@ -167,7 +167,9 @@ int CSerialPort::openDevice() {
     }
     fd_ = fd;
     devicePath_ = *path;
-    purge(TCIOFLUSH);
+    // Only what came in is stale: output still queued is the last session's command on its way,
+    // which a pseudo-terminal would otherwise drop before the other side has read it.
+    purge(TCIFLUSH);
     return 0;
 }
 

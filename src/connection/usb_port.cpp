@@ -9,9 +9,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <system_error>
 
+#include "connection/descriptor_io.h"
 #include "connection/printer_queries.h"
 #include "connection/usb_discovery.h"
 
@@ -27,44 +27,22 @@ constexpr int kWriteBlockSize = 1024;
 constexpr int kWritePerByteMs = 10;
 constexpr milliseconds kWriteConstant{500};
 constexpr milliseconds kWriteBlockTime{500};
-// The device's read time-outs: 100 ms in all, 50 ms between bytes.
-constexpr milliseconds kReadTotal{100};
-constexpr int kReadIntervalMs = 50;
+// The device's read time-outs are those of the other device files: kReadTotalMs in all,
+// kReadIntervalMs between bytes.
+constexpr milliseconds kReadTotal{kReadTotalMs};
 constexpr milliseconds kReconnectInterval{500};
 constexpr milliseconds kClosePause{700};
 // waitReadable holds the lock for at most this long at a time.
 constexpr int kWaitSliceMs = 50;
+// Every wait here is rounded up to whole milliseconds, so that a wait shorter than a millisecond
+// is not a busy loop.
+constexpr Rounding kWaitRounding = Rounding::Up;
 constexpr std::array<std::uint8_t, 1> kCloseByte{0x00};
-
-// Rounded up, so that a wait shorter than a millisecond is not a busy loop.
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
-    return static_cast<int>(std::max<milliseconds::rep>(0, left));
-}
-
-// poll() for one descriptor, restarted after signals until the bound passes; the events, or 0.
-short pollFor(int fd, short events, int timeoutMs) {
-    const auto deadline = Clock::now() + milliseconds(timeoutMs);
-    pollfd entry{fd, events, 0};
-    for (;;) {
-        const int ready = ::poll(&entry, 1, millisecondsUntil(deadline));
-        if (ready > 0) {
-            return entry.revents;
-        }
-        if (ready == 0 || errno != EINTR) {
-            return 0;
-        }
-    }
-}
-
-std::string systemError(int error, const std::string& path) {
-    return std::string(std::strerror(error)) + ": " + path;
-}
 
 }  // namespace
 
 CUSBPort::~CUSBPort() {
-    closeLink(false);
+    closeLink(CloseStyle::Quick);
 }
 
 int CUSBPort::Open() {
@@ -140,7 +118,7 @@ int CUSBPort::writeLocked(const std::uint8_t* data, int count) {
                 continue;
             }
             if (result < 0 && errno != EAGAIN) {
-                lastError_ = systemError(errno, devicePath_);
+                lastError_ = systemError(devicePath_, errno);
                 dropDeviceLocked();
                 return 0;
             }
@@ -153,7 +131,8 @@ int CUSBPort::writeLocked(const std::uint8_t* data, int count) {
             if (now >= blockEnd) {
                 break;
             }
-            pollFor(fd_, POLLOUT, millisecondsUntil(std::min(blockEnd, limit)));
+            pollFor(fd_, POLLOUT, millisecondsUntil(std::min(blockEnd, limit), kWaitRounding),
+                    kWaitRounding);
         }
         offset += written;
     }
@@ -184,9 +163,10 @@ int CUSBPort::Read(std::uint8_t* buffer, int capacity) {
         if (errno != EAGAIN) {
             break;
         }
-        const int left = millisecondsUntil(deadline);
+        const int left = millisecondsUntil(deadline, kWaitRounding);
         const int wait = received == 0 ? left : std::min(kReadIntervalMs, left);
-        if (wait == 0 || (pollFor(fd_, POLLIN, wait) & (POLLIN | POLLHUP | POLLERR)) == 0) {
+        if (wait == 0 ||
+            (pollFor(fd_, POLLIN, wait, kWaitRounding) & (POLLIN | POLLHUP | POLLERR)) == 0) {
             break;
         }
     }
@@ -197,7 +177,7 @@ bool CUSBPort::waitReadable(int timeoutMs) {
     const auto deadline = Clock::now() + milliseconds(std::max(0, timeoutMs));
     std::unique_lock lock(mutex_);
     for (;;) {
-        const int left = millisecondsUntil(deadline);
+        const int left = millisecondsUntil(deadline, kWaitRounding);
         const int slice = std::min(left, kWaitSliceMs);
         if (!open_) {
             if (stopReconnection_ || left == 0) {
@@ -206,7 +186,7 @@ bool CUSBPort::waitReadable(int timeoutMs) {
             changed_.wait_for(lock, milliseconds(slice));
             continue;
         }
-        const short events = pollFor(fd_, POLLIN, slice);
+        const short events = pollFor(fd_, POLLIN, slice, kWaitRounding);
         if ((events & (POLLHUP | POLLERR | POLLNVAL)) == 0 && (events & POLLIN) != 0) {
             return true;
         }
@@ -222,26 +202,30 @@ bool CUSBPort::waitReadable(int timeoutMs) {
 }
 
 int CUSBPort::Close() {
-    return closeLink(true);
+    return closeLink(CloseStyle::Full);
 }
 
 int CUSBPort::CloseQuick() {
-    return closeLink(false);
+    return closeLink(CloseStyle::Quick);
 }
 
-int CUSBPort::closeLink(bool withWaits) {
+int CUSBPort::CloseSilently() {
+    return closeLink(CloseStyle::Silently);
+}
+
+int CUSBPort::closeLink(CloseStyle style) {
     std::unique_lock lock(mutex_);
     const bool wasOpen = open_;
-    // Every Close of an opened link tells the printer with one 00 byte first. A failure here closes
+    // A Close of an opened link tells the printer with one 00 byte first. A failure here closes
     // the device without starting a reconnection.
-    if (sessionOpen_ && open_) {
+    if (style != CloseStyle::Silently && sessionOpen_ && open_) {
         writeLocked(kCloseByte.data(), static_cast<int>(kCloseByte.size()));
     }
     sessionOpen_ = false;
     open_ = false;
     lock.unlock();
 
-    if (wasOpen && withWaits) {
+    if (wasOpen && style == CloseStyle::Full) {
         std::this_thread::sleep_for(kClosePause);
     }
     // Also when the object was not open: a reconnection task may be looking for the printer.

@@ -21,7 +21,7 @@ namespace korrin {
 //         failure. It never returns -1: a caller that needs the 5-second read time-out keeps a
 //         deadline of its own.
 //   Close: 0, or 3 when the object was not open (never opened, or reconnecting); waits ~0.7 s.
-//   CloseQuick: as Close without the waits.
+//   CloseQuick: as Close without the waits. CloseSilently: as CloseQuick without the 00 byte.
 // A failed Write closes the device and starts a reconnection task that looks for the printer
 // every 500 ms; meanwhile the object counts as closed (Write and Read return 0), and once the
 // printer is back the object is open again without any call of the caller. Every operation may be
@@ -40,6 +40,7 @@ public:
     int Read(std::uint8_t* buffer, int capacity) override;
     int Close() override;
     int CloseQuick();
+    int CloseSilently() override;
     // Waits until a byte can be read or timeoutMs pass. While the reconnection task runs it waits
     // for the printer to come back within the bound; otherwise false at once when not open.
     bool waitReadable(int timeoutMs) override;
@@ -66,7 +67,12 @@ private:
     std::string lastError_;
 
     int openLink();
-    int closeLink(bool withWaits);
+    enum class CloseStyle {
+        Full,      // the 00 byte, then the pause
+        Quick,     // the 00 byte only
+        Silently,  // neither
+    };
+    int closeLink(CloseStyle style);
     int writeLocked(const std::uint8_t* data, int count);
     void dropDeviceLocked();
     void startReconnectionLocked();

@@ -16,26 +16,17 @@
 #include "connection/network_port.h"
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
+#include "link_test_support.h"
 #include "virtual_printer/tcp_endpoint.h"
 #include "virtual_printer/virtual_printer.h"
 
 namespace korrin {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace test;  // the shared helpers of link_test_support.h
 using vp::Bytes;
 using vp::HandshakeBehaviour;
 using vp::PrinterConfig;
-
-int elapsedMs(Clock::time_point since) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
-
-bool contains(const Bytes& haystack, const Bytes& needle) {
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
-           haystack.end();
-}
 
 const Bytes kHandshakeStart(kHandshakePrefix.begin(), kHandshakePrefix.end());
 
@@ -63,11 +54,6 @@ protected:
         printer.attach(std::move(served));
     }
     void TearDown() override { DirectCommandPrinter = 0; }
-    void configure(const std::function<void(PrinterConfig&)>& change) {
-        PrinterConfig config = printer.config();
-        change(config);
-        printer.setConfig(config);
-    }
 };
 
 TEST_F(NetworkPrinter, OpenShakesHandsWithThePrinter) {
@@ -79,9 +65,8 @@ TEST_F(NetworkPrinter, OpenShakesHandsWithThePrinter) {
 
 // A silent printer must not hold Open: the handshake and the identity query wait 2 s at most.
 TEST_F(NetworkPrinter, FailedHandshakesReturnTwoWithoutHanging) {
-    for (const auto behaviour :
-         {HandshakeBehaviour::Wrong, HandshakeBehaviour::Short, HandshakeBehaviour::Silent}) {
-        configure([&](PrinterConfig& c) { c.handshake = behaviour; });
+    for (const auto behaviour : kFailedHandshakes) {
+        configure(printer, [&](PrinterConfig& c) { c.handshake = behaviour; });
         const auto start = Clock::now();
         EXPECT_EQ(port.Open(), 2) << static_cast<int>(behaviour);
         EXPECT_LT(elapsedMs(start), 3000);
@@ -92,23 +77,14 @@ TEST_F(NetworkPrinter, FailedHandshakesReturnTwoWithoutHanging) {
 
 TEST_F(NetworkPrinter, DirectCommandPrinterSkipsTheHandshake) {
     DirectCommandPrinter = 1;
-    configure([](PrinterConfig& c) { c.handshake = HandshakeBehaviour::Silent; });
+    configure(printer, [](PrinterConfig& c) { c.handshake = HandshakeBehaviour::Silent; });
     EXPECT_EQ(port.Open(), 0);
     EXPECT_FALSE(contains(printer.received(), kHandshakeStart));
 }
 
 TEST_F(NetworkPrinter, IdentityQueryNamesTheModel) {
-    const struct {
-        std::optional<std::string> reply;
-        int expected;
-    } cases[] = {
-        {"PX207 V123", kIdentityPx207},
-        {vp::kDirectCommandIdentityReply, kIdentityDirectCommandModel},
-        {"K520 V300", kIdentityOtherModel},
-        {std::nullopt, kIdentityNoReply},
-    };
-    for (const auto& c : cases) {
-        configure([&](PrinterConfig& config) { config.identityReply = c.reply; });
+    for (const auto& c : identityCases({{std::nullopt, kIdentityNoReply}})) {
+        configure(printer, [&](PrinterConfig& config) { config.identityReply = c.reply; });
         const auto start = Clock::now();
         EXPECT_EQ(port.OpenAndIdentify(), c.expected) << c.reply.value_or("(silent)");
         EXPECT_LT(elapsedMs(start), 4000);

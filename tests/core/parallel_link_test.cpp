@@ -16,25 +16,17 @@
 #include "connection/parallel_port.h"
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
+#include "link_test_support.h"
 #include "virtual_printer/virtual_printer.h"
 
 namespace korrin {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace test;  // the shared helpers of link_test_support.h
 using vp::Bytes;
 using vp::Direction;
 using vp::HandshakeBehaviour;
 using vp::PrinterConfig;
-
-int elapsedMs(Clock::time_point since) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
-
-bool startsWith(const Bytes& bytes, const Bytes& prefix) {
-    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
 
 const Bytes kStatusRequest(kAutomaticStatusAll.begin(), kAutomaticStatusAll.end());
 const Bytes kHandshakeStart(kHandshakePrefix.begin(), kHandshakePrefix.end());
@@ -63,21 +55,11 @@ TEST(ParallelWriteBound, AllowsOneMillisecondPerByteFrom512BytesOn) {
 class ParallelPrinter : public testing::Test {
 protected:
     vp::VirtualPrinter printer;
+    ScopedEnvironment lpt1{"KORRIN_LPT1", printer.serveSerial()};
     CParallelPort port{"LPT1"};
 
-    void SetUp() override {
-        ::setenv("KORRIN_LPT1", printer.serveSerial().c_str(), 1);
-        DirectCommandPrinter = 0;
-    }
-    void TearDown() override {
-        ::unsetenv("KORRIN_LPT1");
-        DirectCommandPrinter = 0;
-    }
-    void configure(const std::function<void(PrinterConfig&)>& change) {
-        PrinterConfig config = printer.config();
-        change(config);
-        printer.setConfig(config);
-    }
+    void SetUp() override { DirectCommandPrinter = 0; }
+    void TearDown() override { DirectCommandPrinter = 0; }
     // The handshake gives the printer 10 ms to answer, which the virtual printer's thread can miss
     // on a loaded machine; with a correct printer a failed handshake can only be such a late
     // answer. Tried again a few times, so that only a link that never succeeds fails the test.
@@ -89,14 +71,6 @@ protected:
             result = port.Open();
         }
         return result;
-    }
-    // Everything the printer got, once at least size bytes arrived or a second passed.
-    Bytes receivedAtLeast(std::size_t size) {
-        const auto start = Clock::now();
-        while (printer.received().size() < size && elapsedMs(start) < 1000) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return printer.received();
     }
 };
 
@@ -110,7 +84,7 @@ TEST_F(ParallelPrinter, OpenAsksForStatusReportsBeforeTheChallenge) {
 }
 
 TEST_F(ParallelPrinter, StatusReportIsTakenInBeforeTheHandshake) {
-    configure([](PrinterConfig& c) { c.statusReport = kStatusReport; });
+    configure(printer, [](PrinterConfig& c) { c.statusReport = kStatusReport; });
     ASSERT_EQ(openShakingHands(), 0);
     const auto transcript = printer.transcript();
     ASSERT_EQ(transcript.size(), 4u);
@@ -121,9 +95,8 @@ TEST_F(ParallelPrinter, StatusReportIsTakenInBeforeTheHandshake) {
 }
 
 TEST_F(ParallelPrinter, FailedHandshakesReturnTwoAndLeaveThePortOpen) {
-    for (const auto behaviour :
-         {HandshakeBehaviour::Wrong, HandshakeBehaviour::Short, HandshakeBehaviour::Silent}) {
-        configure([&](PrinterConfig& c) { c.handshake = behaviour; });
+    for (const auto behaviour : kFailedHandshakes) {
+        configure(printer, [&](PrinterConfig& c) { c.handshake = behaviour; });
         EXPECT_EQ(port.Open(), 2) << static_cast<int>(behaviour);
         EXPECT_TRUE(port.isOpen());
         EXPECT_FALSE(port.lastError().empty());
@@ -133,7 +106,7 @@ TEST_F(ParallelPrinter, FailedHandshakesReturnTwoAndLeaveThePortOpen) {
 
 TEST_F(ParallelPrinter, DirectCommandPrinterSkipsStatusRequestAndHandshake) {
     DirectCommandPrinter = 1;
-    configure([](PrinterConfig& c) { c.handshake = HandshakeBehaviour::Silent; });
+    configure(printer, [](PrinterConfig& c) { c.handshake = HandshakeBehaviour::Silent; });
     EXPECT_EQ(port.Open(), 0);
     EXPECT_TRUE(printer.received().empty());
 }
@@ -161,17 +134,8 @@ TEST_F(ParallelPrinter, PortIsNotShared) {
 }
 
 TEST_F(ParallelPrinter, IdentityQueryNamesTheModelWithoutHandshake) {
-    const struct {
-        std::optional<std::string> reply;
-        int expected;
-    } cases[] = {
-        {"PX207 V123", kIdentityPx207},
-        {vp::kDirectCommandIdentityReply, kIdentityDirectCommandModel},
-        {"K520 V300", kIdentityOtherModel},
-        {std::nullopt, kIdentityNoReply},
-    };
-    for (const auto& c : cases) {
-        configure([&](PrinterConfig& config) { config.identityReply = c.reply; });
+    for (const auto& c : identityCases({{std::nullopt, kIdentityNoReply}})) {
+        configure(printer, [&](PrinterConfig& config) { config.identityReply = c.reply; });
         printer.clearTranscript();
         EXPECT_EQ(port.OpenAndIdentify(), c.expected) << c.reply.value_or("(silent)");
         EXPECT_EQ(printer.received(), Bytes(kIdentityQuery.begin(), kIdentityQuery.end()));
@@ -193,7 +157,7 @@ TEST_F(ParallelPrinter, WritesArriveWholeAndReturnTheirByteCount) {
         printer.clearTranscript();
         const Bytes data = printData(size);
         EXPECT_EQ(port.Write(data.data(), static_cast<int>(size)), static_cast<int>(size));
-        EXPECT_EQ(receivedAtLeast(size), data) << size;
+        EXPECT_EQ(receivedAtLeast(printer, size), data) << size;
     }
 }
 

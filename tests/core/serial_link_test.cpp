@@ -11,25 +11,16 @@
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
 #include "connection/serial_port.h"
+#include "link_test_support.h"
 #include "virtual_printer/virtual_printer.h"
 
 namespace korrin {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace test;  // the shared helpers of link_test_support.h
 using vp::Bytes;
 using vp::HandshakeBehaviour;
 using vp::PrinterConfig;
-
-int elapsedMs(Clock::time_point since) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
-
-bool contains(const Bytes& haystack, const Bytes& needle) {
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
-           haystack.end();
-}
 
 const Bytes kHandshakeStart{0x1C, 0x5E, 0x3F};
 
@@ -37,21 +28,11 @@ const Bytes kHandshakeStart{0x1C, 0x5E, 0x3F};
 class SerialPrinter : public testing::Test {
 protected:
     vp::VirtualPrinter printer;
+    ScopedEnvironment com7{"KORRIN_COM7", printer.serveSerial()};
     ConnectionSettings settings{"COM7", 38400, 0, 0, 0, 0};
 
-    void SetUp() override {
-        ::setenv("KORRIN_COM7", printer.serveSerial().c_str(), 1);
-        DirectCommandPrinter = 0;
-    }
-    void TearDown() override {
-        ::unsetenv("KORRIN_COM7");
-        DirectCommandPrinter = 0;
-    }
-    void configure(const std::function<void(PrinterConfig&)>& change) {
-        PrinterConfig config = printer.config();
-        change(config);
-        printer.setConfig(config);
-    }
+    void SetUp() override { DirectCommandPrinter = 0; }
+    void TearDown() override { DirectCommandPrinter = 0; }
 };
 
 TEST_F(SerialPrinter, OpenShakesHandsWithThePrinter) {
@@ -63,9 +44,8 @@ TEST_F(SerialPrinter, OpenShakesHandsWithThePrinter) {
 }
 
 TEST_F(SerialPrinter, FailedHandshakesReturnTwoAndLeaveThePortOpen) {
-    for (const auto behaviour :
-         {HandshakeBehaviour::Wrong, HandshakeBehaviour::Short, HandshakeBehaviour::Silent}) {
-        configure([&](PrinterConfig& c) { c.handshake = behaviour; });
+    for (const auto behaviour : kFailedHandshakes) {
+        configure(printer, [&](PrinterConfig& c) { c.handshake = behaviour; });
         CSerialPort port(settings);
         EXPECT_EQ(port.Open(), 2) << static_cast<int>(behaviour);
         EXPECT_TRUE(port.isOpen());
@@ -75,24 +55,15 @@ TEST_F(SerialPrinter, FailedHandshakesReturnTwoAndLeaveThePortOpen) {
 
 TEST_F(SerialPrinter, DirectCommandPrinterSkipsTheHandshake) {
     DirectCommandPrinter = 1;
-    configure([](PrinterConfig& c) { c.handshake = HandshakeBehaviour::Silent; });
+    configure(printer, [](PrinterConfig& c) { c.handshake = HandshakeBehaviour::Silent; });
     CSerialPort port(settings);
     EXPECT_EQ(port.Open(), 0);
     EXPECT_FALSE(contains(printer.received(), kHandshakeStart));
 }
 
 TEST_F(SerialPrinter, IdentityQueryNamesTheModel) {
-    const struct {
-        std::optional<std::string> reply;
-        int expected;
-    } cases[] = {
-        {"PX207 V123", kIdentityPx207},
-        {vp::kDirectCommandIdentityReply, kIdentityDirectCommandModel},
-        {"PX207 _R7WD391520", kIdentityDirectCommandModel},
-        {"K520 V300", kIdentityOtherModel},
-    };
-    for (const auto& c : cases) {
-        configure([&](PrinterConfig& config) { config.identityReply = c.reply; });
+    for (const auto& c : identityCases({{"PX207 _R7WD391520", kIdentityDirectCommandModel}})) {
+        configure(printer, [&](PrinterConfig& config) { config.identityReply = c.reply; });
         CSerialPort port(settings);
         EXPECT_EQ(port.OpenAndIdentify(), c.expected) << *c.reply;
         EXPECT_FALSE(contains(printer.received(), kHandshakeStart));
@@ -101,13 +72,13 @@ TEST_F(SerialPrinter, IdentityQueryNamesTheModel) {
 }
 
 TEST_F(SerialPrinter, IdentityReplyGatheredFromPiecesAndLateReplies) {
-    configure([](PrinterConfig& c) { c.timing = {1200, 3, 20}; });
+    configure(printer, [](PrinterConfig& c) { c.timing = {1200, 3, 20}; });
     CSerialPort port(settings);
     EXPECT_EQ(port.OpenAndIdentify(), kIdentityPx207);
 }
 
 TEST_F(SerialPrinter, SilentPrinterGivesNoIdentityWithinAboutTwoSeconds) {
-    configure([](PrinterConfig& c) { c.identityReply.reset(); });
+    configure(printer, [](PrinterConfig& c) { c.identityReply.reset(); });
     CSerialPort port(settings);
     const auto start = Clock::now();
     EXPECT_EQ(port.OpenAndIdentify(), kIdentityNoReply);
@@ -245,7 +216,7 @@ TEST_F(SerialPrinter, CheckCommunicationOutcomes) {
          CheckOutcome::OpenFailed, false, true},
     };
     for (const auto& c : cases) {
-        configure([&](PrinterConfig& config) {
+        configure(printer, [&](PrinterConfig& config) {
             config.identityReply = c.identity;
             config.emulationReply = c.emulation;
             config.handshake = c.handshake;

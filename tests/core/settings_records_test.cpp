@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "connection/printer_queries.h"
+#include "record_commands.h"
 #include "settings/records/change_tracking.h"
 #include "settings/records/model_identity.h"
 #include "settings/records/record_codec.h"
@@ -28,15 +29,7 @@ Bytes bytesOf(const Container& bytes) {
     return Bytes(std::begin(bytes), std::end(bytes));
 }
 
-// ESC, the command text, then value bytes.
-Bytes command(std::string_view text, std::initializer_list<std::uint8_t> values = {}) {
-    Bytes bytes;
-    bytes.reserve(1 + text.size() + values.size());
-    bytes.push_back(0x1B);
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    bytes.insert(bytes.end(), values);
-    return bytes;
-}
+using test::recordCommand;
 
 // The values of each record in reply order, written out here apart from the code's own tables.
 const std::vector<Field> kSerialValues{&StoredSettings::baudIndex, &StoredSettings::flowControl,
@@ -112,14 +105,14 @@ TEST(RecordCommands, ReadCommandsByteForByte) {
     } cases[] = {
         {"select and ask ID", bytesOf(kSelectAndAskModelId), {0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x01}},
         {"model reply", bytesOf(kIdentityQuery), {0x1D, 0x49, 0x44}},
-        {"SERIAL", bytesOf(kSerialRead), command("#SERIALR")},
-        {"PRINTER", bytesOf(kPrinterRead), command("#PRINTERR")},
-        {"WIDTH", bytesOf(kWidthRead), command("#WIDTHR")},
-        {"KOREA", bytesOf(kKoreaRead), command("#KOREAR")},
-        {"OPTION2", bytesOf(kOption2Read), command("#OPTION2R")},
-        {"ETHERNET", bytesOf(kEthernetRead), command("#ETHERNET0R")},
-        {"ETHERNET address", bytesOf(kEthernetAddressRead), command("#ETHERNET1R")},
-        {"QG", bytesOf(extended_block::kReadRequest), command("#tarvo\x02QG")},
+        {"SERIAL", bytesOf(kSerialRead), recordCommand("#SERIALR")},
+        {"PRINTER", bytesOf(kPrinterRead), recordCommand("#PRINTERR")},
+        {"WIDTH", bytesOf(kWidthRead), recordCommand("#WIDTHR")},
+        {"KOREA", bytesOf(kKoreaRead), recordCommand("#KOREAR")},
+        {"OPTION2", bytesOf(kOption2Read), recordCommand("#OPTION2R")},
+        {"ETHERNET", bytesOf(kEthernetRead), recordCommand("#ETHERNET0R")},
+        {"ETHERNET address", bytesOf(kEthernetAddressRead), recordCommand("#ETHERNET1R")},
+        {"QG", bytesOf(extended_block::kReadRequest), recordCommand("#tarvo\x02QG")},
     };
     const std::size_t counts[] = {6, 3, 9, 10, 8, 8, 10, 12, 12, 10};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -143,9 +136,9 @@ StoredSettings settingsWithZeros() {
 
 TEST(RecordCommands, WritesCarryEveryValueWithTheirFixedCount) {
     const StoredSettings s = settingsWithZeros();
-    EXPECT_EQ(recordWriteCommand(kSerialRecord, s), command("#SERIALW", {6, 0, 1, 2, 0}));
-    EXPECT_EQ(recordWriteCommand(kWidthRecord, s), command("#WIDTHW", {0, 0, 0}));
-    EXPECT_EQ(recordWriteCommand(kKoreaRecord, s), command("#KOREAW", {2, 0, 1, 0}));
+    EXPECT_EQ(recordWriteCommand(kSerialRecord, s), recordCommand("#SERIALW", {6, 0, 1, 2, 0}));
+    EXPECT_EQ(recordWriteCommand(kWidthRecord, s), recordCommand("#WIDTHW", {0, 0, 0}));
+    EXPECT_EQ(recordWriteCommand(kKoreaRecord, s), recordCommand("#KOREAW", {2, 0, 1, 0}));
     EXPECT_EQ(recordWriteCommand(kSerialRecord, s)->size(), 14u);
     EXPECT_EQ(recordWriteCommand(kWidthRecord, s)->size(), 11u);
     EXPECT_EQ(recordWriteCommand(kKoreaRecord, s)->size(), 12u);
@@ -159,18 +152,18 @@ TEST(RecordCommands, PrinterAndOption2WriteTheVariantTheirReplyLengthAnnounced) 
         std::optional<Bytes> expected;
     } cases[] = {
         {&kPrinterRecord, &StoredSettings::printerReplyLength, 8,
-         command("#PRINTERW", {2, 0, 1, 3, 36, 0})},
+         recordCommand("#PRINTERW", {2, 0, 1, 3, 36, 0})},
         {&kPrinterRecord, &StoredSettings::printerReplyLength, 9,
-         command("#PRINTERW", {2, 0, 1, 3, 36, 0, 1})},
+         recordCommand("#PRINTERW", {2, 0, 1, 3, 36, 0, 1})},
         {&kPrinterRecord, &StoredSettings::printerReplyLength, 10,
-         command("#PRINTERW", {2, 0, 1, 3, 36, 0, 1, 2})},
+         recordCommand("#PRINTERW", {2, 0, 1, 3, 36, 0, 1, 2})},
         {&kPrinterRecord, &StoredSettings::printerReplyLength, 7, std::nullopt},
         {&kPrinterRecord, &StoredSettings::printerReplyLength, 11, std::nullopt},
         {&kPrinterRecord, &StoredSettings::printerReplyLength, 0, std::nullopt},
         {&kOption2Record, &StoredSettings::option2ExtraLength, 0,
-         command("#OPTION2W", {0, 2, 1, 0, 3, 1, 0, 0x39})},
+         recordCommand("#OPTION2W", {0, 2, 1, 0, 3, 1, 0, 0x39})},
         {&kOption2Record, &StoredSettings::option2ExtraLength, 1,
-         command("#OPTION2W", {0, 2, 1, 0, 3, 1, 0, 0x39, 1})},
+         recordCommand("#OPTION2W", {0, 2, 1, 0, 3, 1, 0, 0x39, 1})},
         {&kOption2Record, &StoredSettings::option2ExtraLength, -10, std::nullopt},
         {&kOption2Record, &StoredSettings::option2ExtraLength, 2, std::nullopt},
         {&kOption2Record, &StoredSettings::option2ExtraLength, -1, std::nullopt},
@@ -186,7 +179,8 @@ TEST(RecordCommands, ValueBytesAreTheLowBytesOfTheFields) {
     StoredSettings s;
     s.baudIndex = 0x102;
     s.stopBits = -1;
-    EXPECT_EQ(recordWriteCommand(kSerialRecord, s), command("#SERIALW", {0x02, 0, 0, 0, 0xFF}));
+    EXPECT_EQ(recordWriteCommand(kSerialRecord, s),
+              recordCommand("#SERIALW", {0x02, 0, 0, 0, 0xFF}));
 }
 
 // ---- Record replies -------------------------------------------------------------------------
@@ -384,9 +378,9 @@ TEST(EthernetRecord, WriteCarriesTheInterfaceFieldAndTheCurrentAddresses) {
     const auto write = buildEthernetWrite(s, field);
     ASSERT_TRUE(write);
     const Bytes expected =
-        command("#ETHERNET0W",
-                {'_', 0x00, 0x1A, 0x2B, 0x00, 0x4D, 0x5E, '_', 192, 168,  10,   0,   '_', 255,
-                 255, 255,  0,    '_',  0,    0,    0,    0,   '_', 0x12, 0x34, '_', 1});
+        recordCommand("#ETHERNET0W",
+                      {'_', 0x00, 0x1A, 0x2B, 0x00, 0x4D, 0x5E, '_', 192, 168,  10,   0,   '_', 255,
+                       255, 255,  0,    '_',  0,    0,    0,    0,   '_', 0x12, 0x34, '_', 1});
     EXPECT_EQ(bytesOf(*write), expected);
     EXPECT_EQ(write->size(), 39u);
 
@@ -434,7 +428,7 @@ TEST(ExtendedBlock, BuildPutsEveryFieldAtItsOffsetAndZerosElsewhere) {
     const auto block = buildExtendedBlock(s);
 
     Bytes expected(210, 0);
-    const Bytes header = command("#tarvo\xCAQS");
+    const Bytes header = recordCommand("#tarvo\xCAQS");
     std::copy(header.begin(), header.end(), expected.begin());
     for (std::size_t i = 0; i < kBlockOffsets.size(); ++i) {
         expected[kBlockOffsets[i].offset] = static_cast<std::uint8_t>(0x40 + i);
@@ -487,7 +481,7 @@ TEST(ExtendedBlock, BaudRatesConvertBothWays) {
         written.baudIndex = index;
         EXPECT_EQ(bytesOf(buildExtendedBlock(written)), [&] {
             Bytes expected = blockWithRate(rate);
-            const Bytes header = command("#tarvo\xCAQS");
+            const Bytes header = recordCommand("#tarvo\xCAQS");
             std::copy(header.begin(), header.end(), expected.begin());
             return expected;
         }()) << index;

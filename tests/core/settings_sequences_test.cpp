@@ -16,6 +16,8 @@
 #include "connection/link.h"
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
+#include "link_test_support.h"
+#include "record_commands.h"
 #include "settings/records/change_tracking.h"
 #include "settings/records/record_sequences.h"
 #include "virtual_printer/settings_records.h"
@@ -24,44 +26,29 @@
 namespace korrin {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace test;  // the shared helpers of link_test_support.h
 using vp::Bytes;
 using vp::RecordCommand;
 using vp::RecordsConfig;
-
-Bytes command(std::string_view text, std::initializer_list<std::uint8_t> values = {}) {
-    Bytes bytes{0x1B};
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    bytes.insert(bytes.end(), values);
-    return bytes;
-}
-
-int elapsedMs(Clock::time_point since) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
 
 // The virtual printer on a pseudo-terminal that COM7 resolves to.
 class RecordsOverSerial : public testing::Test {
 protected:
     vp::VirtualPrinter printer;
+    ScopedEnvironment com7{"KORRIN_COM7", printer.serveSerial()};
     std::vector<int> positions;
 
-    void SetUp() override {
-        ::setenv("KORRIN_COM7", printer.serveSerial().c_str(), 1);
-        DirectCommandPrinter = 0;
-    }
-    void TearDown() override { ::unsetenv("KORRIN_COM7"); }
+    void SetUp() override { DirectCommandPrinter = 0; }
 
     vp::SettingsRecordsDevice& records() { return printer.settingsRecords(); }
 
     void imitate(ModelCode model, const std::function<void(RecordsConfig&)>& change = {}) {
         vp::imitateModel(printer, model);
-        RecordsConfig config = records().config();
-        if (change) {
-            change(config);
-        }
-        records().setConfig(config);
+        configure(records(), [&](RecordsConfig& config) {
+            if (change) {
+                change(config);
+            }
+        });
     }
 
     // Runs a sequence on a fresh serial link, noting the progress positions and starting the
@@ -223,13 +210,13 @@ TEST_F(RecordsOverSerial, SavedEditsAreWhatAFreshReadShows) {
               (std::vector<C>{C::SelectAndAskModelId, C::SerialWrite, C::PrinterWrite,
                               C::KoreaWrite, C::EthernetAddressRead, C::EthernetWrite}));
     // Zero values travel as 0 bytes in commands of their full length.
-    EXPECT_EQ(received(C::SerialWrite), command("#SERIALW", {0, 1, 0, 2, 0}));
-    EXPECT_EQ(received(C::PrinterWrite), command("#PRINTERW", {1, 1, 1, 2, 0, 7, 0, 0}));
-    EXPECT_EQ(received(C::KoreaWrite), command("#KOREAW", {0, 1, 1, 1}));
+    EXPECT_EQ(received(C::SerialWrite), recordCommand("#SERIALW", {0, 1, 0, 2, 0}));
+    EXPECT_EQ(received(C::PrinterWrite), recordCommand("#PRINTERW", {1, 1, 1, 2, 0, 7, 0, 0}));
+    EXPECT_EQ(received(C::KoreaWrite), recordCommand("#KOREAW", {0, 1, 1, 1}));
     EXPECT_EQ(received(C::EthernetWrite),
-              command("#ETHERNET0W",
-                      {'_', 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, '_', 10,  1, 2, 3,   '_', 255,
-                       255, 255,  0,    '_',  192,  168,  0,    1,   '_', 0, 0, '_', 0}));
+              recordCommand("#ETHERNET0W",
+                            {'_', 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, '_', 10,  1, 2, 3,   '_', 255,
+                             255, 255,  0,    '_',  192,  168,  0,    1,   '_', 0, 0, '_', 0}));
     expectNothingButRecordCommands(false);
     EXPECT_EQ(positions, (std::vector<int>{10, 20, 40, 60, 80, 100}));
     EXPECT_EQ(asRead, settings);
@@ -266,7 +253,7 @@ TEST_F(RecordsOverSerial, KoreaRecordOnlyForAKoreanInterface) {
     ASSERT_TRUE(write(settings, asReadKept, false).completed());
     EXPECT_FALSE(received(C::KoreaWrite));
     ASSERT_TRUE(write(settings, asRead, true).completed());
-    EXPECT_EQ(received(C::KoreaWrite), command("#KOREAW", {1, 0, 1, 1}));
+    EXPECT_EQ(received(C::KoreaWrite), recordCommand("#KOREAW", {1, 0, 1, 1}));
 }
 
 TEST_F(RecordsOverSerial, PrinterWriteCarriesTheValuesItsReplyAnnounced) {
@@ -274,9 +261,9 @@ TEST_F(RecordsOverSerial, PrinterWriteCarriesTheValuesItsReplyAnnounced) {
         int replyLength;
         std::optional<Bytes> write;
     } cases[] = {
-        {8, command("#PRINTERW", {0, 1, 1, 2, 5, 7})},
-        {9, command("#PRINTERW", {0, 1, 1, 2, 5, 7, 1})},
-        {10, command("#PRINTERW", {0, 1, 1, 2, 5, 7, 1, 1})},
+        {8, recordCommand("#PRINTERW", {0, 1, 1, 2, 5, 7})},
+        {9, recordCommand("#PRINTERW", {0, 1, 1, 2, 5, 7, 1})},
+        {10, recordCommand("#PRINTERW", {0, 1, 1, 2, 5, 7, 1, 1})},
         {12, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -338,7 +325,7 @@ TEST_F(RecordsOverSerial, Px207SavesItsBlockAndWrites2400BaudAs9600) {
     const auto block = received(C::ExtendedBlockWrite);
     ASSERT_TRUE(block);
     ASSERT_EQ(block->size(), 210u);
-    EXPECT_EQ(Bytes(block->begin(), block->begin() + 10), command("#tarvo\xCAQS"));
+    EXPECT_EQ(Bytes(block->begin(), block->begin() + 10), recordCommand("#tarvo\xCAQS"));
     EXPECT_EQ(Bytes(block->begin() + 38, block->begin() + 42), (Bytes{0x80, 0x25, 0, 0}));
     EXPECT_EQ((*block)[76], 0);
     expectNothingButRecordCommands(false);
@@ -441,9 +428,7 @@ TEST_P(SilentPrinter, EndsTheSequenceWithTheUnansweredExchange) {
     if (c.silentFrom) {
         imitate(ModelCode::K520, [&](RecordsConfig& config) { config.silentFrom = c.silentFrom; });
     } else {
-        auto config = printer.config();
-        config.identityReply.reset();
-        printer.setConfig(config);
+        configure(printer, [](vp::PrinterConfig& config) { config.identityReply.reset(); });
     }
     const StoredSettings settingsBefore = settings;
     const StoredSettings asReadBefore = asRead;

@@ -14,6 +14,7 @@
 #include "connection/printer_queries.h"
 #include "connection/usb_discovery.h"
 #include "connection/usb_port.h"
+#include "link_test_support.h"
 #include "virtual_printer/usb_device.h"
 #include "virtual_printer/virtual_printer.h"
 
@@ -21,7 +22,7 @@ namespace korrin {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace test;  // the shared helpers of link_test_support.h
 using vp::Bytes;
 using vp::FakeUsbBus;
 using vp::PrinterConfig;
@@ -29,26 +30,6 @@ using vp::UsbIds;
 
 const UsbIds kPx207{"0525", "a705"};
 const UsbIds kOtherSupported{"1fc9", "2016"};
-
-int elapsedMs(Clock::time_point since) {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
-
-bool waitUntil(const std::function<bool()>& condition, int boundMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
-    while (!condition()) {
-        if (Clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
 
 int writeText(CUSBPort& port, std::string_view text) {
     return port.Write(reinterpret_cast<const std::uint8_t*>(text.data()),
@@ -68,19 +49,6 @@ int threadCount() {
 int descriptorCount() {
     return entriesIn("/proc/self/fd");
 }
-
-// Points Korrin's USB search at a fake bus for as long as it lives.
-class UseBus {
-public:
-    explicit UseBus(const FakeUsbBus& bus) {
-        ::setenv("KORRIN_SYSFS_ROOT", bus.sysfsRoot().c_str(), 1);
-        ::setenv("KORRIN_DEV_ROOT", bus.devRoot().c_str(), 1);
-    }
-    ~UseBus() {
-        ::unsetenv("KORRIN_SYSFS_ROOT");
-        ::unsetenv("KORRIN_DEV_ROOT");
-    }
-};
 
 class UsbLink : public testing::Test {
 protected:
@@ -252,19 +220,9 @@ TEST_F(UsbLink, CloseQuickSendsTheZeroByteWithoutWaiting) {
 }
 
 TEST_F(UsbLink, OpenAndIdentifyNamesThePrinter) {
-    const struct {
-        std::optional<std::string> reply;
-        int expected;
-    } cases[] = {
-        {"PX207 V123", kIdentityPx207},
-        {vp::kDirectCommandIdentityReply, kIdentityDirectCommandModel},
-        {"K520 V300", kIdentityOtherModel},
-    };
     auto& device = bus.plug(0, kPx207);
-    for (const auto& c : cases) {
-        PrinterConfig config = device.printer().config();
-        config.identityReply = c.reply;
-        device.printer().setConfig(config);
+    for (const auto& c : identityCases()) {
+        configure(device.printer(), [&](PrinterConfig& config) { config.identityReply = c.reply; });
         CUSBPort port;
         EXPECT_EQ(port.OpenAndIdentify(), c.expected) << *c.reply;
         EXPECT_TRUE(port.isOpen());

@@ -19,6 +19,7 @@
 #include "app/velcor_dlg.h"
 #include "connection/process_state.h"
 #include "settings/command_string/printer_setting.h"
+#include "settings/command_string/printer_tab_capture.h"
 #include "settings/command_string/printer_tab_extended_option.h"
 #include "settings/command_string/printer_tab_korean.h"
 #include "settings/command_string/printer_tab_options.h"
@@ -148,22 +149,22 @@ const std::vector<PageSetCase>& pageSetCases() {
         {"K520English",
          ModelCode::K520,
          UiLanguage::English,
-         {"Options Settings", "Serial Settings"},
+         {"Options Settings", "Serial Settings", "Capture Data"},
          false},
         {"K520Korean",
          ModelCode::K520,
          UiLanguage::Korean,
-         {"프린터 옵션 설정", "시리얼 설정", "한국어 확장 기능"},
+         {"프린터 옵션 설정", "시리얼 설정", "한국어 확장 기능", "데이터 캡처 기능"},
          true},
         {"Px207English",
          ModelCode::PX207,
          UiLanguage::English,
-         {"Options Settings", "Serial Settings", "Extended Options Settings"},
+         {"Options Settings", "Serial Settings", "Extended Options Settings", "Capture Data"},
          false},
         {"Px207Korean",
          ModelCode::PX207,
          UiLanguage::Korean,
-         {"프린터 옵션 설정", "시리얼 설정", "프린터 옵션 확장"},
+         {"프린터 옵션 설정", "시리얼 설정", "프린터 옵션 확장", "데이터 캡처"},
          false},
     };
     return cases;
@@ -189,7 +190,8 @@ TEST_P(SettingsWindowPages, ReadsThePrinterAndOffersThePagesOfItsModelAndLanguag
     EXPECT_EQ(window.tabCaptions(), c.tabs);
     EXPECT_NE(qobject_cast<CPrinterTabOptions*>(window.tabs()->widget(0)), nullptr);
     EXPECT_NE(qobject_cast<CPrinterTabSerial*>(window.tabs()->widget(1)), nullptr);
-    if (c.tabs.size() > 2) {
+    EXPECT_NE(qobject_cast<CPrinterTabCapture*>(window.tabs()->widget(c.tabs.size() - 1)), nullptr);
+    if (c.tabs.size() > 3) {
         QWidget* third = window.tabs()->widget(2);
         EXPECT_NE(c.model == ModelCode::PX207
                       ? qobject_cast<QWidget*>(qobject_cast<CPrinterTabExtendedOption*>(third))
@@ -246,6 +248,20 @@ TEST(SettingsWindow, SaveIsEnabledExactlyWhileAValueDiffersFromTheOneRead) {
     window.showPage(1);
     baud->setCurrentIndex(baudRead);
     EXPECT_FALSE(window.saveEnabled());
+}
+
+TEST(SettingsWindow, CapturePageHidesTheSaveButtonInItsState) {
+    PrinterOnCom1 com1(ModelCode::K520);
+    SettingsWindow window;
+    window.waitForPages();
+    QAbstractButton* save = window.button("1023");
+    window.button("1045")->click();
+
+    window.showPage(window.tabs()->pageCount() - 1);
+    EXPECT_TRUE(save->isHidden());
+    window.showPage(1);
+    EXPECT_FALSE(save->isHidden());
+    EXPECT_TRUE(save->isEnabled());
 }
 
 // ---- Saving ----

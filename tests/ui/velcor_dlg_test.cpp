@@ -1,28 +1,49 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/about_dlg.h"
 #include "app/controls/icons.h"
+#include "app/controls/tab_controls.h"
+#include "app/dialogs/progress_windows.h"
 #include "app/ip_address_edit.h"
 #include "app/velcor_dlg.h"
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
+#include "cups_fixture.h"
+#include "settings/command_string/printer_setting.h"
 #include "ui_test_support.h"
+#include "virtual_printer/tcp_endpoint.h"
+#include "virtual_printer/usb_device.h"
 #include "virtual_printer/virtual_printer.h"
 
 namespace korrin::test {
@@ -32,10 +53,19 @@ constexpr int kCheckBoundMs = 10000;
 const vp::Bytes kIdentityQueryBytes(kIdentityQuery.begin(), kIdentityQuery.end());
 const vp::Bytes kEmulationQueryBytes(kEmulationQuery.begin(), kEmulationQuery.end());
 const vp::Bytes kHandshakeStart(kHandshakePrefix.begin(), kHandshakePrefix.end());
+const vp::Bytes kStatusRequest(kAutomaticStatusAll.begin(), kAutomaticStatusAll.end());
 
 bool contains(const vp::Bytes& haystack, const vp::Bytes& needle) {
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
            haystack.end();
+}
+
+vp::Bytes joined(std::initializer_list<vp::Bytes> parts) {
+    vp::Bytes bytes;
+    for (const vp::Bytes& part : parts) {
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return bytes;
 }
 
 // Sets (or, with nullopt, removes) an environment variable for one test.
@@ -301,27 +331,18 @@ TEST(MainWindow, RemembersTheSerialParameterSelections) {
     EXPECT_EQ(remembered.flowControlIndex, 1);
 }
 
-// A virtual printer on the pseudo-terminal that COM1 resolves to.
-struct PrinterOnCom1 {
+// A virtual printer on the pseudo-terminal that a COM port resolves to.
+struct PrinterOnComPort {
     vp::VirtualPrinter printer;
-    EnvironmentScope com1;
+    std::string device;
+    EnvironmentScope port;
 
-    explicit PrinterOnCom1(const vp::PrinterConfig& config)
-        : printer(config), com1("KORRIN_COM1", QByteArray::fromStdString(printer.serveSerial())) {
+    explicit PrinterOnComPort(const vp::PrinterConfig& config, const char* variable = "KORRIN_COM1")
+        : printer(config),
+          device(printer.serveSerial()),
+          port(variable, QByteArray::fromStdString(device)) {
         DirectCommandPrinter = 0;
     }
-};
-
-struct CheckRow {
-    const char* name;
-    vp::PrinterConfig printer;
-    bool deviceMissing;
-    bool passes;
-    int directCommandPrinter;
-    bool emulationAsked;
-    bool handshakeSent;
-    const char* english;  // the message, nullptr when none
-    const char* korean;
 };
 
 vp::PrinterConfig printerAnswering(std::optional<std::string> identity, std::string emulation,
@@ -333,93 +354,613 @@ vp::PrinterConfig printerAnswering(std::optional<std::string> identity, std::str
     return config;
 }
 
-const std::vector<CheckRow>& checkRows() {
-    using vp::HandshakeBehaviour;
-    static const std::vector<CheckRow> rows{
-        {"command-string printer", printerAnswering("PX207 V123", "1", HandshakeBehaviour::Correct),
-         false, true, 0, true, true, nullptr, nullptr},
-        {"direct-command printer",
-         printerAnswering(vp::kDirectCommandIdentityReply, "1", HandshakeBehaviour::Wrong), false,
-         true, 1, false, false, nullptr, nullptr},
-        {"emulation not ESC/POS", printerAnswering("PX207 V123", "0", HandshakeBehaviour::Correct),
-         false, false, 0, true, false, "Emulation is not ESC/POS.",
-         "Emulation 이 ESC/POS 가 아닙니다."},
-        {"no identity, failed handshake",
-         printerAnswering(std::nullopt, "1", HandshakeBehaviour::Wrong), false, false, 0, false,
-         true, "Serial Port Open Failed !!!", "시리얼 포트 열기 실패 !!!"},
-        {"missing device file",
-         {},
-         true,
-         false,
-         0,
-         false,
-         false,
-         "Serial Port Open Failed !!!",
-         "시리얼 포트 열기 실패 !!!"},
-    };
-    return rows;
+vp::PrinterConfig commandStringPrinter() {
+    return printerAnswering("PX207 V123", "1", vp::HandshakeBehaviour::Correct);
 }
 
-const char* const kMissingDevice = "/nonexistent/korrin-test-tty";
+// Its wrong handshake shows that it is not asked for one.
+vp::PrinterConfig directCommandPrinter() {
+    return printerAnswering(vp::kDirectCommandIdentityReply, "1", vp::HandshakeBehaviour::Wrong);
+}
 
+vp::PrinterConfig printerFailingTheHandshake() {
+    return printerAnswering("PX207 V123", "1", vp::HandshakeBehaviour::Wrong);
+}
+
+// Unchecked or checked; the port list and the serial lists otherwise keep what the interface
+// selection gave them.
 void expectState(MainWindow& window, bool checked) {
-    for (const char* id : {"1001", "1006", "1002", "1003", "1004", "1005"}) {
+    for (const char* id : {"1001", "1002", "1003", "1004", "1005"}) {
         EXPECT_EQ(window.enabled(id), !checked) << id;
     }
     for (const char* id : {"1020", "1147"}) {
         EXPECT_EQ(window.enabled(id), checked) << id;
     }
-    for (const char* id : {"1007", "1146", "1149"}) {
+    for (const char* id : {"1146", "1149"}) {
         EXPECT_TRUE(window.enabled(id)) << id;
+    }
+    EXPECT_EQ(window.enabled("1006"), !checked && !window.button("1005")->isChecked());
+    EXPECT_EQ(window.enabled("1007"), window.button("1002")->isChecked());
+}
+
+// The message box of the window: none when english is nullptr, else the text of the language
+// with the cause (detail) in its detailed text.
+void expectMessage(MainWindow& window, UiLanguage language, const char* english, const char* korean,
+                   const char* detail, const char* englishCaption = "Error",
+                   const char* koreanCaption = "에러") {
+    QMessageBox* message = window.message();
+    ASSERT_EQ(message != nullptr, english != nullptr);
+    if (message) {
+        EXPECT_EQ(message->text(), inLanguage(language, english, korean));
+        EXPECT_EQ(message->windowTitle(), inLanguage(language, englishCaption, koreanCaption));
+        EXPECT_EQ(message->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(message->detailedText().contains(QString::fromUtf8(detail)))
+            << message->detailedText().toStdString();
     }
 }
 
-TEST_P(MainWindowInBothLanguages, CheckCommunicationAgainstEachPrinter) {
-    for (const CheckRow& row : checkRows()) {
-        SCOPED_TRACE(row.name);
-        PrinterOnCom1 com1(row.printer);
-        std::optional<EnvironmentScope> missing;
-        if (row.deviceMissing) {
-            missing.emplace("KORRIN_COM1", kMissingDevice);
-        }
-        MainWindow window;
-        window.session.connectionKind = ConnectionKind::Ethernet;
-        DirectCommandPrinter = 1 - row.directCommandPrinter;
+// ---- Check Communication over each link ----
 
-        window.checkCommunication();
+// The address "a.b.c.d" as the IP control takes it.
+IpAddressEdit::Octets octetsOf(const std::string& address) {
+    const QStringList parts = QString::fromStdString(address).split(QLatin1Char('.'));
+    IpAddressEdit::Octets octets{};
+    for (int index = 0; index < int(octets.size()) && index < parts.size(); ++index) {
+        octets[std::size_t(index)] = static_cast<std::uint8_t>(parts[index].toUInt());
+    }
+    return octets;
+}
+
+void selectSerial(MainWindow& window, const char* port) {
+    window.button("1002")->click();
+    window.choose("1006", QString::fromLatin1(port));
+}
+
+void selectParallel(MainWindow& window, const char* port) {
+    window.button("1003")->click();
+    window.choose("1006", QString::fromLatin1(port));
+}
+
+void selectUsb(MainWindow& window) {
+    window.button("1004")->click();
+}
+
+void selectEthernet(MainWindow& window, const std::string& address) {
+    window.button("1005")->click();
+    window.control<IpAddressEdit>("1011")->setAddress(octetsOf(address));
+}
+
+// A virtual printer where the window reaches it over one link.
+class ServedPrinter {
+public:
+    virtual ~ServedPrinter() = default;
+    virtual vp::Bytes received() const = 0;
+    // Selects the printer's link in the window.
+    virtual void selectIn(MainWindow& window) const = 0;
+};
+
+class PrinterOnCom1 final : public ServedPrinter {
+public:
+    explicit PrinterOnCom1(const vp::PrinterConfig& config) : m_com1(config) {}
+    vp::Bytes received() const override { return m_com1.printer.received(); }
+    void selectIn(MainWindow& window) const override { selectSerial(window, "COM1"); }
+
+private:
+    PrinterOnComPort m_com1;
+};
+
+const char* const kMissingDevice = "/nonexistent/korrin-test-tty";
+
+// COM1 resolves to a device file that does not exist.
+class MissingDeviceOnCom1 final : public ServedPrinter {
+public:
+    vp::Bytes received() const override { return {}; }
+    void selectIn(MainWindow& window) const override { selectSerial(window, "COM1"); }
+
+private:
+    EnvironmentScope m_com1{"KORRIN_COM1", kMissingDevice};
+};
+
+class PrinterOnLpt1 final : public ServedPrinter {
+public:
+    explicit PrinterOnLpt1(const vp::PrinterConfig& config)
+        : m_printer(config),
+          m_lpt1("KORRIN_LPT1", QByteArray::fromStdString(m_printer.serveSerial())) {}
+    vp::Bytes received() const override { return m_printer.received(); }
+    void selectIn(MainWindow& window) const override { selectParallel(window, "LPT1"); }
+
+private:
+    vp::VirtualPrinter m_printer;
+    EnvironmentScope m_lpt1;
+};
+
+// The only device on a fake USB bus.
+class PrinterOnUsb final : public ServedPrinter {
+public:
+    PrinterOnUsb(const vp::UsbIds& ids, const vp::PrinterConfig& config)
+        : m_device(m_bus.plug(0, ids, config)),
+          m_sysfsRoot("KORRIN_SYSFS_ROOT", QByteArray::fromStdString(m_bus.sysfsRoot())),
+          m_devRoot("KORRIN_DEV_ROOT", QByteArray::fromStdString(m_bus.devRoot())) {}
+    vp::Bytes received() const override { return m_device.printer().received(); }
+    void selectIn(MainWindow& window) const override { selectUsb(window); }
+
+private:
+    vp::FakeUsbBus m_bus;
+    vp::VirtualUsbPrinter& m_device;
+    EnvironmentScope m_sysfsRoot;
+    EnvironmentScope m_devRoot;
+};
+
+// A printer on TCP port 9100 of a loopback address, or (listening false) nothing there.
+class PrinterOnTcp final : public ServedPrinter {
+public:
+    PrinterOnTcp(std::string address, const vp::PrinterConfig& config, bool listening = true)
+        : m_printer(config), m_address(std::move(address)) {
+        if (listening) {
+            m_printer.attach(std::make_unique<vp::TcpEndpoint>(m_printer, m_address));
+        }
+    }
+    vp::Bytes received() const override { return m_printer.received(); }
+    void selectIn(MainWindow& window) const override { selectEthernet(window, m_address); }
+
+private:
+    vp::VirtualPrinter m_printer;
+    std::string m_address;
+};
+
+// The window asks a print scheduler that does not exist, so the machine's own print queues stay
+// out of a test.
+struct NoPrintScheduler {
+    EnvironmentScope server{"CUPS_SERVER", "/nonexistent/korrin-test-cups.sock"};
+};
+
+struct LinkCheckRow {
+    const char* name;
+    std::function<std::unique_ptr<ServedPrinter>()> serve;
+    ConnectionKind kind;
+    bool passes;
+    int directCommandPrinter;
+    // Everything the printer gets, up to the challenge of the handshake when one follows (five
+    // bytes and NUL).
+    vp::Bytes receivedUpToChallenge;
+    bool challenged;
+    const char* english;  // the message, nullptr when none
+    const char* korean;
+    std::string detail;
+};
+
+template <typename Printer, typename... Arguments>
+std::function<std::unique_ptr<ServedPrinter>()> serving(Arguments... arguments) {
+    return [=] { return std::make_unique<Printer>(arguments...); };
+}
+
+const vp::UsbIds kSupportedUsbIds{"0525", "a705"};
+const vp::UsbIds kUnsupportedUsbIds{"1fc9", "2017"};
+// Closing an opened USB link tells the printer so with one 00 byte.
+const vp::Bytes kUsbClosing{0x00};
+const char* const kHandshakeFailure = "The printer did not answer the device handshake.";
+
+// Each link with a command-string printer, a direct-command printer and a printer it fails to
+// reach; over serial also the emulation refused and a printer that answers nothing. Every
+// Ethernet row has its own address in the given loopback network ("127.x.y.").
+std::vector<LinkCheckRow> linkCheckRows(const std::string& network) {
+    using enum ConnectionKind;
+    const vp::Bytes identified = joined({kIdentityQueryBytes, kEmulationQueryBytes});
+    // Over parallel the printer is asked to report its status before the challenge.
+    const vp::Bytes parallelOpening = joined({identified, kStatusRequest, kHandshakeStart});
+    const vp::Bytes usbClosings = joined({kUsbClosing, kUsbClosing});
+    return {
+        {"serial, command-string printer", serving<PrinterOnCom1>(commandStringPrinter()), Serial,
+         true, 0, joined({identified, kHandshakeStart}), true, nullptr, nullptr, ""},
+        {"serial, direct-command printer", serving<PrinterOnCom1>(directCommandPrinter()), Serial,
+         true, 1, kIdentityQueryBytes, false, nullptr, nullptr, ""},
+        {"serial, emulation not ESC/POS",
+         serving<PrinterOnCom1>(
+             printerAnswering("PX207 V123", "0", vp::HandshakeBehaviour::Correct)),
+         Serial, false, 0, identified, false, "Emulation is not ESC/POS.",
+         "Emulation 이 ESC/POS 가 아닙니다.", ""},
+        {"serial, no identity and failed handshake",
+         serving<PrinterOnCom1>(printerAnswering(std::nullopt, "1", vp::HandshakeBehaviour::Wrong)),
+         Serial, false, 0, joined({kIdentityQueryBytes, kHandshakeStart}), true,
+         "Serial Port Open Failed !!!", "시리얼 포트 열기 실패 !!!", kHandshakeFailure},
+        {"serial, missing device file",
+         serving<MissingDeviceOnCom1>(),
+         Serial,
+         false,
+         0,
+         {},
+         false,
+         "Serial Port Open Failed !!!",
+         "시리얼 포트 열기 실패 !!!",
+         kMissingDevice},
+
+        {"parallel, command-string printer", serving<PrinterOnLpt1>(commandStringPrinter()),
+         Parallel, true, 0, parallelOpening, true, nullptr, nullptr, ""},
+        {"parallel, direct-command printer", serving<PrinterOnLpt1>(directCommandPrinter()),
+         Parallel, true, 1, kIdentityQueryBytes, false, nullptr, nullptr, ""},
+        {"parallel, failed handshake", serving<PrinterOnLpt1>(printerFailingTheHandshake()),
+         Parallel, false, 0, parallelOpening, true, "Parallel Port Open Failed !!!",
+         "병렬 포트 열기 실패 !!!", kHandshakeFailure},
+
+        // The USB link has no handshake; it is closed after the identity query and after Open.
+        {"USB, command-string printer",
+         serving<PrinterOnUsb>(kSupportedUsbIds, commandStringPrinter()), Usb, true, 0,
+         joined({identified, usbClosings}), false, nullptr, nullptr, ""},
+        {"USB, direct-command printer",
+         serving<PrinterOnUsb>(kSupportedUsbIds, directCommandPrinter()), Usb, true, 1,
+         joined({kIdentityQueryBytes, usbClosings}), false, nullptr, nullptr, ""},
+        {"USB, no supported device",
+         serving<PrinterOnUsb>(kUnsupportedUsbIds, commandStringPrinter()),
+         Usb,
+         false,
+         0,
+         {},
+         false,
+         "USB Port Open Failed !!!",
+         "USB 포트 열기 실패 !!!",
+         "No supported USB printer found."},
+
+        {"Ethernet, command-string printer",
+         serving<PrinterOnTcp>(network + "1", commandStringPrinter()), Ethernet, true, 0,
+         joined({identified, kHandshakeStart}), true, nullptr, nullptr, ""},
+        {"Ethernet, direct-command printer",
+         serving<PrinterOnTcp>(network + "2", directCommandPrinter()), Ethernet, true, 1,
+         kIdentityQueryBytes, false, nullptr, nullptr, ""},
+        {"Ethernet, nothing listening",
+         serving<PrinterOnTcp>(network + "3", commandStringPrinter(), false),
+         Ethernet,
+         false,
+         0,
+         {},
+         false,
+         "Ethernet Connection Failed !!!",
+         "이더넷 연결 실패 !!!",
+         "Connection refused: " + network + "3:9100"},
+    };
+}
+
+void expectReceived(const vp::Bytes& received, const vp::Bytes& upToChallenge, bool challenged) {
+    const std::size_t challengeLength = challenged ? kChallengeLength + 1 : 0;
+    ASSERT_EQ(received.size(), upToChallenge.size() + challengeLength);
+    EXPECT_TRUE(std::equal(upToChallenge.begin(), upToChallenge.end(), received.begin()));
+}
+
+// A check run in a window of its own, with the printer it reached (none when served elsewhere).
+struct CheckAttempt {
+    std::unique_ptr<ServedPrinter> printer;
+    std::unique_ptr<MainWindow> window;
+};
+
+// Over parallel the printer has 10 ms to answer the handshake (over serial 100 ms), which the
+// virtual printer's thread can miss on a loaded machine. With a printer that answers it correctly
+// a failed handshake can only be such a late answer, so the check is tried afresh a few times:
+// only a link that never passes fails the test.
+constexpr int kHandshakeAttempts = 3;
+
+CheckAttempt checkAllowingLateHandshakes(const std::function<CheckAttempt()>& attempt) {
+    CheckAttempt checked = attempt();
+    for (int tries = 1; tries < kHandshakeAttempts; ++tries) {
+        QMessageBox* message = checked.window->message();
+        if (message == nullptr || message->detailedText() != QLatin1String(kHandshakeFailure)) {
+            break;
+        }
+        checked = {};  // the printer and its environment go before the next ones come
+        checked = attempt();
+    }
+    return checked;
+}
+
+TEST_P(MainWindowInBothLanguages, CheckCommunicationOverEachLinkAgainstEachPrinter) {
+    const NoPrintScheduler noScheduler;
+    // The two languages run side by side: each has its own addresses, so they never meet on 9100.
+    const std::string network = GetParam() == UiLanguage::Korean ? "127.95.1." : "127.95.0.";
+    for (const LinkCheckRow& row : linkCheckRows(network)) {
+        SCOPED_TRACE(row.name);
+        // A kind the row does not check, to see the check set it.
+        const ConnectionKind before =
+            row.kind == ConnectionKind::Serial ? ConnectionKind::Ethernet : ConnectionKind::Serial;
+        const auto attempt = [&] {
+            CheckAttempt checked{row.serve(), std::make_unique<MainWindow>()};
+            checked.printer->selectIn(*checked.window);
+            checked.window->session.connectionKind = before;
+            DirectCommandPrinter = 1 - row.directCommandPrinter;
+            checked.window->checkCommunication();
+            return checked;
+        };
+        const CheckAttempt checked = row.passes ? checkAllowingLateHandshakes(attempt) : attempt();
+        MainWindow& window = *checked.window;
 
         expectState(window, row.passes);
-        EXPECT_EQ(window.session.connectionKind,
-                  row.passes ? ConnectionKind::Serial : ConnectionKind::Ethernet);
-        const vp::Bytes received = com1.printer.received();
-        EXPECT_EQ(contains(received, kIdentityQueryBytes), !row.deviceMissing);
-        EXPECT_EQ(contains(received, kEmulationQueryBytes), row.emulationAsked);
-        EXPECT_EQ(contains(received, kHandshakeStart), row.handshakeSent);
+        EXPECT_EQ(window.session.connectionKind, row.passes ? row.kind : before);
+        expectReceived(checked.printer->received(), row.receivedUpToChallenge, row.challenged);
         if (row.passes) {
             EXPECT_EQ(DirectCommandPrinter, row.directCommandPrinter);
         }
-        QMessageBox* message = window.message();
-        ASSERT_EQ(message != nullptr, row.english != nullptr);
-        if (message) {
-            EXPECT_EQ(message->text(), inLanguage(GetParam(), row.english, row.korean));
-            EXPECT_EQ(message->windowTitle(), inLanguage(GetParam(), "Error", "에러"));
-            EXPECT_EQ(message->windowModality(), Qt::WindowModal);
-            EXPECT_EQ(message->detailedText().contains(kMissingDevice), row.deviceMissing)
-                << message->detailedText().toStdString();
-        }
+        expectMessage(window, GetParam(), row.english, row.korean, row.detail.c_str());
     }
     DirectCommandPrinter = 0;
 }
 
+// ---- The port of a print queue ----
+
+// A print scheduler of the test's own with a queue, which the window asks instead of the
+// machine's.
+class MainWindowWithAPrintQueue : public testing::TestWithParam<UiLanguage> {
+protected:
+    void SetUp() override {
+        if (const auto why = PrivateCupsd::unavailableBecause()) {
+            GTEST_SKIP() << *why;
+        }
+        ASSERT_TRUE(m_cupsd.start());
+        m_server.emplace("CUPS_SERVER", QByteArray::fromStdString(m_cupsd.socketPath()));
+    }
+
+    LanguageScope m_language{GetParam()};
+    PrivateCupsd m_cupsd;
+    std::optional<EnvironmentScope> m_server;
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowWithAPrintQueue,
+                         testing::Values(UiLanguage::English, UiLanguage::Korean),
+                         [](const auto& info) {
+                             return info.param == UiLanguage::Korean ? "Korean" : "English";
+                         });
+
+// A queue matches a port by the device file the port resolves to: here COM1's pseudo-terminal.
+TEST_P(MainWindowWithAPrintQueue, RefusesThePortOfTheQueueAndChecksAnother) {
+    PrinterOnComPort com1(commandStringPrinter());
+    PrinterOnComPort com2(commandStringPrinter(), "KORRIN_COM2");
+    ASSERT_TRUE(m_cupsd.addQueue("front-desk", "serial:" + com1.device));
+    MainWindow window;
+
+    window.checkCommunication();
+
+    expectMessage(window, GetParam(),
+                  "The port(COM1:) of the printer driver(front-desk) have to changed",
+                  "프린터 드라이버 front-desk의 포트(COM1:)를 변경해야 합니다.\n\n"
+                  "포트를 변경한 후 프린터 정보를 읽어 올 수 있습니다.",
+                  "", "ERROR", "에러");
+    expectState(window, false);
+    EXPECT_TRUE(com1.printer.received().empty());
+
+    window.message()->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(waitUntil([&] { return window.message() == nullptr; }));
+    window.choose("1006", "COM2");
+    window.checkCommunication();
+
+    expectMessage(window, GetParam(), nullptr, nullptr, nullptr);
+    expectState(window, true);
+    EXPECT_TRUE(contains(com2.printer.received(), kIdentityQueryBytes));
+    EXPECT_TRUE(com1.printer.received().empty());
+}
+
+TEST(MainWindow, CheckGoesOnWhenNoPrintSchedulerAnswers) {
+    const PrivateCupsd neverStarted;  // its socket leads nowhere
+    const EnvironmentScope server("CUPS_SERVER",
+                                  QByteArray::fromStdString(neverStarted.socketPath()));
+    PrinterOnComPort com1(commandStringPrinter());
+    MainWindow window;
+
+    window.checkCommunication();
+
+    expectMessage(window, UiLanguage::English, nullptr, nullptr, nullptr);
+    expectState(window, true);
+}
+
+// ---- The virtual printer program ----
+
+constexpr int kProgramBoundMs = 10000;
+
+// Everything a descriptor gives until its end of file, or until boundMs pass; complete tells which.
+std::string readToEnd(int fd, int boundMs, bool& complete) {
+    QDeadlineTimer deadline(boundMs);
+    std::string text;
+    std::array<char, 512> buffer{};
+    complete = false;
+    pollfd readable{fd, POLLIN, 0};
+    while (::poll(&readable, 1, static_cast<int>(deadline.remainingTime())) > 0) {
+        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+        if (count <= 0) {
+            complete = count == 0;
+            break;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+// korrin-virtual-printer started as a person starts it, with the environment set as it says. It
+// closes its standard output once it serves every link, as the demo script expects.
+class VirtualPrinterProgram {
+public:
+    explicit VirtualPrinterProgram(std::vector<std::string> arguments) {
+        int output[2] = {-1, -1};
+        int errors[2] = {-1, -1};
+        if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+        arguments.insert(arguments.begin(), KORRIN_VIRTUAL_PRINTER);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        if (::posix_spawn(&m_pid, argv.front(), &actions, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(output[1]);
+        ::close(errors[1]);
+        m_output = output[0];
+        m_errors = errors[0];
+    }
+    ~VirtualPrinterProgram() {
+        stop();
+        for (const auto& [name, value] : m_printed) {
+            if (name.starts_with("KORRIN_")) {
+                qunsetenv(name.c_str());
+            }
+        }
+        ::close(m_output);
+        ::close(m_errors);
+    }
+    VirtualPrinterProgram(const VirtualPrinterProgram&) = delete;
+    VirtualPrinterProgram& operator=(const VirtualPrinterProgram&) = delete;
+
+    // Reads what the program prints until it closes its standard output, and sets the variables
+    // among it; false when it did not close it in time.
+    bool waitUntilServed() {
+        bool complete = false;
+        std::istringstream lines(readToEnd(m_output, kProgramBoundMs, complete));
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t equals = line.find('=');
+            if (equals != std::string::npos) {
+                m_printed[line.substr(0, equals)] = line.substr(equals + 1);
+            }
+        }
+        for (const auto& [name, value] : m_printed) {
+            if (name.starts_with("KORRIN_")) {
+                qputenv(name.c_str(), QByteArray::fromStdString(value));
+            }
+        }
+        return complete;
+    }
+    // What it printed for name: a variable's value, or the address after "IP".
+    std::string printed(const std::string& name) const {
+        const auto entry = m_printed.find(name);
+        return entry != m_printed.end() ? entry->second : std::string();
+    }
+    bool printedAnything() const { return !m_printed.empty(); }
+    // Stops it as kill does; its exit code, -1 when it did not exit by itself.
+    int stop() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            m_exitCode = exitCodeWithin(kProgramBoundMs);
+            m_pid = -1;
+        }
+        return m_exitCode;
+    }
+    // What it wrote to its standard error, once it is stopped.
+    std::string errors() {
+        bool complete = false;
+        return readToEnd(m_errors, kProgramBoundMs, complete);
+    }
+
+private:
+    int exitCodeWithin(int boundMs) {
+        QDeadlineTimer deadline(boundMs);
+        int status = 0;
+        while (::waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (deadline.hasExpired()) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, &status, 0);
+                return -1;
+            }
+            QThread::msleep(10);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t m_pid = -1;
+    int m_output = -1;
+    int m_errors = -1;
+    int m_exitCode = -1;
+    std::map<std::string, std::string> m_printed;
+};
+
+struct ProgramLinkRow {
+    const char* name;
+    std::function<void(MainWindow&, const VirtualPrinterProgram&)> select;
+    ConnectionKind kind;
+};
+
+void expectSettingsOfModelRead(CVelcorDlg& dialog, const QString& modelName) {
+    auto* settings = dialog.findChild<CPrinterSetting*>();
+    ASSERT_NE(settings, nullptr);
+    auto* pages = child<CMyTabCtrl>(settings, QStringLiteral("1021"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return pages->pageCount() > 0 && settings->findChild<ProgressWindow*>() == nullptr; },
+        kProgramBoundMs));
+    EXPECT_EQ(child<QLabel>(settings, QStringLiteral("1101"))->text(), modelName);
+    EXPECT_EQ(child<QMessageBox>(settings, QStringLiteral("message")), nullptr);
+    child<QAbstractButton>(settings, QStringLiteral("1"))->click();
+}
+
+TEST(MainWindowWithTheVirtualPrinterProgram, ChecksAndReadsTheSettingsOverEveryLinkItServes) {
+    const NoPrintScheduler noScheduler;
+    VirtualPrinterProgram program(
+        {"--com", "7", "--lpt", "2", "--usb", "--tcp", "127.95.2.1", "--model", "K520"});
+    ASSERT_TRUE(program.waitUntilServed());
+    EXPECT_EQ(program.printed("IP"), "127.95.2.1");
+    const ProgramLinkRow rows[] = {
+        {"serial", [](MainWindow& window, auto&) { selectSerial(window, "COM7"); },
+         ConnectionKind::Serial},
+        {"parallel", [](MainWindow& window, auto&) { selectParallel(window, "LPT2"); },
+         ConnectionKind::Parallel},
+        {"USB", [](MainWindow& window, auto&) { selectUsb(window); }, ConnectionKind::Usb},
+        {"Ethernet",
+         [](MainWindow& window, const VirtualPrinterProgram& printer) {
+             selectEthernet(window, printer.printed("IP"));
+         },
+         ConnectionKind::Ethernet},
+    };
+    for (const ProgramLinkRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CheckAttempt checked = checkAllowingLateHandshakes([&] {
+            CheckAttempt attempt{nullptr, std::make_unique<MainWindow>()};
+            row.select(*attempt.window, program);
+            attempt.window->checkCommunication();
+            return attempt;
+        });
+        MainWindow& window = *checked.window;
+        expectMessage(window, UiLanguage::English, nullptr, nullptr, nullptr);
+        EXPECT_EQ(window.session.connectionKind, row.kind);
+
+        window.button("1020")->click();
+        expectSettingsOfModelRead(window.dialog, QStringLiteral("ZN-K520"));
+    }
+
+    // Stopped, it takes its fake USB device tree away.
+    const auto usbTree = std::filesystem::path(program.printed("KORRIN_DEV_ROOT")).parent_path();
+    ASSERT_TRUE(std::filesystem::is_directory(usbTree)) << usbTree;
+    EXPECT_EQ(program.stop(), 0);
+    EXPECT_FALSE(std::filesystem::exists(usbTree)) << usbTree;
+}
+
+TEST(MainWindowWithTheVirtualPrinterProgram, ProgramRefusesWhatItCannotServe) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* error;
+    } cases[] = {
+        {{"--tcp", "192.0.2.1"}, 1, "not a loopback address: 192.0.2.1"},
+        {{"--model", "K999"}, 2, "usage:"},
+        {{"--model", "K520", "--direct-command"}, 2, "usage:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.at(1));
+        VirtualPrinterProgram program(c.arguments);
+        ASSERT_TRUE(program.waitUntilServed());
+        EXPECT_EQ(program.stop(), c.exitCode);
+        EXPECT_NE(program.errors().find(c.error), std::string::npos);
+        EXPECT_FALSE(program.printedAnything());
+    }
+}
+
 TEST(MainWindow, ShowsTheDeviceFileOfTheSelectedComPort) {
-    PrinterOnCom1 com1({});
+    PrinterOnComPort com1({});
     MainWindow window;
     EXPECT_EQ(window.control<QLabel>("deviceFile")->text(),
               QString::fromLocal8Bit(qgetenv("KORRIN_COM1")));
 }
 
 TEST(MainWindow, StaysResponsiveAndRefusesASecondExchangeWhileChecking) {
-    PrinterOnCom1 com1({});
+    PrinterOnComPort com1({});
     MainWindow window;
     window.button("1001")->click();
 
@@ -439,7 +980,7 @@ TEST(MainWindow, StaysResponsiveAndRefusesASecondExchangeWhileChecking) {
 TEST(MainWindow, ReturningFromASettingsWindowNeedsANewCheck) {
     for (const char* buttonId : {"1020", "1147"}) {
         SCOPED_TRACE(buttonId);
-        PrinterOnCom1 com1({});
+        PrinterOnComPort com1({});
         MainWindow window;
         window.checkCommunication();
         expectState(window, true);

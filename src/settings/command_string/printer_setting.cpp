@@ -21,6 +21,7 @@
 #include "app/link_messages.h"
 #include "app/message_box.h"
 #include "app/ui_language.h"
+#include "settings/command_string/printer_tab_capture.h"
 #include "settings/command_string/printer_tab_extended_option.h"
 #include "settings/command_string/printer_tab_korean.h"
 #include "settings/command_string/printer_tab_options.h"
@@ -157,7 +158,19 @@ void CPrinterSetting::createPages() {
     } else if (isKorean()) {
         add(tr("Korean Extension"), new CPrinterTabKorean(m_settings));
     }
+    // The capture page edits no setting: it is always last, and saving makes no sense there.
+    pages.emplace_back(captureCaption(m_settings.model),
+                       new CPrinterTabCapture(m_settings.model, m_kind, m_connection));
     m_tabs->setPages(std::move(pages));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &CPrinterSetting::showSaveButtonFor);
+}
+
+QString CPrinterSetting::captureCaption(ModelCode model) {
+    return model == ModelCode::PX207 ? tr("Capture Data", "PX207") : tr("Capture Data");
+}
+
+void CPrinterSetting::showSaveButtonFor(int pageIndex) {
+    m_saveButton->setVisible(pageIndex != m_tabs->pageCount() - 1);
 }
 
 void CPrinterSetting::trackChanges() {

@@ -48,6 +48,8 @@ private:
     void finishReading(const ReadOutcome& outcome);
     void createPages();
     void trackChanges();
+    static QString captureCaption(ModelCode model);
+    void showSaveButtonFor(int pageIndex);
     void startSaving();
     void finishSaving(const WriteOutcome& outcome);
 

@@ -1,0 +1,395 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "bluetooth/bluetooth_set.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "app/background_task.h"
+#include "app/controls/ce_button_st.h"
+#include "app/controls/icons.h"
+#include "app/controls/xp_group_box.h"
+#include "app/message_box.h"
+#include "app/ui_language.h"
+
+namespace korrin {
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kCentredCaption = 1;
+
+CXPGroupBox* makeGroup(const char* id, const QString& caption, int captionAlignment = 0) {
+    auto* group = new CXPGroupBox(caption);
+    group->setObjectName(QString::fromLatin1(id));
+    group->SetCaptionAlignment(captionAlignment);
+    return group;
+}
+
+QLabel* makeLabel(const char* id, const QString& caption) {
+    auto* label = new QLabel(caption);
+    label->setObjectName(QString::fromLatin1(id));
+    return label;
+}
+
+QLineEdit* makeEdit(const char* id) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(id));
+    return edit;
+}
+
+QRadioButton* makeRadio(const char* id, const QString& caption) {
+    auto* radio = new QRadioButton(caption);
+    radio->setObjectName(QString::fromLatin1(id));
+    return radio;
+}
+
+CCeButtonST* makeButton(const char* id, const QString& caption,
+                        KorrinIcon icon = KorrinIcon::Bluetooth) {
+    auto* button = new CCeButtonST(caption);
+    button->setObjectName(QString::fromLatin1(id));
+    button->SetIcon(korrinIcon(icon), kIconSize, kIconSize);
+    button->SetFlat(false);
+    return button;
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+template <typename Exchange, typename Done>
+void CBluetoothSet::startExchange(Exchange exchange, Done done) {
+    setBusy(true);
+    runInBackground(
+        this, [link = m_link, exchange = std::move(exchange)] { return exchange(*link); },
+        [this, done = std::move(done)](const auto& result) {
+            setBusy(false);
+            if (m_closeRequested) {
+                closeLinkAndEnd();
+                return;
+            }
+            done(result);
+        });
+}
+
+CBluetoothSet::CBluetoothSet(ConnectionKind kind, const ConnectionSettings& settings,
+                             QWidget* parent)
+    : QDialog(parent), m_link(makeLink(kind, settings)), m_codePage(deviceCodePage(isKorean())) {
+    setWindowTitle(tr("Bluetooth settings"));
+    setWindowIcon(korrinIcon(KorrinIcon::Bluetooth));
+    createControls();
+    connectControls();
+    // The printer may not answer yet; the first Get reports that.
+    startExchange([](Link& link) { return link.Open(); }, [](int) {});
+}
+
+void CBluetoothSet::createControls() {
+    m_controls = new QWidget(this);
+    auto* columns = new QHBoxLayout(m_controls);
+    columns->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    for (QWidget* group : {createInformationGroup(), createPinGroup(), createDiscoverableGroup()}) {
+        left->addWidget(group);
+    }
+    auto* right = new QVBoxLayout;
+    for (QWidget* group :
+         {createIosGroup(), createBleNameGroup(), createBleGroup(), createPairingGroup()}) {
+        right->addWidget(group);
+    }
+    columns->addLayout(left);
+    columns->addLayout(right);
+
+    m_exit = makeButton("1", tr("E&xit"), KorrinIcon::Exit);
+    // Control 1 is the dialog's OK: Enter ends the window too.
+    m_exit->setDefault(true);
+    auto* exitRow = new QHBoxLayout;
+    exitRow->addStretch();
+    exitRow->addWidget(m_exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_controls);
+    layout->addLayout(exitRow);
+}
+
+QWidget* CBluetoothSet::createInformationGroup() {
+    auto* group = makeGroup("1147", tr("Bluetooth Information"));
+    m_getInformation = makeButton("1150", tr("Get Bluetooth Information"));
+    m_address = makeEdit("1153");
+    m_address->setEnabled(false);
+    m_name = makeEdit("1155");
+    m_name->setMaxLength(static_cast<int>(*textFieldRule(TextField::DeviceName).maxCharacters));
+    m_name->setEnabled(false);
+    m_saveName = makeButton("1151", tr("Save Bluetooth Information"));
+    m_saveName->setEnabled(false);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(m_getInformation);
+    layout->addWidget(makeLabel("1152", tr("BT Address")));
+    layout->addWidget(m_address);
+    layout->addWidget(makeLabel("1154", tr("Bluetooth device name(Bluetooth ID)")));
+    layout->addWidget(m_name);
+    layout->addWidget(m_saveName);
+    return group;
+}
+
+QWidget* CBluetoothSet::createPinGroup() {
+    auto* group = makeGroup("1148", tr("PIN Code Information"));
+    m_pin = makeEdit("1157");
+    m_pin->setMaxLength(kPinMaxCharacters);
+    m_savePin = makeButton("1158", tr("Save Bluetooth PIN Code"));
+    auto* layout = new QGridLayout(group);
+    layout->addWidget(makeLabel("1156", tr("PIN Code : ")), 0, 0);
+    layout->addWidget(m_pin, 0, 1);
+    layout->addWidget(m_savePin, 1, 0, 1, 2);
+    return group;
+}
+
+QWidget* CBluetoothSet::createDiscoverableGroup() {
+    auto* group = makeGroup("1149", tr("Discoverable Mode Information"));
+    m_on = makeRadio("1160", QStringLiteral("ON"));
+    m_off = makeRadio("1161", QStringLiteral("OFF"));
+    showDiscoverable(m_discoverable);
+    m_saveDiscoverable = makeButton("1159", tr("Save Discoverable Mode"));
+    auto* layout = new QGridLayout(group);
+    layout->addWidget(m_on, 0, 0);
+    layout->addWidget(m_off, 0, 1);
+    layout->addWidget(m_saveDiscoverable, 1, 0, 1, 2);
+    return group;
+}
+
+QWidget* CBluetoothSet::createIosGroup() {
+    auto* group = makeGroup("1162", tr("iOS auto connection Settings"), kCentredCaption);
+    m_iosOn = makeButton("1163", tr("Enable auto connection"));
+    m_iosOff = makeButton("1164", tr("Disable auto connection"));
+    auto* layout = new QHBoxLayout(group);
+    layout->addWidget(m_iosOn);
+    layout->addWidget(m_iosOff);
+    return group;
+}
+
+QWidget* CBluetoothSet::createBleNameGroup() {
+    auto* group = makeGroup("1315", tr("BLE Infomation"));
+    m_bleName = makeEdit("1314");
+    m_bleName->setEnabled(false);
+    m_getBleName = makeButton("1312", tr("Get BLE Name"));
+    m_saveBleName = makeButton("1313", tr("Save BLE Name"));
+    m_saveBleName->setEnabled(false);
+    auto* layout = new QGridLayout(group);
+    layout->addWidget(makeLabel("1316", tr("BLE Name ")), 0, 0);
+    layout->addWidget(m_bleName, 0, 1);
+    layout->addWidget(m_getBleName, 1, 0);
+    layout->addWidget(m_saveBleName, 1, 1);
+    return group;
+}
+
+QWidget* CBluetoothSet::createBleGroup() {
+    auto* group = makeGroup("1311", tr("BLE (Bluetooth Low Energy) Settings"), kCentredCaption);
+    m_bleOn = makeButton("1309", tr("Enable BLE"));
+    m_bleOff = makeButton("1310", tr("Disable BLE"));
+    auto* layout = new QHBoxLayout(group);
+    layout->addWidget(m_bleOn);
+    layout->addWidget(m_bleOff);
+    return group;
+}
+
+QWidget* CBluetoothSet::createPairingGroup() {
+    auto* group = makeGroup("1165", tr("Pairing Mode Settings"), kCentredCaption);
+    m_pairingModes = new QComboBox;
+    m_pairingModes->setObjectName(QStringLiteral("1374"));
+    // In PairingMode order.
+    m_pairingModes->addItems(
+        {tr("Numeric Comparison Mode"), tr("Simple Pairing Mode"), tr("Pincode Mode")});
+    m_pairingModes->setCurrentIndex(static_cast<int>(PairingMode::SimplePairing));
+    m_savePairingMode = makeButton("1168", tr("Save Pairing Mode"));
+    m_numericComparisonOn = makeButton("1166", tr("Enable numeric comparison"));
+    m_numericComparisonOff = makeButton("1167", tr("Disable numeric comparison"));
+    m_numericComparisonOn->hide();
+    m_numericComparisonOff->hide();
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(m_pairingModes);
+    layout->addWidget(m_savePairingMode);
+    layout->addWidget(m_numericComparisonOn);
+    layout->addWidget(m_numericComparisonOff);
+    return group;
+}
+
+void CBluetoothSet::connectControls() {
+    connect(m_getInformation, &QPushButton::clicked, this, &CBluetoothSet::getBluetoothInformation);
+    connect(m_saveName, &QPushButton::clicked, this, &CBluetoothSet::saveDeviceName);
+    connect(m_savePin, &QPushButton::clicked, this, &CBluetoothSet::savePin);
+    connect(m_saveDiscoverable, &QPushButton::clicked, this, &CBluetoothSet::saveDiscoverable);
+    connect(m_getBleName, &QPushButton::clicked, this, &CBluetoothSet::getBleName);
+    connect(m_saveBleName, &QPushButton::clicked, this, &CBluetoothSet::saveBleName);
+    connect(m_exit, &QPushButton::clicked, this, &CBluetoothSet::reject);
+    connect(m_name, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_saveName->setEnabled(!text.isEmpty()); });
+    connect(m_pin, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_savePin->setEnabled(!text.isEmpty()); });
+    connect(m_on, &QRadioButton::clicked, this, [this] { chooseDiscoverable(true); });
+    connect(m_off, &QRadioButton::clicked, this, [this] { chooseDiscoverable(false); });
+
+    // The commands that get no reply, each with its argument.
+    const std::pair<CCeButtonST*, std::function<void(Link&)>> commands[] = {
+        {m_iosOn, [](Link& link) { switchIosAutoConnection(link, true); }},
+        {m_iosOff, [](Link& link) { switchIosAutoConnection(link, false); }},
+        {m_bleOn, [](Link& link) { switchBle(link, true); }},
+        {m_bleOff, [](Link& link) { switchBle(link, false); }},
+        // Numeric comparison on and off are the first two pairing modes.
+        {m_numericComparisonOn,
+         [](Link& link) { savePairingMode(link, PairingMode::NumericComparison); }},
+        {m_numericComparisonOff,
+         [](Link& link) { savePairingMode(link, PairingMode::SimplePairing); }},
+    };
+    for (const auto& [button, command] : commands) {
+        connect(button, &QPushButton::clicked, this, [this, command] { sendCommand(command); });
+    }
+    connect(m_savePairingMode, &QPushButton::clicked, this, [this] {
+        const auto mode = static_cast<PairingMode>(m_pairingModes->currentIndex());
+        sendCommand([mode](Link& link) { savePairingMode(link, mode); });
+    });
+}
+
+void CBluetoothSet::getBluetoothInformation() {
+    startExchange(
+        [codePage = m_codePage](Link& link) { return readBluetoothInformation(link, codePage); },
+        [this](const std::optional<BluetoothInformation>& information) {
+            if (information) {
+                showBluetoothInformation(*information);
+            } else {
+                showError(tr("Failed to read Bluetooth information."));
+            }
+        });
+}
+
+void CBluetoothSet::showBluetoothInformation(const BluetoothInformation& information) {
+    m_address->setText(fromUtf8(information.address));
+    m_discoverable = information.discoverable;
+    showDiscoverable(m_discoverable);
+    // The printer does not report its PIN.
+    m_pin->setText(QStringLiteral("?"));
+    m_name->setText(fromUtf8(information.name));
+    m_saveName->setEnabled(true);
+    m_name->setEnabled(true);
+    m_savePin->setEnabled(false);
+    m_saveDiscoverable->setEnabled(false);
+}
+
+void CBluetoothSet::saveDeviceName() {
+    saveText(TextField::DeviceName, m_name, m_saveName,
+             tr("Bluetooth device name is up to 18 characters. !!!"));
+}
+
+void CBluetoothSet::savePin() {
+    // The edit takes no PIN the rule refuses as too long.
+    saveText(TextField::Pin, m_pin, m_savePin, QString());
+}
+
+void CBluetoothSet::saveBleName() {
+    saveText(TextField::BleName, m_bleName, m_saveBleName,
+             tr("The BLE name can be up to 18 characters."));
+}
+
+void CBluetoothSet::saveText(TextField field, const QLineEdit* edit, QWidget* saveButton,
+                             const QString& tooLongText) {
+    startExchange(
+        [field, text = edit->text().toStdString(), codePage = m_codePage](Link& link) {
+            return saveTextField(link, field, text, codePage);
+        },
+        [this, saveButton, tooLongText](TextOutcome outcome) {
+            switch (outcome) {
+                case TextOutcome::Sent:
+                    saveButton->setEnabled(false);
+                    break;
+                case TextOutcome::TooLong:
+                    showError(tooLongText);
+                    break;
+                case TextOutcome::NotStorable:
+                    showError(tr("The text contains characters the printer cannot store."));
+                    break;
+            }
+        });
+}
+
+void CBluetoothSet::saveDiscoverable() {
+    const bool discoverable = m_discoverable;
+    sendCommand([discoverable](Link& link) { saveDiscoverableMode(link, discoverable); });
+    m_saveDiscoverable->setEnabled(false);
+}
+
+void CBluetoothSet::chooseDiscoverable(bool discoverable) {
+    if (discoverable != m_discoverable) {
+        m_discoverable = discoverable;
+        m_saveDiscoverable->setEnabled(true);
+    }
+}
+
+void CBluetoothSet::showDiscoverable(bool discoverable) {
+    (discoverable ? m_on : m_off)->setChecked(true);
+}
+
+void CBluetoothSet::getBleName() {
+    startExchange([codePage = m_codePage](Link& link) { return readBleName(link, codePage); },
+                  [this](const std::optional<std::string>& name) {
+                      if (!name) {
+                          showError(tr("Failed to read BLE information."));
+                          return;
+                      }
+                      m_bleName->setText(fromUtf8(*name));
+                      m_bleName->setEnabled(true);
+                      m_saveBleName->setEnabled(true);
+                  });
+}
+
+void CBluetoothSet::sendCommand(std::function<void(Link&)> command) {
+    startExchange(
+        [command = std::move(command)](Link& link) {
+            command(link);
+            return std::monostate{};  // nothing comes back
+        },
+        [](std::monostate) {});
+}
+
+void CBluetoothSet::showError(const QString& text) {
+    showMessage(this, tr("Error"), text);
+}
+
+void CBluetoothSet::setBusy(bool busy) {
+    m_busy = busy;
+    // Children keep their own enabled state and get it back when the area is enabled again.
+    m_controls->setEnabled(!busy);
+}
+
+void CBluetoothSet::reject() {
+    m_closeRequested = true;
+    // A running exchange ends the window when it ends.
+    if (!m_busy) {
+        closeLinkAndEnd();
+    }
+}
+
+void CBluetoothSet::closeLinkAndEnd() {
+    setBusy(true);
+    // Closing a USB link pauses before it returns; the window stays live meanwhile.
+    runInBackground(
+        this,
+        [link = m_link] {
+            link->Close();
+            return std::monostate{};
+        },
+        [this](std::monostate) {
+            setBusy(false);
+            m_closeRequested = false;
+            QDialog::reject();
+        });
+}
+
+}  // namespace korrin

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "text/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace korrin {
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+const char* iconvName(CodePage codePage) {
+    return codePage == CodePage::Cp949 ? "CP949" : "CP1252";
+}
+
+// One iconv conversion; a sequence it cannot convert is handed to onInvalid, which either skips
+// it (and may append a stand-in) or ends the conversion.
+class Conversion {
+public:
+    Conversion(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
+    ~Conversion() {
+        if (usable()) {
+            iconv_close(m_handle);
+        }
+    }
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+
+    bool usable() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
+
+    // false when onInvalid ended the conversion.
+    template <typename OnInvalid>
+    bool run(std::string_view input, std::string& output, OnInvalid onInvalid) {
+        char* in = const_cast<char*>(input.data());  // iconv takes char** but does not write
+        std::size_t inLeft = input.size();
+        char buffer[256];
+        while (inLeft > 0) {
+            char* out = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t result = iconv(m_handle, &in, &inLeft, &out, &outLeft);
+            output.append(buffer, static_cast<std::size_t>(out - buffer));
+            if (result != static_cast<std::size_t>(-1) || errno == E2BIG) {
+                continue;
+            }
+            // EILSEQ or EINVAL (an incomplete sequence at the end): one byte cannot be taken.
+            if (!onInvalid(output)) {
+                return false;
+            }
+            ++in;
+            --inLeft;
+        }
+        return true;
+    }
+
+private:
+    iconv_t m_handle;
+};
+
+}  // namespace
+
+std::optional<std::string> toCodePage(std::string_view utf8, CodePage codePage) {
+    Conversion conversion(iconvName(codePage), "UTF-8");
+    std::string bytes;
+    if (!conversion.usable() || !conversion.run(utf8, bytes, [](std::string&) { return false; })) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string fromCodePage(std::string_view bytes, CodePage codePage) {
+    Conversion conversion("UTF-8", iconvName(codePage));
+    std::string text;
+    if (!conversion.usable()) {
+        return text;
+    }
+    conversion.run(bytes, text, [](std::string& output) {
+        output.append(kReplacementCharacter);
+        return true;
+    });
+    return text;
+}
+
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char byte : utf8) {
+        // Continuation bytes (10xxxxxx) belong to the character before them.
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace korrin

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "virtual_printer/capture_device.h"
+
+#include <algorithm>
+#include <chrono>
+#include <span>
+
+#include "settings/capture/capture_protocol.h"
+
+namespace korrin::vp {
+namespace {
+
+CommandRule ruleFor(std::span<const std::uint8_t> command, std::function<void()> action) {
+    return {Bytes(command.begin(), command.end()), command.size(),
+            [action = std::move(action)](const Bytes&, const PrinterConfig&) {
+                action();
+                return Bytes{};
+            }};
+}
+
+// The PX207 states the length in four bytes, least significant first; the others in three, most
+// significant first.
+Bytes lengthBytes(std::uint32_t length, ModelCode model) {
+    if (model == ModelCode::PX207) {
+        return {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+    }
+    return {static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 8),
+            static_cast<std::uint8_t>(length)};
+}
+
+}  // namespace
+
+CaptureDevice::CaptureDevice(std::function<void(const Bytes&)> send)
+    : send_(std::move(send)), sender_([this] { sendQueued(); }) {}
+
+CaptureDevice::~CaptureDevice() {
+    {
+        std::lock_guard lock(mutex_);
+        quitting_ = true;
+    }
+    wake_.notify_all();
+    sender_.join();
+}
+
+void CaptureDevice::setConfig(const CaptureConfig& config) {
+    std::lock_guard lock(mutex_);
+    config_ = config;
+}
+
+CaptureConfig CaptureDevice::config() const {
+    std::lock_guard lock(mutex_);
+    return config_;
+}
+
+bool CaptureDevice::capturing() const {
+    std::lock_guard lock(mutex_);
+    return capturing_;
+}
+
+Bytes CaptureDevice::captured() const {
+    std::lock_guard lock(mutex_);
+    return captured_;
+}
+
+std::vector<CommandRule> CaptureDevice::commandRules() {
+    const CaptureFormat& format = captureFormatOf(config().model);
+    std::vector<CommandRule> rules{
+        ruleFor(kStartCapture, [this] { start(); }),
+        ruleFor(format.stopCommand, [this] { stop(); }),
+    };
+    if (format.requestsData) {
+        rules.push_back(ruleFor(kRequestCapturedData, [this] { sendCaptured(); }));
+    }
+    return rules;
+}
+
+void CaptureDevice::takePrintData(std::uint8_t byte) {
+    std::lock_guard lock(mutex_);
+    if (capturing_) {
+        captured_.push_back(byte);
+    }
+}
+
+void CaptureDevice::start() {
+    std::lock_guard lock(mutex_);
+    capturing_ = true;
+    stopped_ = false;
+    captured_.clear();
+    outgoing_.clear();
+}
+
+void CaptureDevice::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        capturing_ = false;
+        stopped_ = true;
+        if (!config_.statesLength) {
+            return;
+        }
+        outgoing_.push_back({0, statedLengthBytes()});
+        if (config_.model != ModelCode::PX207) {
+            queueData(kCaptureLengthToDataGapMs);
+        }
+    }
+    wake_.notify_all();
+}
+
+void CaptureDevice::sendCaptured() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopped_) {
+            return;
+        }
+        queueData(0);
+    }
+    wake_.notify_all();
+}
+
+Bytes CaptureDevice::statedLengthBytes() const {
+    const std::size_t size = config_.data ? config_.data->size() : captured_.size();
+    return lengthBytes(config_.statedLength.value_or(static_cast<std::uint32_t>(size)),
+                       config_.model);
+}
+
+void CaptureDevice::queueData(int firstDelayMs) {
+    const Bytes& data = config_.data ? *config_.data : captured_;
+    const std::size_t end = std::min(data.size(), config_.silentAfter.value_or(data.size()));
+    const std::size_t pieceSize = std::max<std::size_t>(config_.pieceSize, 1);
+    int delayMs = firstDelayMs;
+    for (std::size_t offset = 0; offset < end; offset += pieceSize) {
+        const auto first = data.begin() + static_cast<std::ptrdiff_t>(offset);
+        const auto last =
+            data.begin() + static_cast<std::ptrdiff_t>(std::min(end, offset + pieceSize));
+        outgoing_.push_back({delayMs, Bytes(first, last)});
+        delayMs = config_.pieceGapMs;
+    }
+}
+
+void CaptureDevice::sendQueued() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return quitting_ || !outgoing_.empty(); });
+        if (quitting_) {
+            return;
+        }
+        Outgoing next = std::move(outgoing_.front());
+        outgoing_.pop_front();
+        if (wake_.wait_for(lock, std::chrono::milliseconds(next.delayMs),
+                           [this] { return quitting_; })) {
+            return;
+        }
+        lock.unlock();
+        send_(next.bytes);
+        lock.lock();
+    }
+}
+
+}  // namespace korrin::vp

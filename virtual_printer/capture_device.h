@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// The printer's side of print data capture: between the start and the stop command it keeps the
+// print data it receives; at the stop it states the length and sends what it kept (the PX207 only
+// after the data request).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "settings/records/stored_settings.h"
+#include "virtual_printer/command_rule.h"
+#include "virtual_printer/virtual_printer.h"
+
+namespace korrin::vp {
+
+// The printers send the length in a transfer of its own: the data follows after this pause.
+inline constexpr int kCaptureLengthToDataGapMs = 200;
+
+// How the printer ends a capture. By default it states the true length and sends everything.
+struct CaptureConfig {
+    // The PX207 takes its own stop command, states the length in four bytes and sends the data
+    // when asked; the other models take theirs and state it in three.
+    ModelCode model = ModelCode::PX207;
+    bool statesLength = true;
+    // The length stated instead of the true one.
+    std::optional<std::uint32_t> statedLength;
+    // The data sent instead of what was captured.
+    std::optional<Bytes> data;
+    // The printer falls silent after sending this many bytes of the data.
+    std::optional<std::size_t> silentAfter;
+    // The data goes out in pieces of this size with this pause between them.
+    std::size_t pieceSize = 4096;
+    int pieceGapMs = 0;
+};
+
+class CaptureDevice final : public PrinterFeature {
+public:
+    // send delivers bytes to Korrin; it is called from a thread of the device's own.
+    explicit CaptureDevice(std::function<void(const Bytes&)> send);
+    ~CaptureDevice() override;
+    CaptureDevice(const CaptureDevice&) = delete;
+    CaptureDevice& operator=(const CaptureDevice&) = delete;
+
+    void setConfig(const CaptureConfig& config);
+    CaptureConfig config() const;
+    bool capturing() const;
+    // What the current or last capture kept.
+    Bytes captured() const;
+
+    // The capture commands this printer understands with its current configuration.
+    std::vector<CommandRule> commandRules() override;
+    // A byte of print data (a byte no command claims).
+    void takePrintData(std::uint8_t byte);
+
+private:
+    struct Outgoing {
+        int delayMs;
+        Bytes bytes;
+    };
+
+    const std::function<void(const Bytes&)> send_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    CaptureConfig config_;
+    bool capturing_ = false;
+    bool stopped_ = false;  // a capture ended and waits to be handed over
+    Bytes captured_;
+    std::deque<Outgoing> outgoing_;
+    bool quitting_ = false;
+    std::thread sender_;
+
+    void start();
+    void stop();
+    void sendCaptured();
+    Bytes statedLengthBytes() const;
+    void queueData(int firstDelayMs);
+    void sendQueued();
+};
+
+}  // namespace korrin::vp
