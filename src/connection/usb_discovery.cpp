@@ -15,6 +15,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "connection/descriptor_io.h"
+
 namespace korrin {
 namespace {
 
@@ -59,10 +61,6 @@ std::string readAttribute(const fs::path& path) {
         text.pop_back();
     }
     return text;
-}
-
-std::string systemError(int error, const std::string& path) {
-    return std::string(std::strerror(error)) + ": " + path;
 }
 
 }  // namespace
@@ -144,13 +142,13 @@ int openUsbPrinterNode(const std::string& nodePath, std::string& error) {
     // O_NOCTTY: the node may be a terminal (the virtual printer serves a pseudo-terminal).
     const int fd = ::open(nodePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = systemError(errno, nodePath);
+        error = systemError(nodePath);
         return -1;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int cause = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
-        error = systemError(cause, nodePath);
+        error = systemError(nodePath, cause);
         return -1;
     }
     return fd;

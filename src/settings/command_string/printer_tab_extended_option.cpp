@@ -54,11 +54,11 @@ CPrinterTabExtendedOption::CPrinterTabExtendedOption(StoredSettings& settings, Q
     group->setObjectName(QStringLiteral("1422"));
     auto* grid = new QGridLayout(group);
     int row = 0;
-    for (const RadioRow& spec : kRadioRows) {
-        addRadioRow(grid, row++, spec);
+    for (const RadioRow& described : kRadioRows) {
+        addRadioRow(grid, row++, described);
     }
-    for (const ComboRow& spec : kComboRows) {
-        storeSelections(addComboRow(grid, row++, spec), spec.field);
+    for (const ComboRow& described : kComboRows) {
+        storeSelections(addComboRow(grid, row++, described), described.field);
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);

@@ -90,8 +90,8 @@ QWidget* CPrinterTabKorean::createHangulGroup() {
     group->setObjectName(QStringLiteral("1080"));
     auto* grid = new QGridLayout(group);
     int row = 0;
-    for (const RadioRow& spec : kHangulRows) {
-        addRadioRow(grid, row++, spec);
+    for (const RadioRow& described : kHangulRows) {
+        addRadioRow(grid, row++, described);
     }
     return group;
 }

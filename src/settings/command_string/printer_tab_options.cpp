@@ -134,8 +134,8 @@ QWidget* CPrinterTabOptions::createRadioGroup() {
     group->setObjectName(QStringLiteral("1033"));
     auto* grid = new QGridLayout(group);
     int row = 0;
-    for (const RadioRow& spec : kRadioRows) {
-        addRadioRow(grid, row++, spec);
+    for (const RadioRow& described : kRadioRows) {
+        addRadioRow(grid, row++, described);
     }
     return group;
 }
@@ -147,8 +147,8 @@ QWidget* CPrinterTabOptions::createListGroup() {
     group->setObjectName(QStringLiteral("1035"));
     auto* grid = new QGridLayout(group);
     int row = 0;
-    for (const ComboRow& spec : kStoringRows) {
-        storeSelections(addComboRow(grid, row++, spec), spec.field);
+    for (const ComboRow& described : kStoringRows) {
+        storeSelections(addComboRow(grid, row++, described), described.field);
     }
     m_paperReduce = addComboRow(grid, row++, kPaperReduceRow);
     connect(m_paperReduce, &QComboBox::currentIndexChanged, this,

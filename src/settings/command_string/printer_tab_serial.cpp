@@ -146,8 +146,8 @@ QWidget* CPrinterTabSerial::createSerialGroup() {
     group->setObjectName(QStringLiteral("1031"));
     auto* grid = new QGridLayout(group);
     int row = 0;
-    for (const ComboRow& spec : kSerialRows) {
-        storeSelections(addComboRow(grid, row++, spec), spec.field);
+    for (const ComboRow& described : kSerialRows) {
+        storeSelections(addComboRow(grid, row++, described), described.field);
     }
     return group;
 }
@@ -159,10 +159,10 @@ QWidget* CPrinterTabSerial::createEthernetGroup() {
     auto* grid = new QGridLayout(group);
     int row = 0;
     for (std::size_t i = 0; i < m_addresses.size(); ++i, ++row) {
-        const AddressRow& spec = kAddressRows[i];
-        QLabel* label = addLabel(spec.labelId, spec.label, group);
+        const AddressRow& described = kAddressRows[i];
+        QLabel* label = addLabel(described.labelId, described.label, group);
         auto* edit = new IpAddressEdit(group);
-        edit->setObjectName(QString::fromLatin1(spec.editId));
+        edit->setObjectName(QString::fromLatin1(described.editId));
         label->setBuddy(edit);
         connect(edit, &IpAddressEdit::addressEdited, this, &CPrinterTabSerial::storeAddresses);
         grid->addWidget(label, row, 0);

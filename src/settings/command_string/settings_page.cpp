@@ -33,40 +33,40 @@ QLabel* SettingsPage::addLabel(const char* id, const char* caption, QWidget* par
     return label;
 }
 
-QButtonGroup* SettingsPage::addRadioRow(QGridLayout* grid, int row, const RadioRow& spec) {
+QButtonGroup* SettingsPage::addRadioRow(QGridLayout* grid, int row, const RadioRow& described) {
     QWidget* parent = grid->parentWidget();
-    grid->addWidget(addLabel(spec.labelId, spec.label, parent), row, 0);
+    grid->addWidget(addLabel(described.labelId, described.label, parent), row, 0);
     auto* buttons = new QButtonGroup(parent);
     int column = 1;
-    for (const RadioChoice& choice : spec.choices) {
-        const QString caption =
-            spec.choicesTranslated ? translated(choice.caption) : QString::fromUtf8(choice.caption);
+    for (const RadioChoice& choice : described.choices) {
+        const QString caption = described.choicesTranslated ? translated(choice.caption)
+                                                            : QString::fromUtf8(choice.caption);
         auto* button = new QRadioButton(caption, parent);
         button->setObjectName(QString::fromLatin1(choice.id));
-        button->setChecked(m_settings.*spec.field == choice.value);
+        button->setChecked(m_settings.*described.field == choice.value);
         buttons->addButton(button, choice.value);
         grid->addWidget(button, row, column++);
     }
-    connect(buttons, &QButtonGroup::idClicked, this, [this, field = spec.field](int value) {
+    connect(buttons, &QButtonGroup::idClicked, this, [this, field = described.field](int value) {
         m_settings.*field = value;
         emit changed();
     });
     return buttons;
 }
 
-QComboBox* SettingsPage::addComboRow(QGridLayout* grid, int row, const ComboRow& spec) {
+QComboBox* SettingsPage::addComboRow(QGridLayout* grid, int row, const ComboRow& described) {
     QWidget* parent = grid->parentWidget();
     auto* list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(spec.comboId));
-    const bool px207 = m_settings.model == ModelCode::PX207 && !spec.px207Items.empty();
-    for (const char* item : px207 ? spec.px207Items : spec.items) {
+    list->setObjectName(QString::fromLatin1(described.comboId));
+    const bool px207 = m_settings.model == ModelCode::PX207 && !described.px207Items.empty();
+    for (const char* item : px207 ? described.px207Items : described.items) {
         list->addItem(translated(item));
     }
-    if (spec.field != nullptr) {
-        selectIndex(list, m_settings.*spec.field);
+    if (described.field != nullptr) {
+        selectIndex(list, m_settings.*described.field);
     }
-    if (spec.labelId != nullptr) {
-        QLabel* label = addLabel(spec.labelId, spec.label, parent);
+    if (described.labelId != nullptr) {
+        QLabel* label = addLabel(described.labelId, described.label, parent);
         label->setBuddy(list);
         grid->addWidget(label, row, 0);
     }

@@ -64,9 +64,9 @@ protected:
     QString translated(const char* text) const;
     QLabel* addLabel(const char* id, const char* caption, QWidget* parent);
     // Puts the label in column 0 of grid row `row` and the buttons after it.
-    QButtonGroup* addRadioRow(QGridLayout* grid, int row, const RadioRow& spec);
+    QButtonGroup* addRadioRow(QGridLayout* grid, int row, const RadioRow& described);
     // Puts the label in column 0 and the list in column 1, filled and selected from the field.
-    QComboBox* addComboRow(QGridLayout* grid, int row, const ComboRow& spec);
+    QComboBox* addComboRow(QGridLayout* grid, int row, const ComboRow& described);
     // A selection in list stores its index into field and reports the edit.
     void storeSelections(QComboBox* list, SettingsField field);
     void selectIndex(QComboBox* list, int index) const;
