@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "connection/descriptor_io.h"
 
@@ -38,13 +39,17 @@ int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs) 
     const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
     while (link.waitReadable(millisecondsUntil(deadline))) {
         const int count = link.Read(buffer, capacity);
-        if (count > 0) {
-            return count;
+        // A read time-out (-1) ends the wait like silence.
+        if (count != 0) {
+            return std::max(count, 0);
         }
-        // Readable but nothing to read: the peer hung up or the link failed; no reply will come.
-        if (count == 0) {
-            return 0;
+        // Readable but nothing to read (a hang-up, or a driver that always reports data): pause
+        // instead of spinning, within the bound.
+        const int left = millisecondsUntil(deadline);
+        if (left == 0) {
+            break;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kEmptyReadPauseMs, left)));
     }
     return 0;
 }

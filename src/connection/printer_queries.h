@@ -45,6 +45,9 @@ int identityResultFor(std::string_view reply);
 // Runs the identity query on an open link: 0, 1, 5, or -2 when nothing arrived within the bound.
 int runIdentityQuery(Link& link);
 
+// After a descriptor reported data that a Read did not deliver, the wait pauses this long.
+inline constexpr int kEmptyReadPauseMs = 50;
+
 // Waits up to boundMs for the first bytes of a reply and reads them; 0 when none came.
 int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs);
 

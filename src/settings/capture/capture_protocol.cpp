@@ -7,16 +7,13 @@
 #include <thread>
 
 #include "connection/descriptor_io.h"
+#include "connection/printer_queries.h"
 
 namespace korrin {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// A descriptor that reports bytes yet reads none (a hang-up), or a link that is not open, would
-// turn a wait into a spin: pause before trying again.
-constexpr int kEmptyReadPauseMs = 50;
 
 using Chunk = std::array<std::uint8_t, kCaptureChunkSize>;
 
@@ -36,12 +33,11 @@ private:
 
 // The next Read within deadline: its count, or 0 when nothing came.
 int readBefore(Link& link, Chunk& chunk, Clock::time_point deadline) {
-    if (!link.waitReadable(millisecondsUntil(deadline))) {
-        return 0;
-    }
-    return std::max(link.Read(chunk.data(), static_cast<int>(chunk.size())), 0);
+    return readFirstReply(link, chunk.data(), static_cast<int>(chunk.size()),
+                          millisecondsUntil(deadline));
 }
 
+// A link that is not open reports nothing at once: pause rather than spin until the deadline.
 void pauseAfterEmptyRead(Clock::time_point deadline) {
     const int left = millisecondsUntil(deadline);
     std::this_thread::sleep_for(milliseconds(std::min(kEmptyReadPauseMs, left)));

@@ -22,7 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 // A link that reports a byte yet reads none (a hang-up, or a driver that reports readiness it
 // does not have) would turn the wait into a spin: pause as between polls instead.
-constexpr int kEmptyReadPauseMs = kBoundedReplyPollMs;
 
 struct Reply {
     std::array<std::uint8_t, kRecordReplyCapacity> buffer{};
@@ -238,20 +237,7 @@ SequenceResult runWrite(Link& link, const StoredSettings& settings, const Stored
 }  // namespace
 
 int awaitReply(Link& link, std::span<std::uint8_t> buffer, int boundMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
-    const int capacity = static_cast<int>(buffer.size());
-    while (link.waitReadable(millisecondsUntil(deadline))) {
-        const int count = link.Read(buffer.data(), capacity);
-        if (count != 0) {
-            return std::max(count, 0);
-        }
-        const int left = millisecondsUntil(deadline);
-        if (left == 0) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kEmptyReadPauseMs, left)));
-    }
-    return 0;
+    return readFirstReply(link, buffer.data(), static_cast<int>(buffer.size()), boundMs);
 }
 
 int progressPosition(ProgressStep step) {
