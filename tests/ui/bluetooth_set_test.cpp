@@ -36,19 +36,6 @@ namespace {
 // reopen pauses before it opens again.
 constexpr int kExchangeBoundMs = 15000;
 
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const std::string& value) : m_name(name) {
-        qputenv(name, QByteArray::fromStdString(value));
-    }
-    ~EnvironmentScope() { qunsetenv(m_name); }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-private:
-    const char* m_name;
-};
-
 // A virtual printer reachable as COM1 (a pseudo-terminal) or as the USB printer of a fake bus.
 class PrinterOnLink {
 public:
@@ -181,19 +168,6 @@ constexpr CaptionRow kCaptions[] = {
     {"1167", "Disable numeric comparison", "Numeric comparison 해제"},
     {"1", "E&xit", "종료"},
 };
-
-QString captionOf(QWidget* widget) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        return label->text();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        return group->title();
-    }
-    return widget->windowTitle();
-}
 
 TEST_P(BluetoothSetInBothLanguages, CaptionsAndPairingList) {
     PrinterOnLink printer(ConnectionKind::Serial);

@@ -36,19 +36,6 @@ constexpr int kExchangeBoundMs = 10000;
 // A printer that stops answering is given up after the core's bound.
 constexpr int kSilenceBoundMs = kPatientReplyBoundMs + kExchangeBoundMs;
 
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const QByteArray& value) : m_name(name) {
-        qputenv(name, value);
-    }
-    ~EnvironmentScope() { qunsetenv(m_name); }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-private:
-    const char* m_name;
-};
-
 // A virtual printer of the given model on the pseudo-terminal that COM1 resolves to.
 struct PrinterOnCom1 {
     vp::VirtualPrinter printer;
@@ -398,7 +385,7 @@ TEST_P(SettingsWindowReadFailure, ReportsItAndClosesWithNothingToEdit) {
     if (c.silentFrom) {
         com1.silenceFrom(*c.silentFrom);
     } else {
-        missing.emplace("KORRIN_COM1", kMissingDevice);
+        missing.emplace("KORRIN_COM1", QByteArray(kMissingDevice));
     }
     SettingsWindow window;
 

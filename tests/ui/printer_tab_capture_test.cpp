@@ -45,17 +45,6 @@ constexpr int kStepBoundMs = 12000;
 
 const char* const kControlIds[] = {"1432", "1434", "1435", "1436", "1437", "1442"};
 
-// The caption or text of a control.
-QString captionOf(QWidget* control) {
-    if (auto* group = qobject_cast<QGroupBox*>(control)) {
-        return group->title();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        return button->text();
-    }
-    return qobject_cast<QLabel*>(control)->text();
-}
-
 Bytes patterned(std::size_t size) {
     Bytes bytes(size);
     for (std::size_t i = 0; i < size; ++i) {
@@ -76,19 +65,6 @@ std::string readFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
-
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const std::string& value) : m_name(name) {
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentScope() { ::unsetenv(m_name); }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-private:
-    const char* m_name;
-};
 
 class TemporaryFolder {
 public:

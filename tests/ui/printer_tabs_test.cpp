@@ -295,16 +295,6 @@ struct CaptionCase {
     const char* korean;
 };
 
-QString captionOf(QWidget* widget) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        return label->text();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    return qobject_cast<QGroupBox*>(widget)->title();
-}
-
 void expectCaptions(PageKind kind, std::span<const CaptionCase> cases, bool korean) {
     PageUnderTest page(kind, fullPrinter());
     for (const CaptionCase& c : cases) {

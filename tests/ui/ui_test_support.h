@@ -2,9 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/ui_language.h"
 
@@ -26,6 +29,23 @@ public:
     ~LanguageScope() { setUiLanguage(UiLanguage::English); }
     LanguageScope(const LanguageScope&) = delete;
     LanguageScope& operator=(const LanguageScope&) = delete;
+};
+
+// The caption a control shows: a label's text, a button's text, a group's title, else the title.
+QString captionOf(QWidget* widget);
+
+// Sets (or, with nullopt, removes) an environment variable for one scope.
+class EnvironmentScope {
+public:
+    EnvironmentScope(const char* name, const std::optional<QByteArray>& value);
+    EnvironmentScope(const char* name, const std::string& value)
+        : EnvironmentScope(name, std::optional(QByteArray::fromStdString(value))) {}
+    ~EnvironmentScope();
+    EnvironmentScope(const EnvironmentScope&) = delete;
+    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+
+private:
+    const char* m_name;
 };
 
 }  // namespace korrin::test

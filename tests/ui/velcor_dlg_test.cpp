@@ -68,24 +68,6 @@ vp::Bytes joined(std::initializer_list<vp::Bytes> parts) {
     return bytes;
 }
 
-// Sets (or, with nullopt, removes) an environment variable for one test.
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const std::optional<QByteArray>& value) : m_name(name) {
-        if (value) {
-            qputenv(name, *value);
-        } else {
-            qunsetenv(name);
-        }
-    }
-    ~EnvironmentScope() { qunsetenv(m_name); }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-private:
-    const char* m_name;
-};
-
 // The main window with the session it fills, and its controls by id.
 struct MainWindow {
     SessionState session;
@@ -115,19 +97,6 @@ struct MainWindow {
         ASSERT_TRUE(waitUntil([this] { return enabled("1146"); }, kCheckBoundMs));
     }
 };
-
-QString captionOf(QWidget* widget) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        return label->text();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-        return group->title();
-    }
-    return widget->windowTitle();
-}
 
 QImage imageOf(const QIcon& icon) {
     return icon.pixmap(32, 32).toImage();
@@ -458,7 +427,7 @@ public:
     void selectIn(MainWindow& window) const override { selectSerial(window, "COM1"); }
 
 private:
-    EnvironmentScope m_com1{"KORRIN_COM1", kMissingDevice};
+    EnvironmentScope m_com1{"KORRIN_COM1", QByteArray(kMissingDevice)};
 };
 
 class PrinterOnLpt1 final : public ServedPrinter {
@@ -511,7 +480,7 @@ private:
 // The window asks a print scheduler that does not exist, so the machine's own print queues stay
 // out of a test.
 struct NoPrintScheduler {
-    EnvironmentScope server{"CUPS_SERVER", "/nonexistent/korrin-test-cups.sock"};
+    EnvironmentScope server{"CUPS_SERVER", QByteArray("/nonexistent/korrin-test-cups.sock")};
 };
 
 struct LinkCheckRow {
