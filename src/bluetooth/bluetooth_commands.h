@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "connection/link.h"
+#include "connection/waits.h"
 #include "settings/records/record_layouts.h"
 #include "text/code_page.h"
 
@@ -97,9 +98,7 @@ inline constexpr int kPinMaxCharacters = 10;
 // The count byte holds the function byte and the text.
 inline constexpr std::size_t kMaxTextBytes = 254;
 
-// Replies: the first reply bytes are awaited as long as 41 reads 50 ms apart would take.
 inline constexpr int kBluetoothReplyCapacity = 256;
-inline constexpr int kBluetoothReplyBoundMs = 41 * 50;
 // The address reply is the address in double quotes; only its first 31 bytes are used.
 inline constexpr std::size_t kAddressReplyLength = 19;
 inline constexpr std::size_t kAddressTextLimit = 31;

@@ -7,6 +7,7 @@
 
 #include "connection/link.h"
 #include "connection/port_occupancy.h"
+#include "connection/waits.h"
 
 namespace korrin {
 
@@ -23,9 +24,6 @@ struct CheckResult {
     std::string cause;        // why the link failed, for a message's detail text
     OccupiedPort occupiedBy;  // with PortInUse
 };
-
-// How long Check Communication waits for the first byte of the emulation reply.
-inline constexpr int kEmulationReplyBoundMs = 2000;
 
 // "Check Communication" on a link that is not open: identify the printer, refuse a PX207 that is
 // not in ESC/POS emulation, then reopen with the device handshake (skipped for the direct-command

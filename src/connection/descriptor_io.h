@@ -7,12 +7,9 @@
 #include <cstdint>
 #include <string>
 
-namespace korrin {
+#include "connection/waits.h"
 
-// The read time-outs of the links on device files: a Read gathers a reply until this long passes
-// without a new byte, or the total bound.
-inline constexpr int kReadIntervalMs = 50;
-inline constexpr int kReadTotalMs = 100;
+namespace korrin {
 
 // How a wait that is not a whole number of milliseconds is counted: cut down, or rounded up so
 // that a wait shorter than a millisecond is not a busy loop.

@@ -21,10 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a connection attempt, and a Write the printer does not take, may last.
-constexpr int kConnectBoundMs = 2000;
-constexpr int kSendBoundMs = 2000;
-
 std::string secondsText(int milliseconds) {
     return std::to_string(milliseconds / 1000) + " s";
 }
@@ -37,8 +33,8 @@ std::string connectWithinBound(int socket, const sockaddr_in& address, const std
     if (errno != EINPROGRESS) {
         return systemError(peer);
     }
-    if (pollFor(socket, POLLOUT, kConnectBoundMs) == 0) {
-        return "No answer within " + secondsText(kConnectBoundMs) + " from " + peer;
+    if (pollFor(socket, POLLOUT, kNetworkConnectBoundMs) == 0) {
+        return "No answer within " + secondsText(kNetworkConnectBoundMs) + " from " + peer;
     }
     int error = 0;
     socklen_t length = sizeof error;
@@ -131,7 +127,7 @@ int CNetworkPort::Write(const std::uint8_t* data, int count) {
         lastError_ = "The connection is not open.";
         return -1;
     }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kSendBoundMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kNetworkSendBoundMs);
     int sent = 0;
     while (sent < count) {
         // MSG_NOSIGNAL: a printer that reset the connection fails the Write, not the program.
@@ -143,8 +139,8 @@ int CNetworkPort::Write(const std::uint8_t* data, int count) {
             lastError_ = systemError(peerName());
             return -1;
         } else if (errno == EAGAIN && pollFor(socket_, POLLOUT, millisecondsUntil(deadline)) == 0) {
-            lastError_ = "The printer did not take the data within " + secondsText(kSendBoundMs) +
-                         ": " + peerName();
+            lastError_ = "The printer did not take the data within " +
+                         secondsText(kNetworkSendBoundMs) + ": " + peerName();
             return -1;
         }
     }

@@ -23,23 +23,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPerByteAllowanceMinCount = 512;
-constexpr int kPerByteAllowanceMs = 1;
-constexpr int kPendingWriteBaseMs = 500;
-// No further write starts once this long has passed since the first.
-constexpr int kWriteStopMs = 500;
-// How often the state of a pending write is checked.
-constexpr int kPendingWriteCheckMs = 10;
-
 // The printer's answer to the status request, if it sends one, is taken in before the challenge.
-constexpr int kStatusReportWaitMs = 10;
 constexpr int kStatusReportCapacity = 256;
 
 }  // namespace
 
 int parallelWriteBoundMs(int count) {
-    const int perByteMs = count >= kPerByteAllowanceMinCount ? kPerByteAllowanceMs : 0;
-    return perByteMs * count + kPendingWriteBaseMs;
+    const int perByteMs =
+        count >= kParallelPerByteAllowanceMinCount ? kParallelPerByteAllowanceMs : 0;
+    return perByteMs * count + kParallelPendingWriteBaseMs;
 }
 
 CParallelPort::CParallelPort(std::string portText) : portText_(std::move(portText)) {}
@@ -109,7 +101,7 @@ int CParallelPort::Write(const std::uint8_t* data, int count) {
     }
     const auto start = Clock::now();
     const auto pendingDeadline = start + std::chrono::milliseconds(parallelWriteBoundMs(count));
-    const auto stopAt = start + std::chrono::milliseconds(kWriteStopMs);
+    const auto stopAt = start + std::chrono::milliseconds(kParallelWriteStopMs);
     int written = 0;
     while (written < count) {
         const int result = writePending(data + written, count - written, pendingDeadline);
@@ -144,7 +136,7 @@ int CParallelPort::writePending(const std::uint8_t* data, int count, Clock::time
         // the device busy, pace the retries at the pending-write check interval instead.
         if (reportedWritable) {
             std::this_thread::sleep_for(std::chrono::milliseconds(
-                std::min(kPendingWriteCheckMs, millisecondsUntil(deadline))));
+                std::min(kParallelPendingWriteCheckMs, millisecondsUntil(deadline))));
         }
         const int wait = millisecondsUntil(deadline);
         reportedWritable = wait > 0 && (pollFor(fd_, POLLOUT, wait) & POLLOUT) != 0;

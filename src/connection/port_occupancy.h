@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "connection/waits.h"
+
 namespace korrin {
 
 // A local print queue as the CUPS scheduler reports it.
@@ -26,10 +28,9 @@ struct OccupiedPort {
     bool operator==(const OccupiedPort&) const = default;
 };
 
-// How long the scheduler may take to accept the connection, and again to answer, before the
-// check gives up and lets the port be opened. libcups adds up to one second of its own while it
-// waits for "100 Continue".
-inline constexpr int kSpoolerTimeoutMs = 2000;
+// The scheduler may take kSpoolerTimeoutMs to accept the connection, and again to answer, before
+// the check gives up and lets the port be opened. libcups adds up to one second of its own while
+// it waits for "100 Continue".
 
 // Whether a queue with this device-uri sends to the port "COMn", "LPTn" or "USB". Serial and
 // parallel URIs name a device file, compared exactly with the file the port resolves to

@@ -9,6 +9,7 @@
 
 #include "connection/device_auth.h"
 #include "connection/link.h"
+#include "connection/waits.h"
 
 namespace korrin {
 
@@ -24,8 +25,6 @@ inline constexpr std::string_view kDirectCommandModelCode = "_R7WD391520";
 inline constexpr std::string_view kPx207ModelCode = "PX207";
 
 inline constexpr int kIdentityReplyCapacity = 128;
-// 10 ms, then 40 retries 50 ms apart.
-inline constexpr int kIdentityReplyBoundMs = 10 + 40 * 50;
 
 // The device handshake: FS "^" "?", five challenge bytes, NUL; the printer answers the challenge
 // masked with the shared device mask.
@@ -34,19 +33,12 @@ inline constexpr std::size_t kChallengeLength = 5;
 inline constexpr std::size_t kHandshakeCommandLength =
     kHandshakePrefix.size() + kChallengeLength + 1;
 inline constexpr int kHandshakeReplyCapacity = 10;
-inline constexpr int kSerialHandshakeWaitMs = 100;
-inline constexpr int kParallelHandshakeWaitMs = 10;
-// The network link receives the answer on a blocking socket; bounded like the identity query.
-inline constexpr int kNetworkHandshakeReplyBoundMs = 2000;
 
 // 1 for the direct-command model, 5 for a PX207, 0 for any other reply (case-sensitive).
 int identityResultFor(std::string_view reply);
 
 // Runs the identity query on an open link: 0, 1, 5, or -2 when nothing arrived within the bound.
 int runIdentityQuery(Link& link);
-
-// After a descriptor reported data that a Read did not deliver, the wait pauses this long.
-inline constexpr int kEmptyReadPauseMs = 50;
 
 // Waits up to boundMs for the first bytes of a reply and reads them; 0 when none came.
 int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs);

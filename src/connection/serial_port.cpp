@@ -42,7 +42,6 @@ constexpr std::array<BaudRate, 8> kBaudRates{{
 }};
 
 constexpr int kWriteChunkSize = 64;
-constexpr int kWriteChunkBoundMs = 1000;
 constexpr unsigned char kXon = 0x11;
 constexpr unsigned char kXoff = 0x13;
 
@@ -231,7 +230,7 @@ int CSerialPort::Write(const std::uint8_t* data, int count) {
 }
 
 bool CSerialPort::writeChunk(const std::uint8_t* data, int count) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteChunkBoundMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kSerialWriteChunkBoundMs);
     int written = 0;
     while (written < count) {
         const ssize_t result =
@@ -255,7 +254,7 @@ bool CSerialPort::writeChunk(const std::uint8_t* data, int count) {
 // The output queue has no descriptor event of its own: sleep for the time the bytes still queued
 // need on the line, within the chunk bound.
 bool CSerialPort::waitUntilTransmitted() {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteChunkBoundMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kSerialWriteChunkBoundMs);
     for (;;) {
         int queued = 0;
         if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued == 0) {

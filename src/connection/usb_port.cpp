@@ -22,16 +22,14 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr int kWriteBlockSize = 1024;
-// A write may take 10 ms per byte of the whole count plus 500 ms; each block of it 500 ms, after
-// which the next block starts where this one stopped.
-constexpr int kWritePerByteMs = 10;
-constexpr milliseconds kWriteConstant{500};
-constexpr milliseconds kWriteBlockTime{500};
+// After a block's time the next block starts where this one stopped.
+constexpr milliseconds kWriteConstant{kUsbWriteConstantMs};
+constexpr milliseconds kWriteBlockTime{kUsbWriteBlockMs};
 // The device's read time-outs are those of the other device files: kReadTotalMs in all,
 // kReadIntervalMs between bytes.
 constexpr milliseconds kReadTotal{kReadTotalMs};
-constexpr milliseconds kReconnectInterval{500};
-constexpr milliseconds kClosePause{700};
+constexpr milliseconds kReconnectInterval{kUsbReconnectIntervalMs};
+constexpr milliseconds kClosePause{kUsbClosePauseMs};
 // waitReadable holds the lock for at most this long at a time.
 constexpr int kWaitSliceMs = 50;
 // Every wait here is rounded up to whole milliseconds, so that a wait shorter than a millisecond
@@ -100,7 +98,7 @@ int CUSBPort::Write(const std::uint8_t* data, int count) {
 // Sends count bytes; on failure closes the device (the caller decides about reconnecting).
 int CUSBPort::writeLocked(const std::uint8_t* data, int count) {
     const auto limit = Clock::now() +
-                       milliseconds(static_cast<long long>(kWritePerByteMs) * count) +
+                       milliseconds(static_cast<long long>(kUsbWritePerByteMs) * count) +
                        kWriteConstant;
     int offset = 0;
     while (offset < count) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "connection/link.h"
+#include "connection/waits.h"
 #include "settings/records/record_layouts.h"
 #include "settings/records/stored_settings.h"
 
@@ -52,12 +53,6 @@ inline constexpr std::array<std::uint8_t, 22> kCheckEndMarker{
 inline constexpr std::size_t kCaptureCapacity = 0x40000;
 // The captured data is read in chunks of up to this size.
 inline constexpr int kCaptureChunkSize = 4096;
-// The length must arrive within this bound after the stop command.
-inline constexpr int kCaptureLengthBoundMs = 5000;
-// The printers' USB read time-out: no data at all for this long ends the receive.
-inline constexpr int kCaptureReadTimeoutMs = 5000;
-// Once data flows, a pause this long means the transfer broke off.
-inline constexpr int kCaptureStallBoundMs = 2000;
 
 enum class ByteOrder { LittleEndian, BigEndian };
 

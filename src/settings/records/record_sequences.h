@@ -11,17 +11,10 @@
 #include <string>
 
 #include "connection/link.h"
+#include "connection/waits.h"
 #include "settings/records/stored_settings.h"
 
 namespace korrin {
-
-// The patient wait (a reply that must come) has no bound of its own on the printers' side; a
-// printer that has said nothing for this long is taken as not answering.
-inline constexpr int kPatientReplyBoundMs = 5000;
-// The bounded wait (an optional record): 20 polls 100 ms apart.
-inline constexpr int kBoundedReplyPolls = 20;
-inline constexpr int kBoundedReplyPollMs = 100;
-inline constexpr int kBoundedReplyBoundMs = kBoundedReplyPolls * kBoundedReplyPollMs;
 
 // Waits up to boundMs for a reply and reads it whole into buffer; its length, or 0 when none
 // came (a Read result of -1 counts as none).

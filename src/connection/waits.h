@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// Every bound Korrin keeps while it waits on a printer, in one place. Poll counts that the
+// printers' timing was designed around stay visible in the products.
+#pragma once
+
+namespace korrin {
+
+// Reads on device files: a Read gathers a reply until this long passes without a new byte, or
+// the total bound.
+inline constexpr int kReadIntervalMs = 50;
+inline constexpr int kReadTotalMs = 100;
+// After a descriptor reported data that a Read did not deliver, a wait pauses this long.
+inline constexpr int kEmptyReadPauseMs = 50;
+
+// The identity query: 10 ms, then 40 retries 50 ms apart.
+inline constexpr int kIdentityReplyBoundMs = 10 + 40 * 50;
+// The emulation query of Check Communication: the first byte of the reply.
+inline constexpr int kEmulationReplyBoundMs = 2000;
+// The device handshake's answer on each link. The network link receives it on a blocking socket,
+// bounded like the identity query.
+inline constexpr int kSerialHandshakeWaitMs = 100;
+inline constexpr int kParallelHandshakeWaitMs = 10;
+inline constexpr int kNetworkHandshakeReplyBoundMs = 2000;
+// The parallel link takes in the status report that GS "a" 255 may bring before its challenge.
+inline constexpr int kStatusReportWaitMs = 10;
+
+// Serial writes: each 64-byte chunk, and the line draining afterwards.
+inline constexpr int kSerialWriteChunkBoundMs = 1000;
+// Parallel writes: 1 ms per byte for writes of 512 bytes or more, plus 500 ms; no further write
+// starts 500 ms after the first; a pending write is checked every 10 ms.
+inline constexpr int kParallelPerByteAllowanceMs = 1;
+inline constexpr int kParallelPerByteAllowanceMinCount = 512;
+inline constexpr int kParallelPendingWriteBaseMs = 500;
+inline constexpr int kParallelWriteStopMs = 500;
+inline constexpr int kParallelPendingWriteCheckMs = 10;
+// Network: a connection attempt, and a Write the printer does not take.
+inline constexpr int kNetworkConnectBoundMs = 2000;
+inline constexpr int kNetworkSendBoundMs = 2000;
+// USB: a write may take 10 ms per byte of the whole count plus 500 ms, each 1024-byte block
+// 500 ms; the reconnection task looks every 500 ms; Close pauses 700 ms after its 00 byte.
+inline constexpr int kUsbWritePerByteMs = 10;
+inline constexpr int kUsbWriteConstantMs = 500;
+inline constexpr int kUsbWriteBlockMs = 500;
+inline constexpr int kUsbReconnectIntervalMs = 500;
+inline constexpr int kUsbClosePauseMs = 700;
+
+// The print spooler may take this long to accept the connection, and again to answer.
+inline constexpr int kSpoolerTimeoutMs = 2000;
+
+// Settings records. The patient wait (a reply that must come) has no bound of its own on the
+// printers' side; a printer that has said nothing for this long is taken as not answering. The
+// bounded wait (an optional record): 20 polls 100 ms apart.
+inline constexpr int kPatientReplyBoundMs = 5000;
+inline constexpr int kBoundedReplyPolls = 20;
+inline constexpr int kBoundedReplyPollMs = 100;
+inline constexpr int kBoundedReplyBoundMs = kBoundedReplyPolls * kBoundedReplyPollMs;
+
+// Print data capture: the length after the stop command; no data at all for the printers' USB
+// read time-out; once data flows, a pause this long means the transfer broke off.
+inline constexpr int kCaptureLengthBoundMs = 5000;
+inline constexpr int kCaptureReadTimeoutMs = 5000;
+inline constexpr int kCaptureStallBoundMs = 2000;
+
+// Bluetooth replies: as long as 41 reads 50 ms apart would take.
+inline constexpr int kBluetoothReplyBoundMs = 41 * 50;
+
+}  // namespace korrin
