@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// What every parser of bytes from outside returns: the value, or what was wrong with the bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace korrin {
+
+enum class ParseFailure {
+    Missing,     // nothing arrived
+    Short,       // fewer bytes than the layout needs
+    BadFraming,  // a fixed byte (lead, separator, terminator, quote) is not what it must be
+    OutOfRange,  // a value byte holds a value the field cannot take
+    Unknown,     // well formed, but names nothing Korrin knows
+};
+
+struct ParseError {
+    ParseFailure failure = ParseFailure::Missing;
+    // Which byte or field, for a message's detail text and the tests.
+    std::string detail;
+
+    bool operator==(const ParseError&) const = default;
+};
+
+// "Short: 3 of 10 bytes" and the like.
+std::string describe(const ParseError& error);
+
+template <typename T>
+class ParseResult {
+public:
+    ParseResult(T value) : outcome_(std::move(value)) {}
+    ParseResult(ParseError error) : outcome_(std::move(error)) {}
+
+    bool ok() const { return std::holds_alternative<T>(outcome_); }
+    explicit operator bool() const { return ok(); }
+    const T& value() const { return std::get<T>(outcome_); }
+    T& value() { return std::get<T>(outcome_); }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
+    const ParseError& error() const { return std::get<ParseError>(outcome_); }
+
+private:
+    std::variant<T, ParseError> outcome_;
+};
+
+inline ParseError parseError(ParseFailure failure, std::string detail = {}) {
+    return ParseError{failure, std::move(detail)};
+}
+
+inline ParseError shortReply(std::size_t arrived, std::size_t needed) {
+    return parseError(ParseFailure::Short,
+                      std::to_string(arrived) + " of " + std::to_string(needed) + " bytes");
+}
+
+}  // namespace korrin
