@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
-#include "connection/link.h"
+#include "connection/printer_session.h"
 
 namespace korrin {
 
@@ -21,10 +21,9 @@ struct RememberedSelections {
 // What the main window remembers and hands to the windows it opens.
 struct SessionState {
     RememberedSelections remembered;
-    // Set only by a Check Communication that passed.
-    ConnectionKind connectionKind = ConnectionKind::Serial;
-    // Filled from the main window's controls just before a settings or Bluetooth window opens.
-    ConnectionSettings connectionSettings;
+    // Set only by a Check Communication that passed; its settings are filled from the main
+    // window's controls just before a settings or Bluetooth window opens.
+    PrinterSession printer;
 };
 
 }  // namespace korrin

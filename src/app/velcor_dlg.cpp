@@ -27,7 +27,6 @@
 #include "app/link_messages.h"
 #include "app/message_box.h"
 #include "bluetooth/bluetooth_set.h"
-#include "connection/process_state.h"
 #include "connection/serial_device.h"
 #include "settings/command_string/printer_setting.h"
 
@@ -386,7 +385,7 @@ void CVelcorDlg::onCheckCommunication() {
 
 void CVelcorDlg::showCheckResult(ConnectionKind kind, const CheckResult& result) {
     if (result.outcome == CheckOutcome::Passed) {
-        m_session.connectionKind = kind;
+        m_session.printer = result.session;
         applyCheckState(CheckState::Checked);
         return;
     }
@@ -424,19 +423,17 @@ void CVelcorDlg::applyCheckState(CheckState state) {
 }
 
 void CVelcorDlg::readPrinterSettings() {
-    m_session.connectionSettings = connectionSettingsFromControls();
+    m_session.printer.settings = connectionSettingsFromControls();
     // A direct-command printer has no settings window yet: it only returns to the unchecked state.
-    if (DirectCommandPrinter == 0) {
-        openOverCheckedLink(
-            new CPrinterSetting(m_session.connectionKind, m_session.connectionSettings, this));
+    if (m_session.printer.family == PrinterFamily::CommandString) {
+        openOverCheckedLink(new CPrinterSetting(m_session.printer, this));
     }
     applyCheckState(CheckState::Unchecked);
 }
 
 void CVelcorDlg::configureBluetooth() {
-    m_session.connectionSettings = connectionSettingsFromControls();
-    openOverCheckedLink(
-        new CBluetoothSet(m_session.connectionKind, m_session.connectionSettings, this));
+    m_session.printer.settings = connectionSettingsFromControls();
+    openOverCheckedLink(new CBluetoothSet(m_session.printer, this));
     applyCheckState(CheckState::Unchecked);
 }
 

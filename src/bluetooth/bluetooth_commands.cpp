@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "connection/printer_queries.h"
-#include "connection/process_state.h"
 
 namespace korrin {
 namespace {
@@ -15,7 +14,7 @@ namespace {
 void sendCommand(Link& link, std::span<const std::uint8_t> command) {
     if (carriesBluetoothCommands(link.kind())) {
         // The printer confirms nothing, so a failed write goes unreported.
-        link.sent(command);
+        link.send(command);
     }
 }
 
@@ -34,7 +33,7 @@ std::vector<std::uint8_t> ask(Link& link, std::span<const std::uint8_t> query, i
         std::this_thread::sleep_for(std::chrono::milliseconds(boundMs));
         return {};
     }
-    link.sent(query);
+    link.send(query);
     std::vector<std::uint8_t> reply(kBluetoothReplyCapacity);
     const int count = readFirstReply(link, reply.data(), kBluetoothReplyCapacity, boundMs);
     reply.resize(static_cast<std::size_t>(std::max(count, 0)));
@@ -189,7 +188,7 @@ void savePairingMode(Link& link, PairingMode mode) {
 
 void switchBle(Link& link, bool on) {
     reopen(link);
-    sendCommand(link, bleCommand(on, DirectCommandPrinter.load() == 1));
+    sendCommand(link, bleCommand(on, link.family() == PrinterFamily::DirectCommand));
 }
 
 }  // namespace korrin

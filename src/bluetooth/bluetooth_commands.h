@@ -150,7 +150,7 @@ void saveDiscoverableMode(Link& link, bool discoverable);
 // These reopen the link before their command; no reply is awaited.
 void switchIosAutoConnection(Link& link, bool on);
 void savePairingMode(Link& link, PairingMode mode);
-// Takes the direct-command form while DirectCommandPrinter is 1.
+// Takes the direct-command form on a link to a direct-command printer.
 void switchBle(Link& link, bool on);
 
 }  // namespace korrin

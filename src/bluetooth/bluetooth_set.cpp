@@ -82,9 +82,8 @@ void CBluetoothSet::startExchange(Exchange exchange, Done done) {
         });
 }
 
-CBluetoothSet::CBluetoothSet(ConnectionKind kind, const ConnectionSettings& settings,
-                             QWidget* parent)
-    : QDialog(parent), m_link(makeLink(kind, settings)), m_codePage(deviceCodePage(isKorean())) {
+CBluetoothSet::CBluetoothSet(const PrinterSession& session, QWidget* parent)
+    : QDialog(parent), m_link(makeLink(session)), m_codePage(deviceCodePage(isKorean())) {
     setWindowTitle(tr("Bluetooth settings"));
     setWindowIcon(korrinIcon(KorrinIcon::Bluetooth));
     createControls();

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bluetooth/bluetooth_commands.h"
-#include "connection/link.h"
+#include "connection/printer_session.h"
 
 class QComboBox;
 class QLineEdit;
@@ -27,8 +27,7 @@ class CBluetoothSet : public QDialog {
     Q_OBJECT
 
 public:
-    CBluetoothSet(ConnectionKind kind, const ConnectionSettings& settings,
-                  QWidget* parent = nullptr);
+    explicit CBluetoothSet(const PrinterSession& session, QWidget* parent = nullptr);
 
 public slots:
     // Exit, Escape and the close box: closes the link and ends the window, once a running

@@ -11,7 +11,6 @@ namespace korrin {
 namespace {
 
 constexpr int kEmulationReplyCapacity = 256;
-constexpr int kOpenFailed = -1;
 
 CheckResult failed(Link& link, CheckOutcome outcome) {
     CheckResult result;
@@ -22,7 +21,7 @@ CheckResult failed(Link& link, CheckOutcome outcome) {
 }
 
 bool runsEscPosEmulation(Link& link) {
-    link.sent(kEmulationQuery);
+    link.send(kEmulationQuery);
     std::array<std::uint8_t, kEmulationReplyCapacity> reply{};
     const int count =
         readFirstReply(link, reply.data(), static_cast<int>(reply.size()), kEmulationReplyBoundMs);
@@ -33,24 +32,28 @@ bool runsEscPosEmulation(Link& link) {
 
 CheckResult checkCommunication(Link& link) {
     DirectCommandPrinter = 0;
-    const int identity = link.OpenAndIdentify();
-    if (identity == kOpenFailed) {
+    const Identification identity = link.identify();
+    if (identity.outcome == IdentityOutcome::OpenFailed) {
         return failed(link, CheckOutcome::OpenFailed);
     }
-    if (identity == kIdentityDirectCommandModel) {
-        DirectCommandPrinter = 1;
-    }
-    if (identity == kIdentityPx207 && !runsEscPosEmulation(link)) {
+    if (identity.outcome == IdentityOutcome::Px207 && !runsEscPosEmulation(link)) {
         return failed(link, CheckOutcome::EmulationRefused);
     }
     link.Close();
-    if (link.Open() != 0) {
+    const PrinterFamily family = identity.outcome == IdentityOutcome::DirectCommandModel
+                                     ? PrinterFamily::DirectCommand
+                                     : PrinterFamily::CommandString;
+    DirectCommandPrinter = family == PrinterFamily::DirectCommand ? 1 : 0;
+    link.setFamily(family);
+    if (link.open() != OpenOutcome::Opened) {
         return failed(link, CheckOutcome::OpenFailed);
     }
     link.Close();
     CheckResult result;
     result.outcome = CheckOutcome::Passed;
-    result.directCommandPrinter = DirectCommandPrinter == 1;
+    result.session.kind = link.kind();
+    result.session.family = family;
+    result.session.identityReply = identity.reply;
     return result;
 }
 
@@ -62,7 +65,9 @@ CheckResult checkCommunication(ConnectionKind kind, const ConnectionSettings& se
         return result;
     }
     const std::unique_ptr<Link> link = makeLink(kind, settings);
-    return checkCommunication(*link);
+    CheckResult result = checkCommunication(*link);
+    result.session.settings = settings;
+    return result;
 }
 
 }  // namespace korrin

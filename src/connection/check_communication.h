@@ -7,6 +7,7 @@
 
 #include "connection/link.h"
 #include "connection/port_occupancy.h"
+#include "connection/printer_session.h"
 #include "connection/waits.h"
 
 namespace korrin {
@@ -20,14 +21,16 @@ enum class CheckOutcome {
 
 struct CheckResult {
     CheckOutcome outcome = CheckOutcome::OpenFailed;
-    bool directCommandPrinter = false;
+    PrinterSession session;   // with Passed
     std::string cause;        // why the link failed, for a message's detail text
     OccupiedPort occupiedBy;  // with PortInUse
 };
 
 // "Check Communication" on a link that is not open: identify the printer, refuse a PX207 that is
 // not in ESC/POS emulation, then reopen with the device handshake (skipped for the direct-command
-// family). Sets DirectCommandPrinter from the identity reply. Leaves the link closed.
+// family). Sets the program-wide DirectCommandPrinter from the identity reply. The session it
+// passes with carries the link's kind and family (settings are the caller's to fill in); the link
+// is left closed.
 CheckResult checkCommunication(Link& link);
 
 // "Check Communication" from the start: refuse a port that a print queue of the system uses, then

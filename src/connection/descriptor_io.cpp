@@ -35,7 +35,7 @@ short pollFor(int fd, short events, int timeoutMs, Rounding rounding) {
     }
 }
 
-int gatherReply(int fd, std::uint8_t* buffer, int capacity) {
+int gatherReply(int fd, std::uint8_t* buffer, int capacity, const ReplyEnd& end) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kReadTotalMs);
     int received = 0;
     bool reportedReadable = false;
@@ -45,6 +45,9 @@ int gatherReply(int fd, std::uint8_t* buffer, int capacity) {
         if (result > 0) {
             received += static_cast<int>(result);
             reportedReadable = false;
+            if (end.isComplete({buffer, static_cast<std::size_t>(received)})) {
+                break;
+            }
             continue;
         }
         if (result < 0 && errno == EINTR) {

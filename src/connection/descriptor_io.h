@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "connection/link.h"
 #include "connection/waits.h"
 
 namespace korrin {
@@ -24,8 +25,9 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline,
 short pollFor(int fd, short events, int timeoutMs, Rounding rounding = Rounding::Down);
 
 // Reads from a non-blocking descriptor what is waiting and what follows within the read
-// time-outs, up to capacity; the count read.
-int gatherReply(int fd, std::uint8_t* buffer, int capacity);
+// time-outs, up to capacity, stopping at once when end says the reply is complete; the count
+// read.
+int gatherReply(int fd, std::uint8_t* buffer, int capacity, const ReplyEnd& end);
 
 // The cause text of a failed system call: "<system message>: <subject>".
 std::string systemError(const std::string& subject, int error = errno);

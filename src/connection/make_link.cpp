@@ -7,8 +7,9 @@
 #include "connection/usb_port.h"
 
 namespace korrin {
+namespace {
 
-std::unique_ptr<Link> makeLink(ConnectionKind kind, const ConnectionSettings& settings) {
+std::unique_ptr<Link> linkOfKind(ConnectionKind kind, const ConnectionSettings& settings) {
     switch (kind) {
         case ConnectionKind::Serial:
             return std::make_unique<CSerialPort>(settings);
@@ -20,6 +21,15 @@ std::unique_ptr<Link> makeLink(ConnectionKind kind, const ConnectionSettings& se
             break;
     }
     return std::make_unique<CNetworkPort>(settings.portText, kPrinterTcpPort);
+}
+
+}  // namespace
+
+std::unique_ptr<Link> makeLink(ConnectionKind kind, const ConnectionSettings& settings,
+                               PrinterFamily family) {
+    std::unique_ptr<Link> link = linkOfKind(kind, settings);
+    link->setFamily(family);
+    return link;
 }
 
 }  // namespace korrin

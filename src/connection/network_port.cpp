@@ -13,7 +13,6 @@
 #include <chrono>
 
 #include "connection/descriptor_io.h"
-#include "connection/printer_queries.h"
 #include "connection/process_state.h"
 
 namespace korrin {
@@ -53,69 +52,32 @@ CNetworkPort::~CNetworkPort() {
     Close();
 }
 
-int CNetworkPort::Open() {
-    return openAndExchange([this] {
-        if (DirectCommandPrinter.load() == 1 ||
-            runDeviceHandshake(*this, kNetworkHandshakeReplyBoundMs)) {
-            return 0;
-        }
-        lastError_ = "The printer did not answer the device handshake.";
-        return 2;
-    });
-}
-
-int CNetworkPort::OpenAndIdentify() {
-    return openAndExchange([this] { return runIdentityQuery(*this); });
-}
-
-// The exchange runs on a blocking socket; its receives are bounded by the waits before them.
-int CNetworkPort::openAndExchange(const std::function<int()>& exchange) {
-    lastError_.clear();
-    if (const int connected = connectToPrinter(); connected != 0) {
-        return connected;
-    }
-    if (!setBlocking(true)) {
-        return -1;
-    }
-    const int result = exchange();
-    return setBlocking(false) ? result : -1;
-}
-
-int CNetworkPort::connectToPrinter() {
+int CNetworkPort::openTransport() {
     if (isOpen()) {
         Close();
-        lastError_ = "The connection was still open; it is closed now.";
+        setLastError("The connection was still open; it is closed now.");
         return -1;
     }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(tcpPort_));
     if (::inet_pton(AF_INET, addressText_.c_str(), &address.sin_addr) != 1) {
-        lastError_ = "Not an IPv4 address: " + addressText_;
+        setLastError("Not an IPv4 address: " + addressText_);
         return -1;
     }
     socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket_ < 0) {
-        lastError_ = systemError("socket");
+        setLastError(systemError("socket"));
         return -2;
     }
-    lastError_ = connectWithinBound(socket_, address, peerName());
-    if (!lastError_.empty()) {
+    const std::string failure = connectWithinBound(socket_, address, peerName());
+    if (!failure.empty()) {
+        setLastError(failure);
         // Forgotten at once, so the next Open starts afresh.
         Close();
         return -1;
     }
     return 0;
-}
-
-bool CNetworkPort::setBlocking(bool blocking) {
-    const int flags = ::fcntl(socket_, F_GETFL);
-    const int wanted = blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK;
-    if (flags < 0 || ::fcntl(socket_, F_SETFL, wanted) != 0) {
-        lastError_ = systemError(peerName());
-        return false;
-    }
-    return true;
 }
 
 std::string CNetworkPort::peerName() const {
@@ -124,7 +86,7 @@ std::string CNetworkPort::peerName() const {
 
 int CNetworkPort::Write(const std::uint8_t* data, int count) {
     if (!isOpen()) {
-        lastError_ = "The connection is not open.";
+        setLastError("The connection is not open.");
         return -1;
     }
     const auto deadline = Clock::now() + std::chrono::milliseconds(kNetworkSendBoundMs);
@@ -136,30 +98,35 @@ int CNetworkPort::Write(const std::uint8_t* data, int count) {
         if (result >= 0) {
             sent += static_cast<int>(result);
         } else if (errno != EINTR && errno != EAGAIN) {
-            lastError_ = systemError(peerName());
+            setLastError(systemError(peerName()));
             return -1;
         } else if (errno == EAGAIN && pollFor(socket_, POLLOUT, millisecondsUntil(deadline)) == 0) {
-            lastError_ = "The printer did not take the data within " +
-                         secondsText(kNetworkSendBoundMs) + ": " + peerName();
+            setLastError("The printer did not take the data within " +
+                         secondsText(kNetworkSendBoundMs) + ": " + peerName());
             return -1;
         }
     }
     return 1;
 }
 
-int CNetworkPort::Read(std::uint8_t* buffer, int capacity) {
+int CNetworkPort::readReply(std::uint8_t* buffer, int capacity, const ReplyEnd& end) {
     if (!isOpen() || capacity <= 0) {
         return 0;
     }
-    // MSG_DONTWAIT: inside Open the socket blocks, yet Read still never waits.
     const ssize_t count = ::recv(socket_, buffer, static_cast<std::size_t>(capacity), MSG_DONTWAIT);
     if (count > 0) {
-        return static_cast<int>(count);
+        const int received = static_cast<int>(count);
+        // A reply of known end that came in pieces is gathered within the read time-outs.
+        if (!end.isKnown() || end.isComplete({buffer, static_cast<std::size_t>(received)})) {
+            return received;
+        }
+        return received + gatherReply(socket_, buffer + received, capacity - received,
+                                      end.afterReceiving(static_cast<std::size_t>(received)));
     }
     if (count == 0) {
-        lastError_ = "The printer closed the connection: " + peerName();
+        setLastError("The printer closed the connection: " + peerName());
     } else if (errno != EAGAIN) {
-        lastError_ = systemError(peerName());
+        setLastError(systemError(peerName()));
     }
     return 0;
 }

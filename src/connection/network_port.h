@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "connection/link.h"
+#include "connection/waits.h"
 
 namespace korrin {
 
@@ -14,7 +14,7 @@ namespace korrin {
 // a socket: that one is closed and the next Open starts afresh), -2 no socket, 2 handshake failed.
 // OpenAndIdentify: the same failures, else the identity result (-2 also for no reply).
 // Write: 1 ok, -1 failed. Read: byte count, or 0 when nothing is waiting, the printer closed the
-// connection or on error. Outside Open the socket never blocks.
+// connection or on error. The socket never blocks; every wait is bounded.
 class CNetworkPort final : public Link {
 public:
     CNetworkPort(std::string addressText, int tcpPort);
@@ -23,26 +23,23 @@ public:
     CNetworkPort& operator=(const CNetworkPort&) = delete;
 
     ConnectionKind kind() const override { return ConnectionKind::Ethernet; }
-    int Open() override;
-    int OpenAndIdentify() override;
     int Write(const std::uint8_t* data, int count) override;
-    int Read(std::uint8_t* buffer, int capacity) override;
     int Close() override;
+    int readReply(std::uint8_t* buffer, int capacity, const ReplyEnd& end) override;
     bool waitReadable(int timeoutMs) override;
-    bool wroteAll(int writeResult, int /*count*/) const override { return writeResult == 1; }
-    std::string lastError() const override { return lastError_; }
 
     bool isOpen() const { return socket_ >= 0; }
+
+protected:
+    int openTransport() override;
+    int completeWriteResult(int /*count*/) const override { return 1; }
+    std::optional<int> handshakeWaitMs() const override { return kNetworkHandshakeReplyBoundMs; }
 
 private:
     std::string addressText_;
     int tcpPort_;
     int socket_ = -1;
-    std::string lastError_;
 
-    int openAndExchange(const std::function<int()>& exchange);
-    int connectToPrinter();
-    bool setBlocking(bool blocking);
     std::string peerName() const;
 };
 

@@ -15,7 +15,6 @@
 
 #include "connection/descriptor_io.h"
 #include "connection/printer_queries.h"
-#include "connection/process_state.h"
 #include "connection/serial_device.h"
 
 namespace korrin {
@@ -40,43 +39,25 @@ CParallelPort::~CParallelPort() {
     Close();
 }
 
-int CParallelPort::Open() {
-    const int opened = openDevice();
-    if (opened != 0 || DirectCommandPrinter.load() == 1) {
-        return opened;
-    }
-    if (!runParallelHandshake()) {
-        lastError_ = "The printer did not answer the device handshake.";
-        return 2;
-    }
-    return 0;
-}
-
-int CParallelPort::OpenAndIdentify() {
-    const int opened = openDevice();
-    return opened != 0 ? opened : runIdentityQuery(*this);
-}
-
-int CParallelPort::openDevice() {
-    lastError_.clear();
+int CParallelPort::openTransport() {
     if (isOpen()) {
         // Opened twice without Close: the first handle stays open and usable.
-        lastError_ = "The port is already open.";
+        setLastError("The port is already open.");
         return -2;
     }
     const auto path = parallelDeviceFor(portText_);
     if (!path) {
-        lastError_ = "No such parallel port: " + portText_;
+        setLastError("No such parallel port: " + portText_);
         return -1;
     }
     const int fd = ::open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        lastError_ = systemError(*path);
+        setLastError(systemError(*path));
         return -1;
     }
     // The port is not shared with other programs.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        lastError_ = systemError(*path);
+        setLastError(systemError(*path));
         ::close(fd);
         return -1;
     }
@@ -88,11 +69,10 @@ int CParallelPort::openDevice() {
     return 0;
 }
 
-bool CParallelPort::runParallelHandshake() {
-    sent(kAutomaticStatusAll);
+void CParallelPort::prepareHandshake() {
+    send(kAutomaticStatusAll);
     std::array<std::uint8_t, kStatusReportCapacity> statusReport{};
     readFirstReply(*this, statusReport.data(), kStatusReportCapacity, kStatusReportWaitMs);
-    return runDeviceHandshake(*this, kParallelHandshakeWaitMs);
 }
 
 int CParallelPort::Write(const std::uint8_t* data, int count) {
@@ -129,7 +109,7 @@ int CParallelPort::writePending(const std::uint8_t* data, int count, Clock::time
             continue;
         }
         if (errno != EAGAIN) {
-            lastError_ = systemError(devicePath_);
+            setLastError(systemError(devicePath_));
             return -1;
         }
         // The parallel port driver reports every descriptor writable: when a write still finds
@@ -141,17 +121,17 @@ int CParallelPort::writePending(const std::uint8_t* data, int count, Clock::time
         const int wait = millisecondsUntil(deadline);
         reportedWritable = wait > 0 && (pollFor(fd_, POLLOUT, wait) & POLLOUT) != 0;
         if (!reportedWritable) {
-            lastError_ = "The parallel port did not take the data in time.";
+            setLastError("The parallel port did not take the data in time.");
             return -1;
         }
     }
 }
 
-int CParallelPort::Read(std::uint8_t* buffer, int capacity) {
+int CParallelPort::readReply(std::uint8_t* buffer, int capacity, const ReplyEnd& end) {
     if (!isOpen() || capacity <= 0 || (pollFor(fd_, POLLIN, 0) & POLLIN) == 0) {
         return 0;
     }
-    return gatherReply(fd_, buffer, capacity);
+    return gatherReply(fd_, buffer, capacity, end);
 }
 
 bool CParallelPort::waitReadable(int timeoutMs) {

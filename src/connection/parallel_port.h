@@ -6,6 +6,7 @@
 #include <string>
 
 #include "connection/link.h"
+#include "connection/waits.h"
 
 namespace korrin {
 
@@ -22,25 +23,25 @@ public:
     CParallelPort& operator=(const CParallelPort&) = delete;
 
     ConnectionKind kind() const override { return ConnectionKind::Parallel; }
-    int Open() override;
-    int OpenAndIdentify() override;
     int Write(const std::uint8_t* data, int count) override;
-    int Read(std::uint8_t* buffer, int capacity) override;
     int Close() override;
+    int readReply(std::uint8_t* buffer, int capacity, const ReplyEnd& end) override;
     bool waitReadable(int timeoutMs) override;
-    bool wroteAll(int writeResult, int count) const override { return writeResult == count; }
-    std::string lastError() const override { return lastError_; }
 
     bool isOpen() const { return fd_ >= 0; }
+
+protected:
+    int openTransport() override;
+    int completeWriteResult(int count) const override { return count; }
+    std::optional<int> handshakeWaitMs() const override { return kParallelHandshakeWaitMs; }
+    // The printer is asked to report status changes first; a report it sends is taken in.
+    void prepareHandshake() override;
 
 private:
     std::string portText_;
     int fd_ = -1;
     std::string devicePath_;
-    std::string lastError_;
 
-    int openDevice();
-    bool runParallelHandshake();
     int writePending(const std::uint8_t* data, int count,
                      std::chrono::steady_clock::time_point deadline);
 };

@@ -23,22 +23,43 @@ unsigned randomChallengeValue() {
 
 }  // namespace
 
-int identityResultFor(std::string_view reply) {
-    // The reply is a C string on the printer's side: nothing after a NUL counts.
-    reply = reply.substr(0, reply.find('\0'));
+IdentityOutcome identityOutcomeOf(std::string_view reply) {
+    reply = reply.substr(0, reply.find(static_cast<char>(kIdentityReplyTerminator)));
     if (reply.find(kDirectCommandModelCode) != std::string_view::npos) {
-        return kIdentityDirectCommandModel;
+        return IdentityOutcome::DirectCommandModel;
     }
     if (reply.find(kPx207ModelCode) != std::string_view::npos) {
-        return kIdentityPx207;
+        return IdentityOutcome::Px207;
     }
-    return kIdentityOtherModel;
+    return IdentityOutcome::OtherModel;
 }
 
-int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs) {
+int identityResultFor(std::string_view reply) {
+    switch (identityOutcomeOf(reply)) {
+        case IdentityOutcome::DirectCommandModel:
+            return kIdentityDirectCommandModel;
+        case IdentityOutcome::Px207:
+            return kIdentityPx207;
+        default:
+            return kIdentityOtherModel;
+    }
+}
+
+ParseResult<Identification> parseIdentityReply(std::span<const std::uint8_t> reply) {
+    if (reply.empty()) {
+        return parseError(ParseFailure::Missing);
+    }
+    const std::string_view text(reinterpret_cast<const char*>(reply.data()), reply.size());
+    const std::string_view beforeNul =
+        text.substr(0, text.find(static_cast<char>(kIdentityReplyTerminator)));
+    return Identification{identityOutcomeOf(beforeNul), std::string(beforeNul), 0};
+}
+
+int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs,
+                   const ReplyEnd& end) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs);
     while (link.waitReadable(millisecondsUntil(deadline))) {
-        const int count = link.Read(buffer, capacity);
+        const int count = link.readReply(buffer, capacity, end);
         // A read time-out (-1) ends the wait like silence.
         if (count != 0) {
             return std::max(count, 0);
@@ -54,16 +75,16 @@ int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs) 
     return 0;
 }
 
-int runIdentityQuery(Link& link) {
-    link.sent(kIdentityQuery);
+Identification queryIdentity(Link& link) {
+    link.send(kIdentityQuery);
     std::array<std::uint8_t, kIdentityReplyCapacity> reply{};
-    const int count =
-        readFirstReply(link, reply.data(), static_cast<int>(reply.size()), kIdentityReplyBoundMs);
-    if (count <= 0) {
-        return kIdentityNoReply;
+    const int count = readFirstReply(link, reply.data(), static_cast<int>(reply.size()),
+                                     kIdentityReplyBoundMs, ReplyEnd::at(kIdentityReplyTerminator));
+    const auto parsed = parseIdentityReply(std::span(reply).first(static_cast<std::size_t>(count)));
+    if (!parsed) {
+        return {IdentityOutcome::NoReply, {}, 0};
     }
-    return identityResultFor(std::string_view(reinterpret_cast<const char*>(reply.data()),
-                                              static_cast<std::size_t>(count)));
+    return *parsed;
 }
 
 HandshakeChallenge makeHandshakeChallenge(const ChallengeByteSource& source,
@@ -95,9 +116,10 @@ std::array<std::uint8_t, kChallengeLength> handshakeAnswer(
 bool runDeviceHandshake(Link& link, int waitMs) {
     const HandshakeChallenge challenge =
         makeHandshakeChallenge(randomChallengeValue, deviceAuthMask());
-    link.sent(challenge.command);
+    link.send(challenge.command);
     std::array<std::uint8_t, kHandshakeReplyCapacity> reply{};
-    const int count = readFirstReply(link, reply.data(), static_cast<int>(reply.size()), waitMs);
+    const int count = readFirstReply(link, reply.data(), static_cast<int>(reply.size()), waitMs,
+                                     ReplyEnd::afterBytes(kChallengeLength));
     return count >= static_cast<int>(kChallengeLength) &&
            std::equal(challenge.expectedAnswer.begin(), challenge.expectedAnswer.end(),
                       reply.begin());

@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "connection/device_auth.h"
 #include "connection/link.h"
+#include "connection/parse_result.h"
 #include "connection/waits.h"
 
 namespace korrin {
@@ -34,14 +36,25 @@ inline constexpr std::size_t kHandshakeCommandLength =
     kHandshakePrefix.size() + kChallengeLength + 1;
 inline constexpr int kHandshakeReplyCapacity = 10;
 
-// 1 for the direct-command model, 5 for a PX207, 0 for any other reply (case-sensitive).
+// The identity reply is a C string on the printer's side ("_" and text, then NUL): nothing after
+// the NUL counts, and the NUL ends the reply.
+inline constexpr std::uint8_t kIdentityReplyTerminator = 0x00;
+
+// What an identity reply names (case-sensitive): the direct-command model, else a PX207, else
+// another model.
+IdentityOutcome identityOutcomeOf(std::string_view reply);
+// The same as OpenAndIdentify's code: 1, 5 or 0.
 int identityResultFor(std::string_view reply);
+// Missing when no byte came; the reply text up to its NUL otherwise.
+ParseResult<Identification> parseIdentityReply(std::span<const std::uint8_t> reply);
 
-// Runs the identity query on an open link: 0, 1, 5, or -2 when nothing arrived within the bound.
-int runIdentityQuery(Link& link);
+// Runs the identity query on an open link.
+Identification queryIdentity(Link& link);
 
-// Waits up to boundMs for the first bytes of a reply and reads them; 0 when none came.
-int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs);
+// Waits up to boundMs for the first bytes of a reply and reads them, the whole reply at once when
+// its end is known; 0 when none came.
+int readFirstReply(Link& link, std::uint8_t* buffer, int capacity, int boundMs,
+                   const ReplyEnd& end = ReplyEnd::quietGap());
 
 using ChallengeByteSource = std::function<unsigned()>;
 

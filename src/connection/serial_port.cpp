@@ -16,8 +16,6 @@
 #include <thread>
 
 #include "connection/descriptor_io.h"
-#include "connection/printer_queries.h"
-#include "connection/process_state.h"
 #include "connection/serial_device.h"
 
 namespace korrin {
@@ -117,25 +115,7 @@ CSerialPort::~CSerialPort() {
     Close();
 }
 
-int CSerialPort::Open() {
-    const int result = openAndConfigure();
-    if (result != 0 || DirectCommandPrinter.load() == 1) {
-        return result;
-    }
-    if (!runDeviceHandshake(*this, kSerialHandshakeWaitMs)) {
-        lastError_ = "The printer did not answer the device handshake.";
-        return 2;
-    }
-    return 0;
-}
-
-int CSerialPort::OpenAndIdentify() {
-    const int result = openAndConfigure();
-    return result != 0 ? result : runIdentityQuery(*this);
-}
-
-int CSerialPort::openAndConfigure() {
-    lastError_.clear();
+int CSerialPort::openTransport() {
     const int opened = openDevice();
     return opened != 0 ? opened : configure();
 }
@@ -144,23 +124,23 @@ int CSerialPort::openDevice() {
     if (isOpen()) {
         // A port belongs to one handle at a time: opening it again fails and forgets the first.
         Close();
-        lastError_ = "The port is already open.";
+        setLastError("The port is already open.");
         return -1;
     }
     const auto path = serialDeviceFor(settings_.portText);
     if (!path) {
-        lastError_ = "No such serial port: " + settings_.portText;
+        setLastError("No such serial port: " + settings_.portText);
         return -1;
     }
     const int fd = ::open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        lastError_ = systemError(*path);
+        setLastError(systemError(*path));
         return -1;
     }
     // Exclusive like a COM port: flock keeps out other programs that lock (root ignores TIOCEXCL),
     // TIOCEXCL keeps out those that do not.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
-        lastError_ = systemError(*path);
+        setLastError(systemError(*path));
         ::close(fd);
         return -1;
     }
@@ -178,11 +158,11 @@ int CSerialPort::configure() {
     });
     termios options{};
     if (rate == kBaudRates.end()) {
-        lastError_ = "Unsupported baud rate: " + std::to_string(settings_.baudRate);
+        setLastError("Unsupported baud rate: " + std::to_string(settings_.baudRate));
         return -1;
     }
     if (::tcgetattr(fd_, &options) != 0) {
-        lastError_ = systemError(devicePath_);
+        setLastError(systemError(devicePath_));
         return -1;
     }
     ::cfmakeraw(&options);
@@ -194,12 +174,12 @@ int CSerialPort::configure() {
     if (!applyParity(options, settings_.parityIndex) ||
         !applyDataBits(options, settings_.dataBitsIndex) ||
         !applyStopBits(options, settings_.stopBitsIndex)) {
-        lastError_ = "Unsupported serial parameters.";
+        setLastError("Unsupported serial parameters.");
         return -1;
     }
     applyFlowControl(options, settings_.flowControlIndex);
     if (::tcsetattr(fd_, TCSANOW, &options) != 0) {
-        lastError_ = systemError(devicePath_);
+        setLastError(systemError(devicePath_));
         return -1;
     }
     return 0;
@@ -240,11 +220,11 @@ bool CSerialPort::writeChunk(const std::uint8_t* data, int count) {
             continue;
         }
         if (result < 0 && errno != EAGAIN && errno != EINTR) {
-            lastError_ = systemError(devicePath_);
+            setLastError(systemError(devicePath_));
             return false;
         }
         if ((pollFor(fd_, POLLOUT, millisecondsUntil(deadline)) & POLLOUT) == 0) {
-            lastError_ = "The serial port did not take the data in time.";
+            setLastError("The serial port did not take the data in time.");
             return false;
         }
     }
@@ -261,7 +241,7 @@ bool CSerialPort::waitUntilTransmitted() {
             return true;
         }
         if (Clock::now() >= deadline) {
-            lastError_ = "The serial port did not send the data in time.";
+            setLastError("The serial port did not send the data in time.");
             return false;
         }
         const int bitsPerByte = 10;
@@ -270,12 +250,12 @@ bool CSerialPort::waitUntilTransmitted() {
     }
 }
 
-int CSerialPort::Read(std::uint8_t* buffer, int capacity) {
+int CSerialPort::readReply(std::uint8_t* buffer, int capacity, const ReplyEnd& end) {
     int waiting = 0;
     if (!isOpen() || capacity <= 0 || ::ioctl(fd_, FIONREAD, &waiting) != 0 || waiting == 0) {
         return 0;
     }
-    return gatherReply(fd_, buffer, capacity);
+    return gatherReply(fd_, buffer, capacity, end);
 }
 
 bool CSerialPort::waitReadable(int timeoutMs) {

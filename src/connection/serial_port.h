@@ -5,6 +5,7 @@
 #include <string>
 
 #include "connection/link.h"
+#include "connection/waits.h"
 
 namespace korrin {
 
@@ -19,25 +20,24 @@ public:
     CSerialPort& operator=(const CSerialPort&) = delete;
 
     ConnectionKind kind() const override { return ConnectionKind::Serial; }
-    int Open() override;
-    int OpenAndIdentify() override;
     int Write(const std::uint8_t* data, int count) override;
-    int Read(std::uint8_t* buffer, int capacity) override;
     int Close() override;
+    int readReply(std::uint8_t* buffer, int capacity, const ReplyEnd& end) override;
     bool waitReadable(int timeoutMs) override;
-    bool wroteAll(int writeResult, int /*count*/) const override { return writeResult == 1; }
-    std::string lastError() const override { return lastError_; }
 
     bool isOpen() const { return fd_ >= 0; }
     void setSettings(const ConnectionSettings& settings) { settings_ = settings; }
+
+protected:
+    int openTransport() override;
+    int completeWriteResult(int /*count*/) const override { return 1; }
+    std::optional<int> handshakeWaitMs() const override { return kSerialHandshakeWaitMs; }
 
 private:
     ConnectionSettings settings_;
     int fd_ = -1;
     std::string devicePath_;
-    std::string lastError_;
 
-    int openAndConfigure();
     int openDevice();
     int configure();
     void purge(int queues);

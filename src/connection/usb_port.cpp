@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "connection/descriptor_io.h"
-#include "connection/printer_queries.h"
 #include "connection/usb_discovery.h"
 
 namespace korrin {
@@ -43,23 +42,13 @@ CUSBPort::~CUSBPort() {
     closeLink(CloseStyle::Quick);
 }
 
-int CUSBPort::Open() {
-    return openLink();
-}
-
-int CUSBPort::OpenAndIdentify() {
-    const int result = openLink();
-    return result != 0 ? result : runIdentityQuery(*this);
-}
-
-int CUSBPort::openLink() {
+int CUSBPort::openTransport() {
     {
         // usblp grants a device to one open at a time: a handle still held would make the search
         // skip the very printer it holds, so it goes first.
         std::lock_guard lock(mutex_);
         dropDeviceLocked();
         sessionOpen_ = false;
-        lastError_.clear();
     }
     stopReconnection();
 
@@ -69,7 +58,7 @@ int CUSBPort::openLink() {
 
     std::lock_guard lock(mutex_);
     if (fd < 0) {
-        lastError_ = error;
+        setLastError(error);
         return -1;
     }
     dropDeviceLocked();
@@ -116,13 +105,13 @@ int CUSBPort::writeLocked(const std::uint8_t* data, int count) {
                 continue;
             }
             if (result < 0 && errno != EAGAIN) {
-                lastError_ = systemError(devicePath_, errno);
+                setLastError(systemError(devicePath_, errno));
                 dropDeviceLocked();
                 return 0;
             }
             const auto now = Clock::now();
             if (now >= limit) {
-                lastError_ = "The USB printer did not take the data in time: " + devicePath_;
+                setLastError("The USB printer did not take the data in time: " + devicePath_);
                 dropDeviceLocked();
                 return 0;
             }
@@ -137,7 +126,7 @@ int CUSBPort::writeLocked(const std::uint8_t* data, int count) {
     return 1;
 }
 
-int CUSBPort::Read(std::uint8_t* buffer, int capacity) {
+int CUSBPort::readReply(std::uint8_t* buffer, int capacity, const ReplyEnd& end) {
     std::lock_guard lock(mutex_);
     if (!open_ || capacity <= 0) {
         return 0;
@@ -150,6 +139,9 @@ int CUSBPort::Read(std::uint8_t* buffer, int capacity) {
             ::read(fd_, buffer + received, static_cast<std::size_t>(capacity - received));
         if (result > 0) {
             received += static_cast<int>(result);
+            if (end.isComplete({buffer, static_cast<std::size_t>(received)})) {
+                break;
+            }
             continue;
         }
         if (result == 0) {
@@ -252,7 +244,7 @@ void CUSBPort::startReconnectionLocked() {
         reconnection_ = std::thread([this] { reconnect(); });
     } catch (const std::system_error& error) {
         stopReconnection_ = true;
-        lastError_ += std::string(" (no reconnection: ") + error.what() + ")";
+        appendLastError(std::string(" (no reconnection: ") + error.what() + ")");
     }
 }
 
@@ -296,11 +288,6 @@ void CUSBPort::reconnect() {
             return;
         }
     }
-}
-
-std::string CUSBPort::lastError() const {
-    std::lock_guard lock(mutex_);
-    return lastError_;
 }
 
 bool CUSBPort::isOpen() const {

@@ -34,22 +34,23 @@ public:
     CUSBPort& operator=(const CUSBPort&) = delete;
 
     ConnectionKind kind() const override { return ConnectionKind::Usb; }
-    int Open() override;
-    int OpenAndIdentify() override;
     int Write(const std::uint8_t* data, int count) override;
-    int Read(std::uint8_t* buffer, int capacity) override;
     int Close() override;
     int CloseQuick();
     int CloseSilently() override;
     // Waits until a byte can be read or timeoutMs pass. While the reconnection task runs it waits
     // for the printer to come back within the bound; otherwise false at once when not open.
     bool waitReadable(int timeoutMs) override;
-    bool wroteAll(int writeResult, int /*count*/) const override { return writeResult == 1; }
-    std::string lastError() const override;
+    int readReply(std::uint8_t* buffer, int capacity, const ReplyEnd& end) override;
 
     bool isOpen() const;
     // The node in use ("/dev/usb/lp0"), or the last one used; "" before the first Open.
     std::string devicePath() const;
+
+protected:
+    int openTransport() override;
+    int completeWriteResult(int /*count*/) const override { return 1; }
+    std::optional<int> handshakeWaitMs() const override { return std::nullopt; }
 
 private:
     // Guards everything below. Read and Write hold it for their whole (bounded) I/O, so the
@@ -64,9 +65,7 @@ private:
     bool stopReconnection_ = true;
     std::thread reconnection_;
     std::string devicePath_;
-    std::string lastError_;
 
-    int openLink();
     enum class CloseStyle {
         Full,      // the 00 byte, then the pause
         Quick,     // the 00 byte only

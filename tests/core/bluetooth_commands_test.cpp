@@ -164,7 +164,6 @@ TEST(BluetoothReplies, TextEndsAtNulAndAtTheLimit) {
 class BluetoothExchange : public testing::TestWithParam<ConnectionKind> {
 protected:
     void SetUp() override {
-        DirectCommandPrinter = 0;
         ConnectionSettings settings;
         if (GetParam() == ConnectionKind::Serial) {
             serialPrinter = std::make_unique<vp::VirtualPrinter>();
@@ -184,10 +183,7 @@ protected:
         link = makeLink(GetParam(), settings);
         ASSERT_EQ(link->Open(), 0);
     }
-    void TearDown() override {
-        link->Close();
-        DirectCommandPrinter = 0;
-    }
+    void TearDown() override { link->Close(); }
 
     vp::BluetoothDevice& bluetooth() { return printer->bluetooth(); }
     void configure(const vp::BluetoothConfig& config) { bluetooth().setConfig(config); }
@@ -289,7 +285,7 @@ TEST_P(BluetoothExchange, SwitchesAreStored) {
 }
 
 TEST_P(BluetoothExchange, DirectCommandPrinterSwitchesBleWithTheMakerTagCommand) {
-    DirectCommandPrinter = 1;
+    link->setFamily(PrinterFamily::DirectCommand);
     switchBle(*link, true);
     ASSERT_TRUE(receivedCommands(1));
     EXPECT_EQ(bluetooth().received().back(), bytesOf("\x1B#tarvo\x02\x42\x01"));
@@ -365,7 +361,6 @@ TEST_P(BluetoothExchange, TextsAreCheckedBeforeAnythingIsSent) {
 
 // Serial shows the reopening: every Open shakes hands with the printer again.
 TEST(BluetoothReopen, IosPairingAndBleCommandsFollowAFreshConnection) {
-    DirectCommandPrinter = 0;
     vp::VirtualPrinter printer;
     ScopedEnvironment com1("KORRIN_COM1", printer.serveSerial());
     const std::unique_ptr<Link> link = makeLink(ConnectionKind::Serial, {.portText = "COM1"});
@@ -405,7 +400,6 @@ TEST(BluetoothReopen, IosPairingAndBleCommandsFollowAFreshConnection) {
 // Parallel and Ethernet carry no Bluetooth commands: the link is used as opened, nothing goes out
 // and a read fails after the reply bound.
 TEST(BluetoothOverEthernet, NothingIsSentAndReadsFailAfterTheBound) {
-    DirectCommandPrinter = 0;
     vp::VirtualPrinter printer;
     const std::string address = "127.93.0.8";
     printer.attach(std::make_unique<vp::TcpEndpoint>(printer, address));

@@ -48,12 +48,10 @@ protected:
     CNetworkPort port{address, kPrinterTcpPort};
 
     void SetUp() override {
-        DirectCommandPrinter = 0;
         auto served = std::make_unique<vp::TcpEndpoint>(printer, address);
         endpoint = served.get();
         printer.attach(std::move(served));
     }
-    void TearDown() override { DirectCommandPrinter = 0; }
 };
 
 TEST_F(NetworkPrinter, OpenShakesHandsWithThePrinter) {
@@ -76,7 +74,7 @@ TEST_F(NetworkPrinter, FailedHandshakesReturnTwoWithoutHanging) {
 }
 
 TEST_F(NetworkPrinter, DirectCommandPrinterSkipsTheHandshake) {
-    DirectCommandPrinter = 1;
+    port.setFamily(PrinterFamily::DirectCommand);
     configure(printer, [](PrinterConfig& c) { c.handshake = HandshakeBehaviour::Silent; });
     EXPECT_EQ(port.Open(), 0);
     EXPECT_FALSE(contains(printer.received(), kHandshakeStart));

@@ -58,8 +58,6 @@ protected:
     ScopedEnvironment lpt1{"KORRIN_LPT1", printer.serveSerial()};
     CParallelPort port{"LPT1"};
 
-    void SetUp() override { DirectCommandPrinter = 0; }
-    void TearDown() override { DirectCommandPrinter = 0; }
     // The handshake gives the printer 10 ms to answer, which the virtual printer's thread can miss
     // on a loaded machine; with a correct printer a failed handshake can only be such a late
     // answer. Tried again a few times, so that only a link that never succeeds fails the test.
@@ -105,7 +103,7 @@ TEST_F(ParallelPrinter, FailedHandshakesReturnTwoAndLeaveThePortOpen) {
 }
 
 TEST_F(ParallelPrinter, DirectCommandPrinterSkipsStatusRequestAndHandshake) {
-    DirectCommandPrinter = 1;
+    port.setFamily(PrinterFamily::DirectCommand);
     configure(printer, [](PrinterConfig& c) { c.handshake = HandshakeBehaviour::Silent; });
     EXPECT_EQ(port.Open(), 0);
     EXPECT_TRUE(printer.received().empty());
@@ -118,7 +116,7 @@ TEST_F(ParallelPrinter, OpeningTwiceReturnsMinusTwoAndKeepsTheFirstHandle) {
     EXPECT_EQ(port.OpenAndIdentify(), -2);
     EXPECT_TRUE(printer.received().empty());
 
-    ASSERT_TRUE(port.sent(kIdentityQuery));
+    ASSERT_EQ(port.send(kIdentityQuery), WriteStatus::Sent);
     std::array<std::uint8_t, 64> reply{};
     const int count = readFirstReply(port, reply.data(), 64, 2000);
     EXPECT_EQ(std::string(reply.begin(), reply.begin() + count), "PX207 V123");
@@ -184,7 +182,6 @@ TEST_F(ParallelPrinter, OpenFailuresNameTheirCause) {
 // Like a port driver that cannot read back: no terminal settings, always "readable", never a byte.
 TEST(ParallelLink, DeviceThatCannotBeReadGivesNothingAndNeverHangs) {
     ::setenv("KORRIN_LPT2", "/dev/null", 1);
-    DirectCommandPrinter = 0;
     CParallelPort port("LPT2");
     const auto start = Clock::now();
     EXPECT_EQ(port.Open(), 2);
@@ -239,8 +236,9 @@ private:
 TEST(ParallelLink, WriteToADeviceThatTakesNothingGivesUpAfterItsAllowance) {
     const FullDevice device;
     ::setenv("KORRIN_LPT3", device.path().c_str(), 1);
-    DirectCommandPrinter = 1;  // the status request would wait on the full device as well
     CParallelPort port("LPT3");
+    // The status request would wait on the full device as well.
+    port.setFamily(PrinterFamily::DirectCommand);
     ASSERT_EQ(port.Open(), 0);
     device.fill();
     for (const int count : {600, 100}) {
@@ -251,7 +249,6 @@ TEST(ParallelLink, WriteToADeviceThatTakesNothingGivesUpAfterItsAllowance) {
         EXPECT_LT(elapsedMs(start), parallelWriteBoundMs(count) + 2000) << count;
         EXPECT_EQ(port.lastError(), "The parallel port did not take the data in time.");
     }
-    DirectCommandPrinter = 0;
     ::unsetenv("KORRIN_LPT3");
 }
 

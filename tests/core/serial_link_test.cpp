@@ -30,9 +30,6 @@ protected:
     vp::VirtualPrinter printer;
     ScopedEnvironment com7{"KORRIN_COM7", printer.serveSerial()};
     ConnectionSettings settings{"COM7", 38400, 0, 0, 0, 0};
-
-    void SetUp() override { DirectCommandPrinter = 0; }
-    void TearDown() override { DirectCommandPrinter = 0; }
 };
 
 TEST_F(SerialPrinter, OpenShakesHandsWithThePrinter) {
@@ -54,9 +51,9 @@ TEST_F(SerialPrinter, FailedHandshakesReturnTwoAndLeaveThePortOpen) {
 }
 
 TEST_F(SerialPrinter, DirectCommandPrinterSkipsTheHandshake) {
-    DirectCommandPrinter = 1;
     configure(printer, [](PrinterConfig& c) { c.handshake = HandshakeBehaviour::Silent; });
     CSerialPort port(settings);
+    port.setFamily(PrinterFamily::DirectCommand);
     EXPECT_EQ(port.Open(), 0);
     EXPECT_FALSE(contains(printer.received(), kHandshakeStart));
 }
@@ -225,7 +222,7 @@ TEST_F(SerialPrinter, CheckCommunicationOutcomes) {
         CSerialPort port(settings);
         const CheckResult result = checkCommunication(port);
         EXPECT_EQ(result.outcome, c.outcome) << c.name;
-        EXPECT_EQ(result.directCommandPrinter, c.direct) << c.name;
+        EXPECT_EQ(result.session.family == PrinterFamily::DirectCommand, c.direct) << c.name;
         EXPECT_EQ(DirectCommandPrinter == 1, c.direct) << c.name;
         EXPECT_EQ(contains(printer.received(), kHandshakeStart), c.handshakeSent) << c.name;
         EXPECT_FALSE(port.isOpen()) << c.name;

@@ -15,7 +15,6 @@
 
 #include "connection/link.h"
 #include "connection/printer_queries.h"
-#include "connection/process_state.h"
 #include "link_test_support.h"
 #include "record_commands.h"
 #include "settings/records/change_tracking.h"
@@ -37,8 +36,6 @@ protected:
     vp::VirtualPrinter printer;
     ScopedEnvironment com7{"KORRIN_COM7", printer.serveSerial()};
     std::vector<int> positions;
-
-    void SetUp() override { DirectCommandPrinter = 0; }
 
     vp::SettingsRecordsDevice& records() { return printer.settingsRecords(); }
 

@@ -21,7 +21,6 @@
 #include "app/controls/xp_group_box.h"
 #include "bluetooth/bluetooth_commands.h"
 #include "bluetooth/bluetooth_set.h"
-#include "connection/process_state.h"
 #include "text/code_page.h"
 #include "ui_test_support.h"
 #include "virtual_printer/bluetooth_device.h"
@@ -40,7 +39,6 @@ constexpr int kExchangeBoundMs = 15000;
 class PrinterOnLink {
 public:
     explicit PrinterOnLink(ConnectionKind kind) : m_kind(kind) {
-        DirectCommandPrinter = 0;
         if (kind == ConnectionKind::Serial) {
             m_serialPrinter = std::make_unique<vp::VirtualPrinter>();
             m_environment.push_back(
@@ -76,7 +74,7 @@ struct BluetoothWindow {
     CBluetoothSet dialog;
 
     BluetoothWindow(ConnectionKind kind, const ConnectionSettings& settings)
-        : dialog(kind, settings) {
+        : dialog(sessionOver(kind, settings)) {
         dialog.show();
         waitIdle();
     }
@@ -423,7 +421,6 @@ TEST_P(BluetoothSetOverLink, ChangesAreStoredAndReadBack) {
 
 TEST(BluetoothSetOverEthernet, GetFailsAfterTheReplyBoundWithoutSending) {
     LanguageScope language{UiLanguage::English};
-    DirectCommandPrinter = 0;
     vp::VirtualPrinter printer;
     const std::string address = "127.94.0.12";
     printer.attach(std::make_unique<vp::TcpEndpoint>(printer, address));

@@ -17,7 +17,6 @@
 #include "app/controls/tab_controls.h"
 #include "app/dialogs/progress_windows.h"
 #include "app/velcor_dlg.h"
-#include "connection/process_state.h"
 #include "settings/command_string/printer_setting.h"
 #include "settings/command_string/printer_tab_capture.h"
 #include "settings/command_string/printer_tab_extended_option.h"
@@ -43,7 +42,6 @@ struct PrinterOnCom1 {
 
     explicit PrinterOnCom1(ModelCode model)
         : com1("KORRIN_COM1", QByteArray::fromStdString(printer.serveSerial())) {
-        DirectCommandPrinter = 0;
         vp::imitateModel(printer, model);
     }
     void silenceFrom(vp::RecordCommand command) {
@@ -66,7 +64,7 @@ ConnectionSettings com1Settings() {
 
 // The settings window over COM1, shown, with the progress positions of its exchanges.
 struct SettingsWindow {
-    CPrinterSetting dialog{ConnectionKind::Serial, com1Settings()};
+    CPrinterSetting dialog{sessionOver(ConnectionKind::Serial, com1Settings())};
     std::vector<int> progressPositions;
 
     SettingsWindow() {
@@ -438,7 +436,8 @@ TEST(SettingsWindow, ReadPrinterSettingsOpensItForACommandStringPrinterOnly) {
         auto* read = mainWindow.findChild<QAbstractButton*>(QStringLiteral("1020"));
         check->click();
         ASSERT_TRUE(waitUntil([&] { return read->isEnabled(); }, kExchangeBoundMs));
-        DirectCommandPrinter = directCommand;
+        session.printer.family =
+            directCommand == 1 ? PrinterFamily::DirectCommand : PrinterFamily::CommandString;
 
         read->click();
 
@@ -457,7 +456,6 @@ TEST(SettingsWindow, ReadPrinterSettingsOpensItForACommandStringPrinterOnly) {
                 [&] { return mainWindow.findChild<CPrinterSetting*>() == nullptr; }, 1000));
         }
     }
-    DirectCommandPrinter = 0;
 }
 
 }  // namespace

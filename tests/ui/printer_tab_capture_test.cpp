@@ -89,7 +89,7 @@ struct Page {
     std::optional<QString> proposedName;
 
     Page(ModelCode model, ConnectionKind kind, const ConnectionSettings& settings)
-        : page(model, kind, settings) {}
+        : page(model, sessionOver(kind, settings)) {}
 
     template <typename Widget = QWidget>
     Widget* control(const char* id) {
@@ -176,7 +176,8 @@ TEST(CapturePage, Px207HasNoCheckEndAndMovesTheLaterStepsUp) {
 
 TEST(CapturePage, EscapeDoesNotCloseTheWindow) {
     QDialog window;
-    auto* page = new CPrinterTabCapture(ModelCode::K520, ConnectionKind::Usb, {"USB"}, &window);
+    auto* page =
+        new CPrinterTabCapture(ModelCode::K520, sessionOver(ConnectionKind::Usb, {"USB"}), &window);
     (new QVBoxLayout(&window))->addWidget(page);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -8,13 +8,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/ui_language.h"
+#include "connection/printer_session.h"
 
 namespace korrin::test {
 
 // Processes events until condition holds or timeoutMs pass; returns whether it held.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// The session of a command-string printer on the given link.
+inline PrinterSession sessionOver(ConnectionKind kind, ConnectionSettings settings) {
+    PrinterSession session;
+    session.kind = kind;
+    session.settings = std::move(settings);
+    return session;
+}
 
 // The child of parent whose objectName is name, or a failed test when there is none.
 template <typename Widget>

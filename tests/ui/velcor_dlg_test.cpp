@@ -309,9 +309,7 @@ struct PrinterOnComPort {
     explicit PrinterOnComPort(const vp::PrinterConfig& config, const char* variable = "KORRIN_COM1")
         : printer(config),
           device(printer.serveSerial()),
-          port(variable, QByteArray::fromStdString(device)) {
-        DirectCommandPrinter = 0;
-    }
+          port(variable, QByteArray::fromStdString(device)) {}
 };
 
 vp::PrinterConfig printerAnswering(std::optional<std::string> identity, std::string emulation,
@@ -631,8 +629,7 @@ TEST_P(MainWindowInBothLanguages, CheckCommunicationOverEachLinkAgainstEachPrint
         const auto attempt = [&] {
             CheckAttempt checked{row.serve(), std::make_unique<MainWindow>()};
             checked.printer->selectIn(*checked.window);
-            checked.window->session.connectionKind = before;
-            DirectCommandPrinter = 1 - row.directCommandPrinter;
+            checked.window->session.printer.kind = before;
             checked.window->checkCommunication();
             return checked;
         };
@@ -640,14 +637,15 @@ TEST_P(MainWindowInBothLanguages, CheckCommunicationOverEachLinkAgainstEachPrint
         MainWindow& window = *checked.window;
 
         expectState(window, row.passes);
-        EXPECT_EQ(window.session.connectionKind, row.passes ? row.kind : before);
+        EXPECT_EQ(window.session.printer.kind, row.passes ? row.kind : before);
         expectReceived(checked.printer->received(), row.receivedUpToChallenge, row.challenged);
         if (row.passes) {
+            EXPECT_EQ(window.session.printer.family == PrinterFamily::DirectCommand,
+                      row.directCommandPrinter == 1);
             EXPECT_EQ(DirectCommandPrinter, row.directCommandPrinter);
         }
         expectMessage(window, GetParam(), row.english, row.korean, row.detail.c_str());
     }
-    DirectCommandPrinter = 0;
 }
 
 // ---- The port of a print queue ----
@@ -888,7 +886,7 @@ TEST(MainWindowWithTheVirtualPrinterProgram, ChecksAndReadsTheSettingsOverEveryL
         });
         MainWindow& window = *checked.window;
         expectMessage(window, UiLanguage::English, nullptr, nullptr, nullptr);
-        EXPECT_EQ(window.session.connectionKind, row.kind);
+        EXPECT_EQ(window.session.printer.kind, row.kind);
 
         window.button("1020")->click();
         expectSettingsOfModelRead(window.dialog, QStringLiteral("ZN-K520"));
@@ -960,7 +958,7 @@ TEST(MainWindow, ReturningFromASettingsWindowNeedsANewCheck) {
 
         window.button(buttonId)->click();
 
-        const ConnectionSettings& settings = window.session.connectionSettings;
+        const ConnectionSettings& settings = window.session.printer.settings;
         EXPECT_EQ(settings.portText, "COM1");
         EXPECT_EQ(settings.baudRate, 115200);
         EXPECT_EQ(settings.dataBitsIndex, 0);
@@ -969,7 +967,6 @@ TEST(MainWindow, ReturningFromASettingsWindowNeedsANewCheck) {
         EXPECT_EQ(settings.flowControlIndex, 1);
         expectState(window, false);
     }
-    DirectCommandPrinter = 0;
 }
 
 TEST(MainWindow, ExitEscapeAndTheCloseBoxEndTheWindow) {

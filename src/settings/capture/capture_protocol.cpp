@@ -25,7 +25,7 @@ public:
     LinkSession(const LinkSession&) = delete;
     LinkSession& operator=(const LinkSession&) = delete;
 
-    bool open() { return link_.Open() == 0; }
+    bool open() { return link_.open() == OpenOutcome::Opened; }
 
 private:
     Link& link_;
@@ -108,7 +108,7 @@ CaptureResult sendOnly(Link& link, std::span<const std::uint8_t> command) {
     if (!session.open()) {
         return {CaptureOutcome::OpenFailed, std::nullopt, {}, link.lastError()};
     }
-    link.sent(command);
+    link.send(command);
     result.outcome = CaptureOutcome::CommandSent;
     return result;
 }
@@ -173,7 +173,7 @@ CaptureResult DisableCaptureAndReceive(Link& link, ModelCode model,
     if (!session.open()) {
         return {CaptureOutcome::OpenFailed, std::nullopt, {}, link.lastError()};
     }
-    link.sent(format.stopCommand);
+    link.send(format.stopCommand);
     CaptureResult result;
     result.statedLength = awaitLength(link, format);
     if (!result.statedLength) {
@@ -184,7 +184,7 @@ CaptureResult DisableCaptureAndReceive(Link& link, ModelCode model,
         progress.lengthStated(*result.statedLength);
     }
     if (format.requestsData) {
-        link.sent(kRequestCapturedData);
+        link.send(kRequestCapturedData);
     }
     result.outcome = receiveData(link, result, progress);
     return result;

@@ -63,9 +63,8 @@ CCeButtonST* makeButton(const char* id, const QString& caption, KorrinIcon icon,
 
 }  // namespace
 
-CPrinterSetting::CPrinterSetting(ConnectionKind kind, ConnectionSettings connection,
-                                 QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_connection(std::move(connection)) {
+CPrinterSetting::CPrinterSetting(PrinterSession session, QWidget* parent)
+    : QDialog(parent), m_session(std::move(session)) {
     setWindowTitle(tr("Configuration Settings"));
     createControls();
     resize(kWindowSize);
@@ -120,10 +119,9 @@ void CPrinterSetting::startReading() {
     ProgressCallback progress = beginExchange(new CReadingProgress(this));
     runInBackground(
         this,
-        [kind = m_kind, connection = m_connection, settings = m_settings, korean = isKorean(),
-         progress] {
+        [session = m_session, settings = m_settings, korean = isKorean(), progress] {
             ReadOutcome outcome{{}, settings, settings};
-            const std::unique_ptr<Link> link = makeLink(kind, connection);
+            const std::unique_ptr<Link> link = makeLink(session);
             outcome.result =
                 ReadStoredSettings(*link, outcome.settings, outcome.asRead, korean, progress);
             return outcome;
@@ -160,7 +158,7 @@ void CPrinterSetting::createPages() {
     }
     // The capture page edits no setting: it is always last, and saving makes no sense there.
     pages.emplace_back(captureCaption(m_settings.model),
-                       new CPrinterTabCapture(m_settings.model, m_kind, m_connection));
+                       new CPrinterTabCapture(m_settings.model, m_session));
     m_tabs->setPages(std::move(pages));
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPrinterSetting::showSaveButtonFor);
 }
@@ -181,9 +179,9 @@ void CPrinterSetting::startSaving() {
     ProgressCallback progress = beginExchange(new CWriteProgress(this));
     runInBackground(
         this,
-        [kind = m_kind, connection = m_connection, settings = m_settings, asRead = m_asRead,
-         korean = isKorean(), progress]() mutable {
-            const std::unique_ptr<Link> link = makeLink(kind, connection);
+        [session = m_session, settings = m_settings, asRead = m_asRead, korean = isKorean(),
+         progress]() mutable {
+            const std::unique_ptr<Link> link = makeLink(session);
             const SequenceResult result =
                 WriteStoredSettings(*link, settings, asRead, korean, progress);
             return WriteOutcome{result, asRead};
@@ -228,7 +226,7 @@ QMessageBox* CPrinterSetting::showFailure(const SequenceResult& result) {
     QString text;
     switch (result.outcome) {
         case SequenceOutcome::OpenFailed:
-            text = linkOpenFailureText(m_kind);
+            text = linkOpenFailureText(m_session.kind);
             break;
         case SequenceOutcome::InvalidEthernetAddress:
             text = tr("The Ethernet address is not valid.");

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "connection/link.h"
+#include "connection/printer_session.h"
 #include "settings/records/record_sequences.h"
 #include "settings/records/stored_settings.h"
 
@@ -25,7 +25,7 @@ class CPrinterSetting : public QDialog {
     Q_OBJECT
 
 public:
-    CPrinterSetting(ConnectionKind kind, ConnectionSettings connection, QWidget* parent = nullptr);
+    explicit CPrinterSetting(PrinterSession session, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,8 +58,7 @@ private:
     void endExchange();
     QMessageBox* showFailure(const SequenceResult& result);
 
-    const ConnectionKind m_kind;
-    const ConnectionSettings m_connection;
+    const PrinterSession m_session;
     StoredSettings m_settings;
     StoredSettings m_asRead;
     CMyTabCtrl* m_tabs = nullptr;

@@ -99,13 +99,11 @@ QString chooseWithSaveDialog(const QString& proposedName) {
 
 }  // namespace
 
-CPrinterTabCapture::CPrinterTabCapture(ModelCode model, ConnectionKind kind,
-                                       const ConnectionSettings& settings, QWidget* parent)
+CPrinterTabCapture::CPrinterTabCapture(ModelCode model, PrinterSession session, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_format(captureFormatOf(model)),
-      m_kind(kind),
-      m_connection(settings),
+      m_session(std::move(session)),
       m_chooseSaveFile(chooseWithSaveDialog) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(createGroup());
@@ -195,9 +193,8 @@ void CPrinterTabCapture::runStep(Step step, Finish finish) {
     setBusy(true);
     runInBackground(
         this,
-        [kind = m_kind, connection = m_connection, step = std::move(step),
-         progress = progressOnPage()] {
-            const std::unique_ptr<Link> link = makeLink(kind, connection);
+        [session = m_session, step = std::move(step), progress = progressOnPage()] {
+            const std::unique_ptr<Link> link = makeLink(session);
             return step(*link, progress);
         },
         [this, finish](const CaptureResult& result) {
@@ -241,7 +238,7 @@ void CPrinterTabCapture::showLength(std::uint32_t length) {
 
 void CPrinterTabCapture::finishStep(const CaptureResult& result) {
     if (result.outcome == CaptureOutcome::OpenFailed) {
-        showMessage(this, captionText(Caption::Error), linkOpenFailureText(m_kind),
+        showMessage(this, captionText(Caption::Error), linkOpenFailureText(m_session.kind),
                     QString::fromStdString(result.cause));
     }
 }

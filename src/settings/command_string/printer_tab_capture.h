@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "connection/link.h"
+#include "connection/printer_session.h"
 #include "settings/capture/capture_protocol.h"
 #include "settings/records/stored_settings.h"
 
@@ -29,8 +29,7 @@ public:
     // Asks for the path to save the capture as, proposing a file name; empty when cancelled.
     using SaveFileChooser = std::function<QString(const QString& proposedName)>;
 
-    CPrinterTabCapture(ModelCode model, ConnectionKind kind, const ConnectionSettings& settings,
-                       QWidget* parent = nullptr);
+    CPrinterTabCapture(ModelCode model, PrinterSession session, QWidget* parent = nullptr);
 
     // Replaces the system's save-file dialog.
     void setSaveFileChooser(SaveFileChooser chooser);
@@ -59,8 +58,7 @@ private:
 
     const ModelCode m_model;
     const CaptureFormat& m_format;
-    const ConnectionKind m_kind;
-    const ConnectionSettings m_connection;
+    const PrinterSession m_session;
     SaveFileChooser m_chooseSaveFile;
     QPushButton* m_enableButton = nullptr;
     QPushButton* m_checkEndButton = nullptr;

@@ -28,9 +28,10 @@ consteval std::array<std::uint8_t, N> escCommand(const char (&text)[N]) {
     return bytes;
 }
 
-// ESC "=" 1 selects the printer, GS "I" 1 asks its model ID; the reply is not used.
+// ESC "=" 1 selects the printer, GS "I" 1 asks its model ID: one byte, not used.
 inline constexpr std::array<std::uint8_t, 6> kSelectAndAskModelId{0x1B, 0x3D, 0x01,
                                                                   0x1D, 0x49, 0x01};
+inline constexpr std::size_t kModelIdReplyLength = 1;
 
 inline constexpr auto kSerialRead = escCommand("#SERIALR");
 inline constexpr auto kSerialWritePrefix = escCommand("#SERIALW");
@@ -130,6 +131,12 @@ inline constexpr RecordLayout kOption2Record{Record::Option2,
                                              &StoredSettings::option2ExtraLength,
                                              kOption2Variants,
                                              0};
+
+// A record reply is a lead byte, the values and a closing byte. Printers that support fewer
+// values send less; a reply of the whole record's length is complete at once.
+constexpr std::size_t wholeReplyLength(const RecordLayout& layout) {
+    return layout.fields.size() + 2;
+}
 
 constexpr std::size_t writeCommandLength(const RecordLayout& layout, int valueCount) {
     return layout.writePrefix.size() + static_cast<std::size_t>(valueCount) + layout.writePadding;

@@ -34,17 +34,19 @@ struct Reply {
     }
 };
 
-Reply exchange(Link& link, std::span<const std::uint8_t> command, int boundMs) {
+Reply exchange(Link& link, std::span<const std::uint8_t> command, int boundMs,
+               const ReplyEnd& end) {
     // The printers confirm no write: a lost command shows as a missing reply.
-    link.sent(command);
+    link.send(command);
     Reply reply;
-    reply.length = awaitReply(link, reply.buffer, boundMs);
+    reply.length = awaitReply(link, reply.buffer, boundMs, end);
     return reply;
 }
 
 // The reply to a command that the printer must answer; nullopt when it did not.
-std::optional<Reply> askPatiently(Link& link, std::span<const std::uint8_t> command) {
-    Reply reply = exchange(link, command, kPatientReplyBoundMs);
+std::optional<Reply> askPatiently(Link& link, std::span<const std::uint8_t> command,
+                                  const ReplyEnd& end) {
+    Reply reply = exchange(link, command, kPatientReplyBoundMs, end);
     if (reply.length == 0) {
         return std::nullopt;
     }
@@ -64,7 +66,7 @@ public:
     OpenLink& operator=(const OpenLink&) = delete;
 
     std::optional<SequenceResult> open() {
-        if (link_.Open() != 0) {
+        if (link_.open() != OpenOutcome::Opened) {
             return SequenceResult{SequenceOutcome::OpenFailed, {}, link_.lastError()};
         }
         return std::nullopt;
@@ -79,28 +81,46 @@ private:
 // silent (bounded wait), where the reply goes, and the progress step that follows.
 struct RecordRead {
     std::span<const std::uint8_t> command;
+    ReplyEnd end;
     std::optional<Exchange> mustAnswer;
     void (*store)(ReplyBytes reply, StoredSettings& settings);
     std::optional<ProgressStep> after;
     bool koreanOnly;
 };
 
+constexpr ReplyEnd wholeRecord(const RecordLayout& layout) {
+    return ReplyEnd::afterBytes(wholeReplyLength(layout));
+}
+
+constexpr RecordRead kPrinterRecordRead{
+    kPrinterRead,      wholeRecord(kPrinterRecord),   Exchange::PrinterRead,
+    storePrinterReply, ProgressStep::ReadPrinterDone, false};
+
 constexpr std::array<RecordRead, 5> kCommandStringReads{{
-    {kSerialRead, Exchange::SerialRead, storeSerialReply, ProgressStep::ReadSerialDone, false},
-    {kPrinterRead, Exchange::PrinterRead, storePrinterReply, ProgressStep::ReadPrinterDone, false},
-    {kWidthRead, std::nullopt, storeWidthReply, ProgressStep::ReadWidthDone, false},
-    {kKoreaRead, Exchange::KoreaRead, storeKoreaReply, std::nullopt, true},
-    {kOption2Read, std::nullopt, storeOption2Reply, std::nullopt, false},
+    {kSerialRead, wholeRecord(kSerialRecord), Exchange::SerialRead, storeSerialReply,
+     ProgressStep::ReadSerialDone, false},
+    kPrinterRecordRead,
+    {kWidthRead, wholeRecord(kWidthRecord), std::nullopt, storeWidthReply,
+     ProgressStep::ReadWidthDone, false},
+    {kKoreaRead, wholeRecord(kKoreaRecord), Exchange::KoreaRead, storeKoreaReply, std::nullopt,
+     true},
+    {kOption2Read, wholeRecord(kOption2Record), std::nullopt, storeOption2Reply, std::nullopt,
+     false},
 }};
 
 constexpr std::array<RecordRead, 2> kPx207Reads{{
-    {kPrinterRead, Exchange::PrinterRead, storePrinterReply, ProgressStep::ReadPrinterDone, false},
-    {extended_block::kReadRequest, Exchange::ExtendedBlockRead, storeExtendedBlockReply,
-     std::nullopt, false},
+    kPrinterRecordRead,
+    {extended_block::kReadRequest, ReplyEnd::afterBytes(extended_block::kLength),
+     Exchange::ExtendedBlockRead, storeExtendedBlockReply, std::nullopt, false},
 }};
 
-constexpr RecordRead kEthernetRecordRead{kEthernetRead, std::nullopt, storeEthernetReply,
-                                         std::nullopt, false};
+constexpr RecordRead kEthernetRecordRead{
+    kEthernetRead, ReplyEnd::afterBytes(ethernet_layout::kMinimumReplyLength),
+    std::nullopt,  storeEthernetReply,
+    std::nullopt,  false};
+
+constexpr ReplyEnd kModelIdReplyEnd = ReplyEnd::afterBytes(kModelIdReplyLength);
+constexpr ReplyEnd kModelReplyEnd = ReplyEnd::at(kIdentityReplyTerminator);
 
 std::span<const RecordRead> recordReadOrder(ModelCode model) {
     if (model == ModelCode::PX207) {
@@ -134,7 +154,8 @@ private:
 
 std::optional<SequenceResult> readRecord(Link& link, const RecordRead& read, StoredSettings& into) {
     const Reply reply =
-        exchange(link, read.command, read.mustAnswer ? kPatientReplyBoundMs : kBoundedReplyBoundMs);
+        exchange(link, read.command, read.mustAnswer ? kPatientReplyBoundMs : kBoundedReplyBoundMs,
+                 read.end);
     if (read.mustAnswer && reply.length == 0) {
         return noReply(*read.mustAnswer);
     }
@@ -149,11 +170,11 @@ SequenceResult runRead(Link& link, StoredSettings& read, bool koreanInterface,
     if (auto failed = session.open()) {
         return *failed;
     }
-    if (!askPatiently(link, kSelectAndAskModelId)) {
+    if (!askPatiently(link, kSelectAndAskModelId, kModelIdReplyEnd)) {
         return noReply(Exchange::SelectPrinter);
     }
     report(ProgressStep::ReadPrinterSelected);
-    const auto modelReply = askPatiently(link, kIdentityQuery);
+    const auto modelReply = askPatiently(link, kIdentityQuery, kModelReplyEnd);
     if (!modelReply) {
         return noReply(Exchange::ModelReply);
     }
@@ -187,12 +208,14 @@ bool ethernetAddressesValid(const StoredSettings& settings) {
 // The ETHERNET write carries the six-byte field that "#ETHERNET1R" reports; an unaccepted reply
 // skips the write.
 std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettings& settings) {
-    const auto reply = askPatiently(link, kEthernetAddressRead);
+    const auto reply =
+        askPatiently(link, kEthernetAddressRead,
+                     ReplyEnd::afterBytes(ethernet_layout::kAddressReplyMinimumLength));
     if (!reply) {
         return noReply(Exchange::EthernetAddressRead);
     }
     if (const auto field = acceptEthernetAddressReply(reply->bytes())) {
-        link.sent(*buildEthernetWrite(settings, *field));
+        link.send(*buildEthernetWrite(settings, *field));
     }
     return std::nullopt;
 }
@@ -210,14 +233,14 @@ SequenceResult runWrite(Link& link, const StoredSettings& settings, const Stored
     }
     report(ProgressStep::WriteOpened);
     if (settings.model != ModelCode::PX207) {
-        if (!askPatiently(link, kSelectAndAskModelId)) {
+        if (!askPatiently(link, kSelectAndAskModelId, kModelIdReplyEnd)) {
             return noReply(Exchange::SelectPrinter);
         }
         report(ProgressStep::WritePrinterSelected);
     }
     for (const Record record : recordWriteOrder(settings.model)) {
         if (const auto command = changedRecordWrite(record, settings, asRead, koreanInterface)) {
-            link.sent(*command);
+            link.send(*command);
         }
         for (const auto& [written, step] : kStepsAfterWriting) {
             if (written == record) {
@@ -236,8 +259,8 @@ SequenceResult runWrite(Link& link, const StoredSettings& settings, const Stored
 
 }  // namespace
 
-int awaitReply(Link& link, std::span<std::uint8_t> buffer, int boundMs) {
-    return readFirstReply(link, buffer.data(), static_cast<int>(buffer.size()), boundMs);
+int awaitReply(Link& link, std::span<std::uint8_t> buffer, int boundMs, const ReplyEnd& end) {
+    return readFirstReply(link, buffer.data(), static_cast<int>(buffer.size()), boundMs, end);
 }
 
 int progressPosition(ProgressStep step) {

@@ -16,9 +16,10 @@
 
 namespace korrin {
 
-// Waits up to boundMs for a reply and reads it whole into buffer; its length, or 0 when none
-// came (a Read result of -1 counts as none).
-int awaitReply(Link& link, std::span<std::uint8_t> buffer, int boundMs);
+// Waits up to boundMs for a reply and reads it whole into buffer, at once when its end is known;
+// its length, or 0 when none came (a Read result of -1 counts as none).
+int awaitReply(Link& link, std::span<std::uint8_t> buffer, int boundMs,
+               const ReplyEnd& end = ReplyEnd::quietGap());
 
 // Where the sequences stand, for a progress display.
 enum class ProgressStep {
