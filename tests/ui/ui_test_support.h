@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ui_language.h"
+#include "widget_kit/ui_language.h"
 
 namespace korrin::test {
 
