@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "settings/command_string/printer_setting.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
