@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/controls/icons.h"
+#include "widget_kit/controls/icons.h"
 
 namespace korrin {
 namespace {

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "app/velcor_app.h"
 
-#include "app/ui_language.h"
 #include "app/velcor_dlg.h"
+#include "widget_kit/ui_language.h"
 
 namespace korrin {
 

@@ -19,16 +19,16 @@
 #include <optional>
 
 #include "app/about_dlg.h"
-#include "app/background_task.h"
-#include "app/controls/ce_button_st.h"
-#include "app/controls/icons.h"
-#include "app/controls/xp_group_box.h"
-#include "app/ip_address_edit.h"
-#include "app/link_messages.h"
-#include "app/message_box.h"
 #include "bluetooth/bluetooth_set.h"
 #include "connection/serial_device.h"
 #include "settings/command_string/printer_setting.h"
+#include "widget_kit/controls/ce_button_st.h"
+#include "widget_kit/controls/icons.h"
+#include "widget_kit/controls/xp_group_box.h"
+#include "widget_kit/exchange_runner.h"
+#include "widget_kit/ip_address_edit.h"
+#include "widget_kit/link_messages.h"
+#include "widget_kit/message_box.h"
 
 namespace korrin {
 namespace {
@@ -179,7 +179,7 @@ QComboBox* makeList(const char* id, QWidget* parent) {
 }  // namespace
 
 CVelcorDlg::CVelcorDlg(SessionState& session, QWidget* parent)
-    : QDialog(parent), m_session(session) {
+    : QDialog(parent), m_session(session), m_checkRunner(new ExchangeRunner(this)) {
     m_session.remembered = RememberedSelections{};
     setWindowTitle(tr("Memory and Ethernet(Wi-Fi), Bluetooth Configuration 3.0.9"));
     setWindowIcon(korrinIcon(KorrinIcon::Application));
@@ -378,8 +378,8 @@ void CVelcorDlg::onCheckCommunication() {
     const ConnectionKind kind = linkKindFor(settings.portText);
     applyCheckState(CheckState::Checking);
     // The print spooler is asked first, on the worker too: a stuck one may take seconds.
-    runInBackground(
-        this, [kind, settings] { return checkCommunication(kind, settings); },
+    m_checkRunner->start(
+        [kind, settings] { return checkCommunication(kind, settings); },
         [this, kind](const CheckResult& result) { showCheckResult(kind, result); });
 }
 

@@ -16,6 +16,7 @@ class QLineEdit;
 namespace korrin {
 
 class CCeButtonST;
+class ExchangeRunner;
 class IpAddressEdit;
 
 // The main window: the user picks how the printer is attached and the link's parameters, proves
@@ -78,6 +79,8 @@ private:
     CCeButtonST* m_bluetoothButton = nullptr;
     CCeButtonST* m_wifiButton = nullptr;
     CCeButtonST* m_exitButton = nullptr;
+    // The check state decides which controls a running check disables.
+    ExchangeRunner* m_checkRunner = nullptr;
 };
 
 }  // namespace korrin

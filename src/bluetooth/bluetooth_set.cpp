@@ -14,12 +14,12 @@
 #include <utility>
 #include <variant>
 
-#include "app/background_task.h"
-#include "app/controls/ce_button_st.h"
-#include "app/controls/icons.h"
-#include "app/controls/xp_group_box.h"
-#include "app/message_box.h"
-#include "app/ui_language.h"
+#include "widget_kit/controls/ce_button_st.h"
+#include "widget_kit/controls/icons.h"
+#include "widget_kit/controls/xp_group_box.h"
+#include "widget_kit/exchange_runner.h"
+#include "widget_kit/message_box.h"
+#include "widget_kit/ui_language.h"
 
 namespace korrin {
 namespace {
@@ -69,17 +69,14 @@ QString fromUtf8(const std::string& text) {
 
 template <typename Exchange, typename Done>
 void CBluetoothSet::startExchange(Exchange exchange, Done done) {
-    setBusy(true);
-    runInBackground(
-        this, [link = m_link, exchange = std::move(exchange)] { return exchange(*link); },
-        [this, done = std::move(done)](const auto& result) {
-            setBusy(false);
-            if (m_closeRequested) {
-                closeLinkAndEnd();
-                return;
-            }
-            done(result);
-        });
+    m_runner->start([link = m_link, exchange = std::move(exchange)] { return exchange(*link); },
+                    [this, done = std::move(done)](const auto& result) {
+                        if (m_closeRequested) {
+                            closeLinkAndEnd();
+                            return;
+                        }
+                        done(result);
+                    });
 }
 
 CBluetoothSet::CBluetoothSet(const PrinterSession& session, QWidget* parent)
@@ -88,6 +85,8 @@ CBluetoothSet::CBluetoothSet(const PrinterSession& session, QWidget* parent)
     setWindowIcon(korrinIcon(KorrinIcon::Bluetooth));
     createControls();
     connectControls();
+    // Exit stays enabled: it ends the window once the running exchange has ended.
+    m_runner = new ExchangeRunner(this, {m_controls});
     // The printer may not answer yet; the first Get reports that.
     startExchange([](Link& link) { return link.Open(); }, [](int) {});
 }
@@ -361,31 +360,21 @@ void CBluetoothSet::showError(const QString& text) {
     showMessage(this, tr("Error"), text);
 }
 
-void CBluetoothSet::setBusy(bool busy) {
-    m_busy = busy;
-    // Children keep their own enabled state and get it back when the area is enabled again.
-    m_controls->setEnabled(!busy);
-}
-
 void CBluetoothSet::reject() {
     m_closeRequested = true;
-    // A running exchange ends the window when it ends.
-    if (!m_busy) {
-        closeLinkAndEnd();
-    }
+    // The runner refuses the close while an exchange runs; that exchange ends the window when it
+    // ends.
+    closeLinkAndEnd();
 }
 
 void CBluetoothSet::closeLinkAndEnd() {
-    setBusy(true);
     // Closing a USB link pauses before it returns; the window stays live meanwhile.
-    runInBackground(
-        this,
+    m_runner->start(
         [link = m_link] {
             link->Close();
             return std::monostate{};
         },
         [this](std::monostate) {
-            setBusy(false);
             m_closeRequested = false;
             QDialog::reject();
         });

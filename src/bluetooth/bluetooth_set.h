@@ -17,6 +17,7 @@ class QWidget;
 namespace korrin {
 
 class CCeButtonST;
+class ExchangeRunner;
 
 // Reads and changes the Bluetooth interface of the printer over the printer's own link: address,
 // device name, PIN, discoverable mode, iOS automatic connection, pairing mode, BLE and BLE name.
@@ -62,15 +63,14 @@ private:
 
     template <typename Exchange, typename Done>
     void startExchange(Exchange exchange, Done done);
-    void setBusy(bool busy);
     void closeLinkAndEnd();
 
     // Shared with the exchange that runs, so that it outlives a window closed meanwhile.
     const std::shared_ptr<Link> m_link;
     const CodePage m_codePage;
     bool m_discoverable = false;
-    bool m_busy = false;
     bool m_closeRequested = false;
+    ExchangeRunner* m_runner = nullptr;
 
     QWidget* m_controls = nullptr;  // everything that can start an exchange
     QLineEdit* m_address = nullptr;

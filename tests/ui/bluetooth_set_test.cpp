@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/ce_button_st.h"
-#include "app/controls/xp_group_box.h"
 #include "bluetooth/bluetooth_commands.h"
 #include "bluetooth/bluetooth_set.h"
 #include "text/code_page.h"
@@ -27,6 +25,8 @@
 #include "virtual_printer/tcp_endpoint.h"
 #include "virtual_printer/usb_device.h"
 #include "virtual_printer/virtual_printer.h"
+#include "widget_kit/controls/ce_button_st.h"
+#include "widget_kit/controls/xp_group_box.h"
 
 namespace korrin::test {
 namespace {

@@ -13,11 +13,11 @@
 #include <memory>
 #include <ostream>
 
-#include "app/controls/ce_button_st.h"
-#include "app/controls/icons.h"
-#include "app/controls/tab_controls.h"
-#include "app/controls/wnd_image.h"
-#include "app/controls/xp_group_box.h"
+#include "widget_kit/controls/ce_button_st.h"
+#include "widget_kit/controls/icons.h"
+#include "widget_kit/controls/tab_controls.h"
+#include "widget_kit/controls/wnd_image.h"
+#include "widget_kit/controls/xp_group_box.h"
 
 namespace korrin {
 namespace {

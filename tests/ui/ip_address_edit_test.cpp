@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/ip_address_edit.h"
 #include "ui_test_support.h"
+#include "widget_kit/ip_address_edit.h"
 
 namespace korrin::test {
 namespace {

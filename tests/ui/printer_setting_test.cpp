@@ -14,8 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/tab_controls.h"
-#include "app/dialogs/progress_windows.h"
 #include "app/velcor_dlg.h"
 #include "settings/command_string/printer_setting.h"
 #include "settings/command_string/printer_tab_capture.h"
@@ -26,6 +24,8 @@
 #include "ui_test_support.h"
 #include "virtual_printer/settings_records.h"
 #include "virtual_printer/virtual_printer.h"
+#include "widget_kit/controls/tab_controls.h"
+#include "widget_kit/dialogs/progress_windows.h"
 
 namespace korrin::test {
 namespace {

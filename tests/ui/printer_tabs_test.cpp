@@ -16,13 +16,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/controls/wnd_image.h"
-#include "app/ip_address_edit.h"
 #include "settings/command_string/printer_tab_extended_option.h"
 #include "settings/command_string/printer_tab_korean.h"
 #include "settings/command_string/printer_tab_options.h"
 #include "settings/command_string/printer_tab_serial.h"
 #include "ui_test_support.h"
+#include "widget_kit/controls/wnd_image.h"
+#include "widget_kit/ip_address_edit.h"
 
 namespace korrin::test {
 namespace {

@@ -9,12 +9,12 @@
 #include <memory>
 #include <ostream>
 
-#include "app/controls/ce_button_st.h"
-#include "app/dialogs/message_window.h"
-#include "app/dialogs/progress_windows.h"
-#include "app/dialogs/status_msg.h"
 #include "ethernet/search_status.h"
 #include "ui_test_support.h"
+#include "widget_kit/controls/ce_button_st.h"
+#include "widget_kit/dialogs/message_window.h"
+#include "widget_kit/dialogs/progress_windows.h"
+#include "widget_kit/dialogs/status_msg.h"
 
 namespace korrin {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "app/ui_language.h"
 #include "connection/printer_session.h"
+#include "widget_kit/ui_language.h"
 
 namespace korrin::test {
 

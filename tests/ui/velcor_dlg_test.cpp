@@ -32,10 +32,6 @@
 #include <vector>
 
 #include "app/about_dlg.h"
-#include "app/controls/icons.h"
-#include "app/controls/tab_controls.h"
-#include "app/dialogs/progress_windows.h"
-#include "app/ip_address_edit.h"
 #include "app/velcor_dlg.h"
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
@@ -45,6 +41,10 @@
 #include "virtual_printer/tcp_endpoint.h"
 #include "virtual_printer/usb_device.h"
 #include "virtual_printer/virtual_printer.h"
+#include "widget_kit/controls/icons.h"
+#include "widget_kit/controls/tab_controls.h"
+#include "widget_kit/dialogs/progress_windows.h"
+#include "widget_kit/ip_address_edit.h"
 
 namespace korrin::test {
 namespace {

@@ -2,31 +2,29 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "settings/command_string/printer_setting.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 #include <memory>
 #include <utility>
 
-#include "app/background_task.h"
-#include "app/controls/ce_button_st.h"
-#include "app/controls/icons.h"
-#include "app/controls/tab_controls.h"
-#include "app/dialogs/progress_windows.h"
-#include "app/link_messages.h"
-#include "app/message_box.h"
-#include "app/ui_language.h"
 #include "settings/command_string/printer_tab_capture.h"
 #include "settings/command_string/printer_tab_extended_option.h"
 #include "settings/command_string/printer_tab_korean.h"
 #include "settings/command_string/printer_tab_options.h"
 #include "settings/command_string/printer_tab_serial.h"
 #include "settings/records/change_tracking.h"
+#include "widget_kit/controls/ce_button_st.h"
+#include "widget_kit/controls/icons.h"
+#include "widget_kit/controls/tab_controls.h"
+#include "widget_kit/dialogs/progress_windows.h"
+#include "widget_kit/exchange_runner.h"
+#include "widget_kit/link_messages.h"
+#include "widget_kit/message_box.h"
+#include "widget_kit/ui_language.h"
 
 namespace korrin {
 namespace {
@@ -34,24 +32,9 @@ namespace {
 constexpr int kIconSize = 32;
 constexpr int kProgressMaximum = 100;
 // The progress window stays up this long after a sequence, so that its end can be seen.
-constexpr int kReadPauseMs = 500;
-constexpr int kWritePauseMs = 1000;
+constexpr std::chrono::milliseconds kReadPause{500};
+constexpr std::chrono::milliseconds kWritePause{1000};
 constexpr QSize kWindowSize(800, 600);
-
-// Moves the bar of window from the thread that runs a sequence; a step that arrives after the
-// window has gone is dropped.
-ProgressCallback progressOn(ProgressWindow* window) {
-    return [target = QPointer<ProgressWindow>(window)](ProgressStep step) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [target, step] {
-                if (target) {
-                    target->setPosition(progressPosition(step));
-                }
-            },
-            Qt::QueuedConnection);
-    };
-}
 
 CCeButtonST* makeButton(const char* id, const QString& caption, KorrinIcon icon, QWidget* parent) {
     auto* button = new CCeButtonST(caption, parent);
@@ -68,6 +51,8 @@ CPrinterSetting::CPrinterSetting(PrinterSession session, QWidget* parent)
     setWindowTitle(tr("Configuration Settings"));
     createControls();
     resize(kWindowSize);
+    m_runner = new ExchangeRunner(this, {m_tabs, m_exitButton});
+    connect(m_runner, &ExchangeRunner::busyChanged, this, &CPrinterSetting::trackChanges);
     trackChanges();
 }
 
@@ -108,7 +93,7 @@ void CPrinterSetting::keyPressEvent(QKeyEvent* event) {
 
 void CPrinterSetting::closeEvent(QCloseEvent* event) {
     // The printer exchange owns the link until it ends.
-    if (m_progress != nullptr) {
+    if (m_runner->busy()) {
         event->ignore();
         return;
     }
@@ -116,23 +101,19 @@ void CPrinterSetting::closeEvent(QCloseEvent* event) {
 }
 
 void CPrinterSetting::startReading() {
-    ProgressCallback progress = beginExchange(new CReadingProgress(this));
-    runInBackground(
-        this,
-        [session = m_session, settings = m_settings, korean = isKorean(), progress] {
+    runSequence(
+        new CReadingProgress(this), kReadPause,
+        [session = m_session, settings = m_settings, korean = isKorean()](const ProgressCallback& progress) {
             ReadOutcome outcome{{}, settings, settings};
             const std::unique_ptr<Link> link = makeLink(session);
             outcome.result =
                 ReadStoredSettings(*link, outcome.settings, outcome.asRead, korean, progress);
             return outcome;
         },
-        [this](const ReadOutcome& outcome) {
-            QTimer::singleShot(kReadPauseMs, this, [this, outcome] { finishReading(outcome); });
-        });
+        &CPrinterSetting::finishReading);
 }
 
 void CPrinterSetting::finishReading(const ReadOutcome& outcome) {
-    endExchange();
     if (!outcome.result.completed()) {
         // Nothing was read, so there is nothing to edit.
         connect(showFailure(outcome.result), &QDialog::finished, this, &QDialog::reject);
@@ -172,30 +153,26 @@ void CPrinterSetting::showSaveButtonFor(int pageIndex) {
 }
 
 void CPrinterSetting::trackChanges() {
-    m_saveButton->setEnabled(m_progress == nullptr && editableFieldsDiffer(m_settings, m_asRead));
+    m_saveButton->setEnabled(!m_runner->busy() && editableFieldsDiffer(m_settings, m_asRead));
 }
 
 void CPrinterSetting::startSaving() {
-    ProgressCallback progress = beginExchange(new CWriteProgress(this));
-    runInBackground(
-        this,
-        [session = m_session, settings = m_settings, asRead = m_asRead, korean = isKorean(),
-         progress]() mutable {
+    runSequence(
+        new CWriteProgress(this), kWritePause,
+        [session = m_session, settings = m_settings, asRead = m_asRead, korean = isKorean()](const ProgressCallback& progress) mutable {
             const std::unique_ptr<Link> link = makeLink(session);
             const SequenceResult result =
                 WriteStoredSettings(*link, settings, asRead, korean, progress);
             return WriteOutcome{result, asRead};
         },
-        [this](const WriteOutcome& outcome) {
-            QTimer::singleShot(kWritePauseMs, this, [this, outcome] { finishSaving(outcome); });
-        });
+        &CPrinterSetting::finishSaving);
 }
 
 void CPrinterSetting::finishSaving(const WriteOutcome& outcome) {
     if (outcome.result.completed()) {
         m_asRead = outcome.asRead;
     }
-    endExchange();
+    trackChanges();
     if (outcome.result.completed()) {
         showMessage(this, tr("Success"), tr("Success to write Memory."));
     } else {
@@ -203,23 +180,34 @@ void CPrinterSetting::finishSaving(const WriteOutcome& outcome) {
     }
 }
 
-ProgressCallback CPrinterSetting::beginExchange(ProgressWindow* progress) {
-    m_progress = progress;
+template <typename Sequence, typename Outcome>
+void CPrinterSetting::runSequence(ProgressWindow* window, std::chrono::milliseconds pause,
+                                  Sequence sequence,
+                                  void (CPrinterSetting::*finish)(const Outcome&)) {
+    // The bar moves from the thread that runs the sequence.
+    auto progress = ExchangeRunner::forwardTo(window, [](ProgressWindow& bar, ProgressStep step) {
+        bar.setPosition(progressPosition(step));
+    });
+    const bool started = m_runner->start(
+        [sequence = std::move(sequence), progress]() mutable { return sequence(progress); },
+        [this, finish](const Outcome& outcome) {
+            closeProgress();
+            (this->*finish)(outcome);
+        },
+        pause);
+    if (!started) {
+        delete window;
+        return;
+    }
+    m_progress = window;
     m_progress->setRange(0, kProgressMaximum);
     m_progress->show();
     m_progress->activateWindow();
-    m_tabs->setEnabled(false);
-    m_exitButton->setEnabled(false);
-    trackChanges();
-    return progressOn(m_progress);
 }
 
-void CPrinterSetting::endExchange() {
+void CPrinterSetting::closeProgress() {
     delete m_progress;
     m_progress = nullptr;
-    m_tabs->setEnabled(true);
-    m_exitButton->setEnabled(true);
-    trackChanges();
 }
 
 QMessageBox* CPrinterSetting::showFailure(const SequenceResult& result) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <chrono>
 
 #include "connection/printer_session.h"
 #include "settings/records/record_sequences.h"
@@ -14,6 +15,7 @@ namespace korrin {
 
 class CCeButtonST;
 class CMyTabCtrl;
+class ExchangeRunner;
 class ProgressWindow;
 
 // The settings window of the command-string printers. When it first shows it reads the printer's
@@ -53,9 +55,12 @@ private:
     void startSaving();
     void finishSaving(const WriteOutcome& outcome);
 
-    // Shows a progress window and disables the window's controls until endExchange.
-    ProgressCallback beginExchange(ProgressWindow* progress);
-    void endExchange();
+    // Runs sequence(progress) on a worker behind window, which stays up pause after the sequence
+    // has ended; then closes window and hands the outcome to finish.
+    template <typename Sequence, typename Outcome>
+    void runSequence(ProgressWindow* window, std::chrono::milliseconds pause, Sequence sequence,
+                     void (CPrinterSetting::*finish)(const Outcome&));
+    void closeProgress();
     QMessageBox* showFailure(const SequenceResult& result);
 
     const PrinterSession m_session;
@@ -65,6 +70,7 @@ private:
     CCeButtonST* m_saveButton = nullptr;
     CCeButtonST* m_exitButton = nullptr;
     ProgressWindow* m_progress = nullptr;
+    ExchangeRunner* m_runner = nullptr;
     bool m_readStarted = false;
 };
 

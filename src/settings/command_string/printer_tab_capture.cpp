@@ -10,19 +10,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "app/background_task.h"
-#include "app/controls/xp_group_box.h"
-#include "app/link_messages.h"
-#include "app/message_box.h"
 #include "settings/capture/capture_files.h"
+#include "widget_kit/controls/xp_group_box.h"
+#include "widget_kit/exchange_runner.h"
+#include "widget_kit/link_messages.h"
+#include "widget_kit/message_box.h"
+#include "widget_kit/table_lookup.h"
 
 namespace korrin {
 namespace {
@@ -108,6 +107,8 @@ CPrinterTabCapture::CPrinterTabCapture(ModelCode model, PrinterSession session, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(createGroup());
     layout->addStretch();
+    m_runner =
+        new ExchangeRunner(this, {m_enableButton, m_checkEndButton, m_receiveButton, m_saveButton});
 }
 
 void CPrinterTabCapture::setSaveFileChooser(SaveFileChooser chooser) {
@@ -190,50 +191,23 @@ void CPrinterTabCapture::disableCaptureAndReceive() {
 }
 
 void CPrinterTabCapture::runStep(Step step, Finish finish) {
-    setBusy(true);
-    runInBackground(
-        this,
+    m_runner->start(
         [session = m_session, step = std::move(step), progress = progressOnPage()] {
             const std::unique_ptr<Link> link = makeLink(session);
             return step(*link, progress);
         },
-        [this, finish](const CaptureResult& result) {
-            setBusy(false);
-            (this->*finish)(result);
-        });
+        [this, finish](const CaptureResult& result) { (this->*finish)(result); });
 }
 
-// The receive step reports from its worker thread; the page shows it on its own thread, and not
-// at all once it has gone.
+// The receive step reports from its worker thread; the page shows it on its own thread.
 CaptureProgress CPrinterTabCapture::progressOnPage() {
-    const auto onPage = [page = QPointer<CPrinterTabCapture>(this)](auto show) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [page, show] {
-                if (page) {
-                    show(*page);
-                }
-            },
-            Qt::QueuedConnection);
-    };
     return {
-        [onPage](std::uint32_t length) {
-            onPage([length](CPrinterTabCapture& page) { page.showLength(length); });
-        },
-        [onPage](int percent) {
-            onPage([percent](CPrinterTabCapture& page) { page.m_progress->setValue(percent); });
-        },
+        ExchangeRunner::forwardTo(
+            m_length,
+            [](QLabel& label, std::uint32_t length) { label.setText(QString::number(length)); }),
+        ExchangeRunner::forwardTo(m_progress,
+                                  [](QProgressBar& bar, int percent) { bar.setValue(percent); }),
     };
-}
-
-void CPrinterTabCapture::setBusy(bool busy) {
-    for (QPushButton* button : {m_enableButton, m_checkEndButton, m_receiveButton, m_saveButton}) {
-        button->setEnabled(!busy);
-    }
-}
-
-void CPrinterTabCapture::showLength(std::uint32_t length) {
-    m_length->setText(QString::number(length));
 }
 
 void CPrinterTabCapture::finishStep(const CaptureResult& result) {
@@ -251,10 +225,9 @@ void CPrinterTabCapture::finishReceiving(const CaptureResult& result) {
     if (result.outcome == CaptureOutcome::Stalled) {
         m_progress->setValue(0);
     }
-    const auto* message =
-        std::find_if(std::begin(kOutcomeMessages), std::end(kOutcomeMessages),
-                     [&](const OutcomeMessage& entry) { return entry.outcome == result.outcome; });
-    if (message == std::end(kOutcomeMessages)) {
+    const OutcomeMessage* message =
+        findRow(kOutcomeMessages, &OutcomeMessage::outcome, result.outcome);
+    if (message == nullptr) {
         finishStep(result);
         return;
     }
@@ -271,12 +244,11 @@ void CPrinterTabCapture::save() {
     }
     const CaptureSaveResult result =
         saveCapture(QFile::encodeName(path).toStdString(), lastCapture());
-    for (const SaveFailureMessage& failure : kSaveFailureMessages) {
-        if (failure.outcome == result.outcome) {
-            showMessage(this, captionText(Caption::CapitalError), tr(failure.text),
-                        QString::fromStdString(result.cause))
-                ->setIcon(QMessageBox::Critical);
-        }
+    if (const SaveFailureMessage* failure =
+            findRow(kSaveFailureMessages, &SaveFailureMessage::outcome, result.outcome)) {
+        showMessage(this, captionText(Caption::CapitalError), tr(failure->text),
+                    QString::fromStdString(result.cause))
+            ->setIcon(QMessageBox::Critical);
     }
 }
 

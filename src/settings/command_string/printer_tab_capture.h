@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace korrin {
 
+class ExchangeRunner;
+
 // The last page of the settings window: it tells the printer to capture the print data that an
 // application sends, to stop and hand the capture over, and saves it as a ".prn" text file and a
 // ".bin" file. Group 1432; buttons 1434 (enable), 1435 (check end, not on the PX207), 1436
@@ -51,8 +53,6 @@ private:
 
     void runStep(Step step, Finish finish);
     CaptureProgress progressOnPage();
-    void setBusy(bool busy);
-    void showLength(std::uint32_t length);
     void finishStep(const CaptureResult& result);
     void finishReceiving(const CaptureResult& result);
 
@@ -66,6 +66,7 @@ private:
     QPushButton* m_saveButton = nullptr;
     QLabel* m_length = nullptr;
     QProgressBar* m_progress = nullptr;
+    ExchangeRunner* m_runner = nullptr;
 };
 
 }  // namespace korrin

@@ -5,7 +5,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "app/controls/xp_group_box.h"
+#include "widget_kit/controls/xp_group_box.h"
 
 namespace korrin {
 namespace {

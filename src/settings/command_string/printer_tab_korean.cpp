@@ -5,8 +5,8 @@
 #include <QGridLayout>
 #include <QPainter>
 
-#include "app/controls/wnd_image.h"
-#include "app/controls/xp_group_box.h"
+#include "widget_kit/controls/wnd_image.h"
+#include "widget_kit/controls/xp_group_box.h"
 
 namespace korrin {
 namespace {

@@ -8,8 +8,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "app/controls/xp_group_box.h"
 #include "settings/records/record_codec.h"
+#include "widget_kit/controls/xp_group_box.h"
 
 namespace korrin {
 namespace {

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/controls/xp_group_box.h"
-#include "app/ip_address_edit.h"
 #include "settings/records/record_codec.h"
+#include "widget_kit/controls/xp_group_box.h"
+#include "widget_kit/ip_address_edit.h"
 
 namespace korrin {
 namespace {

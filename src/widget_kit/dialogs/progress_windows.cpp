@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/dialogs/progress_windows.h"
+#include "widget_kit/dialogs/progress_windows.h"
 
 #include <QLabel>
 #include <QProgressBar>

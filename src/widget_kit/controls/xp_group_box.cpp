@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/controls/xp_group_box.h"
+#include "widget_kit/controls/xp_group_box.h"
 
 #include <QPainter>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/dialogs/ok_button.h"
+#include "widget_kit/dialogs/ok_button.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/controls/ce_button_st.h"
-#include "app/controls/icons.h"
+#include "widget_kit/controls/ce_button_st.h"
+#include "widget_kit/controls/icons.h"
 
 namespace korrin {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/controls/ce_button_st.h"
+#include "widget_kit/controls/ce_button_st.h"
 
 #include <qdrawutil.h>
 #include <QCursor>

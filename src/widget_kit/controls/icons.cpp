@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/controls/icons.h"
+#include "widget_kit/controls/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

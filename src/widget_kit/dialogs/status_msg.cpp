@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/dialogs/status_msg.h"
+#include "widget_kit/dialogs/status_msg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/controls/ce_button_st.h"
-#include "app/dialogs/ok_button.h"
 #include "ethernet/search_status.h"
+#include "widget_kit/controls/ce_button_st.h"
+#include "widget_kit/dialogs/ok_button.h"
 
 namespace korrin {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/ui_language.h"
+#include "widget_kit/ui_language.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -48,6 +48,8 @@ void setUiLanguage(UiLanguage language) {
     }
 }
 
-UiLanguage uiLanguage() { return gLanguage; }
+UiLanguage uiLanguage() {
+    return gLanguage;
+}
 
 }  // namespace korrin

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/link_messages.h"
+#include "widget_kit/link_messages.h"
 
 #include <QCoreApplication>
-#include <algorithm>
-#include <iterator>
+
+#include "widget_kit/table_lookup.h"
 
 namespace korrin {
 namespace {
@@ -27,9 +27,7 @@ constexpr OpenFailureText kOpenFailureTexts[] = {
 }  // namespace
 
 QString linkOpenFailureText(ConnectionKind kind) {
-    const auto* row =
-        std::find_if(std::begin(kOpenFailureTexts), std::end(kOpenFailureTexts),
-                     [kind](const OpenFailureText& entry) { return entry.kind == kind; });
+    const OpenFailureText* row = findRow(kOpenFailureTexts, &OpenFailureText::kind, kind);
     return QCoreApplication::translate("korrin::LinkMessages", row->text);
 }
 

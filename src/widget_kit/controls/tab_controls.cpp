@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/controls/tab_controls.h"
+#include "widget_kit/controls/tab_controls.h"
 
 namespace korrin {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/ip_address_edit.h"
+#include "widget_kit/ip_address_edit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

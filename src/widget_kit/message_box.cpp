@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/message_box.h"
+#include "widget_kit/message_box.h"
 
 #include <QMessageBox>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/controls/wnd_image.h"
+#include "widget_kit/controls/wnd_image.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "app/dialogs/message_window.h"
+#include "widget_kit/dialogs/message_window.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/dialogs/ok_button.h"
+#include "widget_kit/dialogs/ok_button.h"
 
 namespace korrin {
 

@@ -16,6 +16,8 @@ UiLanguage uiLanguageFromEnvironment();
 // they create windows. Installs or removes the Korean translation accordingly.
 void setUiLanguage(UiLanguage language);
 UiLanguage uiLanguage();
-inline bool isKorean() { return uiLanguage() == UiLanguage::Korean; }
+inline bool isKorean() {
+    return uiLanguage() == UiLanguage::Korean;
+}
 
 }  // namespace korrin
