@@ -42,35 +42,8 @@ constexpr TextWrite kTextWrites[] = {
 
 }  // namespace
 
-void BluetoothDevice::setConfig(const BluetoothConfig& config) {
-    std::lock_guard lock(mutex_);
-    config_ = config;
+void BluetoothDevice::configReplaced() {
     addressQueries_ = 0;
-}
-
-BluetoothConfig BluetoothDevice::config() const {
-    std::lock_guard lock(mutex_);
-    return config_;
-}
-
-BluetoothSettings BluetoothDevice::settings() const {
-    std::lock_guard lock(mutex_);
-    return settings_;
-}
-
-void BluetoothDevice::setSettings(const BluetoothSettings& settings) {
-    std::lock_guard lock(mutex_);
-    settings_ = settings;
-}
-
-std::vector<Bytes> BluetoothDevice::received() const {
-    std::lock_guard lock(mutex_);
-    return received_;
-}
-
-void BluetoothDevice::clearReceived() {
-    std::lock_guard lock(mutex_);
-    received_.clear();
 }
 
 std::vector<CommandRule> BluetoothDevice::commandRules() {
@@ -79,23 +52,17 @@ std::vector<CommandRule> BluetoothDevice::commandRules() {
     for (std::size_t count = 1; count <= kLargestCount; ++count) {
         Bytes prefix(kBluetoothCommandPrefix.begin(), kBluetoothCommandPrefix.end());
         prefix.push_back(static_cast<std::uint8_t>(count));
-        rules.push_back(
-            {std::move(prefix), kBluetoothFunctionOffset + count,
-             [this](const Bytes& command, const PrinterConfig&) { return respond(command); }});
+        rules.push_back(rule(BluetoothCommand::Interface, prefix, kBluetoothFunctionOffset + count,
+                             [this](const Bytes& command) { return respond(command); }));
     }
     Bytes directBle(extended_block::kMakerEscape.begin(), extended_block::kMakerEscape.end());
     directBle.insert(directBle.end(), {kDirectBleCount, kDirectBleFunction});
-    rules.push_back({std::move(directBle), kDirectBleCommandLength,
-                     [this](const Bytes& command, const PrinterConfig&) {
-                         storeDirectBle(command);
-                         return Bytes{};
-                     }});
+    rules.push_back(rule(BluetoothCommand::DirectBle, directBle, kDirectBleCommandLength,
+                         [this](const Bytes& command) { return storeDirectBle(command); }));
     return rules;
 }
 
 Bytes BluetoothDevice::respond(const Bytes& command) {
-    std::lock_guard lock(mutex_);
-    received_.push_back(command);
     const std::uint8_t functionByte = command[kBluetoothFunctionOffset];
     const Bytes data(command.begin() + kBluetoothFunctionOffset + 1, command.end());
     if (data.empty() && isQuery(functionByte)) {
@@ -109,26 +76,26 @@ Bytes BluetoothDevice::answerQuery(std::uint8_t functionByte) {
     switch (functionByte) {
         case function::kReadAddress:
             // The first replies may come without the quotes.
-            return addressQueries_++ < config_.shortAddressReplies ? textBytes(settings_.address)
-                                                                   : quoted(settings_.address);
+            return addressQueries_++ < config_.shortAddressReplies ? textBytes(state_.address)
+                                                                   : quoted(state_.address);
         case function::kReadDiscoverable:
-            return textBytes(settings_.discoverable ? "on" : "off");
+            return textBytes(state_.discoverable ? "on" : "off");
         case function::kReadName:
-            return quoted(settings_.name);
+            return quoted(state_.name);
         default:
-            return quoted(settings_.bleName);
+            return quoted(state_.bleName);
     }
 }
 
 void BluetoothDevice::store(std::uint8_t functionByte, const Bytes& data) {
     for (const auto& [writeFunction, setting] : kTextWrites) {
         if (writeFunction == functionByte) {
-            settings_.*setting = std::string(data.begin(), data.end());
+            state_.*setting = std::string(data.begin(), data.end());
             return;
         }
     }
     if (functionByte == function::kDiscoverableOn || functionByte == function::kDiscoverableOff) {
-        settings_.discoverable = functionByte == function::kDiscoverableOn;
+        state_.discoverable = functionByte == function::kDiscoverableOn;
         return;
     }
     if (data.empty()) {
@@ -136,21 +103,20 @@ void BluetoothDevice::store(std::uint8_t functionByte, const Bytes& data) {
     }
     switch (functionByte) {
         case function::kIosAutoConnection:
-            settings_.iosAutoConnection = data[0] == kIosAutoConnectionOn;
+            state_.iosAutoConnection = data[0] == kIosAutoConnectionOn;
             break;
         case function::kPairingMode:
-            settings_.pairingMode = data[0];
+            state_.pairingMode = data[0];
             break;
         case function::kBle:
-            settings_.bleOn = data[0] == kBluetoothYes;
+            state_.bleOn = data[0] == kBluetoothYes;
             break;
     }
 }
 
-void BluetoothDevice::storeDirectBle(const Bytes& command) {
-    std::lock_guard lock(mutex_);
-    received_.push_back(command);
-    settings_.bleOn = command.back() == kDirectBleOn;
+Bytes BluetoothDevice::storeDirectBle(const Bytes& command) {
+    state_.bleOn = command.back() == kDirectBleOn;
+    return {};
 }
 
 }  // namespace korrin::vp

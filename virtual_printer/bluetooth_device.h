@@ -5,11 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "virtual_printer/command_rule.h"
+#include "virtual_printer/feature.h"
 #include "virtual_printer/virtual_printer.h"
 
 namespace korrin::vp {
@@ -35,31 +34,24 @@ struct BluetoothConfig {
     bool silent = false;
 };
 
-// Thread-safe: the printer's links call in while tests configure and inspect it.
-class BluetoothDevice final : public PrinterFeature {
-public:
-    void setConfig(const BluetoothConfig& config);
-    BluetoothConfig config() const;
-    BluetoothSettings settings() const;
-    void setSettings(const BluetoothSettings& settings);
-    // Every Bluetooth command received (both forms), whole, in order.
-    std::vector<Bytes> received() const;
-    void clearReceived();
+enum class BluetoothCommand {
+    Interface,  // ESC "b" "t": a query or a write to the Bluetooth interface
+    DirectBle,  // the direct-command printer's BLE switch
+};
 
+class BluetoothDevice final : public Feature<BluetoothConfig, BluetoothSettings, BluetoothCommand> {
+public:
     // ESC "b" "t" with every count, and the direct-command BLE command.
     std::vector<CommandRule> commandRules() override;
 
 private:
-    mutable std::mutex mutex_;
-    BluetoothConfig config_;
-    BluetoothSettings settings_;
-    std::vector<Bytes> received_;
     int addressQueries_ = 0;
 
+    void configReplaced() override;
     Bytes respond(const Bytes& command);
     Bytes answerQuery(std::uint8_t function);
     void store(std::uint8_t function, const Bytes& data);
-    void storeDirectBle(const Bytes& command);
+    Bytes storeDirectBle(const Bytes& command);
 };
 
 }  // namespace korrin::vp

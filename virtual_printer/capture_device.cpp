@@ -11,14 +11,6 @@
 namespace korrin::vp {
 namespace {
 
-CommandRule ruleFor(std::span<const std::uint8_t> command, std::function<void()> action) {
-    return {Bytes(command.begin(), command.end()), command.size(),
-            [action = std::move(action)](const Bytes&, const PrinterConfig&) {
-                action();
-                return Bytes{};
-            }};
-}
-
 // The PX207 states the length in four bytes, least significant first; the others in three, most
 // significant first.
 Bytes lengthBytes(std::uint32_t length, ModelCode model) {
@@ -44,88 +36,68 @@ CaptureDevice::~CaptureDevice() {
     sender_.join();
 }
 
-void CaptureDevice::setConfig(const CaptureConfig& config) {
-    std::lock_guard lock(mutex_);
-    config_ = config;
-}
-
-CaptureConfig CaptureDevice::config() const {
-    std::lock_guard lock(mutex_);
-    return config_;
-}
-
-bool CaptureDevice::capturing() const {
-    std::lock_guard lock(mutex_);
-    return capturing_;
-}
-
-Bytes CaptureDevice::captured() const {
-    std::lock_guard lock(mutex_);
-    return captured_;
-}
-
 std::vector<CommandRule> CaptureDevice::commandRules() {
     const CaptureFormat& format = captureFormatOf(config().model);
     std::vector<CommandRule> rules{
-        ruleFor(kStartCapture, [this] { start(); }),
-        ruleFor(format.stopCommand, [this] { stop(); }),
+        unansweredRule(CaptureCommand::Start, kStartCapture, &CaptureDevice::start),
+        unansweredRule(CaptureCommand::Stop, format.stopCommand, &CaptureDevice::stop),
     };
     if (format.requestsData) {
-        rules.push_back(ruleFor(kRequestCapturedData, [this] { sendCaptured(); }));
+        rules.push_back(unansweredRule(CaptureCommand::RequestData, kRequestCapturedData,
+                                       &CaptureDevice::sendCaptured));
     }
     return rules;
 }
 
 void CaptureDevice::takePrintData(std::uint8_t byte) {
     std::lock_guard lock(mutex_);
-    if (capturing_) {
-        captured_.push_back(byte);
+    if (state_.capturing) {
+        state_.captured.push_back(byte);
     }
 }
 
+CommandRule CaptureDevice::unansweredRule(CaptureCommand name,
+                                          std::span<const std::uint8_t> command,
+                                          void (CaptureDevice::*act)()) {
+    return rule(name, command, command.size(), [this, act](const Bytes&) {
+        (this->*act)();
+        return Bytes{};
+    });
+}
+
 void CaptureDevice::start() {
-    std::lock_guard lock(mutex_);
-    capturing_ = true;
-    stopped_ = false;
-    captured_.clear();
+    state_ = {true, false, {}};
     outgoing_.clear();
 }
 
 void CaptureDevice::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        capturing_ = false;
-        stopped_ = true;
-        if (!config_.statesLength) {
-            return;
-        }
-        outgoing_.push_back({0, statedLengthBytes()});
-        if (config_.model != ModelCode::PX207) {
-            queueData(kCaptureLengthToDataGapMs);
-        }
+    state_.capturing = false;
+    state_.stopped = true;
+    if (!config_.statesLength) {
+        return;
+    }
+    outgoing_.push_back({0, statedLengthBytes()});
+    if (config_.model != ModelCode::PX207) {
+        queueData(kCaptureLengthToDataGapMs);
     }
     wake_.notify_all();
 }
 
 void CaptureDevice::sendCaptured() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!stopped_) {
-            return;
-        }
+    if (state_.stopped) {
         queueData(0);
+        wake_.notify_all();
     }
-    wake_.notify_all();
 }
 
 Bytes CaptureDevice::statedLengthBytes() const {
-    const std::size_t size = config_.data ? config_.data->size() : captured_.size();
+    const std::size_t size = config_.data ? config_.data->size() : state_.captured.size();
     return lengthBytes(config_.statedLength.value_or(static_cast<std::uint32_t>(size)),
                        config_.model);
 }
 
 void CaptureDevice::queueData(int firstDelayMs) {
-    const Bytes& data = config_.data ? *config_.data : captured_;
+    const Bytes& data = config_.data ? *config_.data : state_.captured;
     const std::size_t end = std::min(data.size(), config_.silentAfter.value_or(data.size()));
     const std::size_t pieceSize = std::max<std::size_t>(config_.pieceSize, 1);
     int delayMs = firstDelayMs;

@@ -11,11 +11,12 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
 #include "settings/records/stored_settings.h"
-#include "virtual_printer/command_rule.h"
+#include "virtual_printer/feature.h"
 #include "virtual_printer/virtual_printer.h"
 
 namespace korrin::vp {
@@ -40,19 +41,23 @@ struct CaptureConfig {
     int pieceGapMs = 0;
 };
 
-class CaptureDevice final : public PrinterFeature {
+// What the printer holds of a capture.
+struct CaptureState {
+    bool capturing = false;
+    bool stopped = false;  // a capture ended and waits to be handed over
+    Bytes captured;        // what the current or last capture kept
+    bool operator==(const CaptureState&) const = default;
+};
+
+enum class CaptureCommand { Start, Stop, RequestData };
+
+class CaptureDevice final : public Feature<CaptureConfig, CaptureState, CaptureCommand> {
 public:
     // send delivers bytes to Korrin; it is called from a thread of the device's own.
     explicit CaptureDevice(std::function<void(const Bytes&)> send);
     ~CaptureDevice() override;
     CaptureDevice(const CaptureDevice&) = delete;
     CaptureDevice& operator=(const CaptureDevice&) = delete;
-
-    void setConfig(const CaptureConfig& config);
-    CaptureConfig config() const;
-    bool capturing() const;
-    // What the current or last capture kept.
-    Bytes captured() const;
 
     // The capture commands this printer understands with its current configuration.
     std::vector<CommandRule> commandRules() override;
@@ -66,16 +71,14 @@ private:
     };
 
     const std::function<void(const Bytes&)> send_;
-    mutable std::mutex mutex_;
     std::condition_variable wake_;
-    CaptureConfig config_;
-    bool capturing_ = false;
-    bool stopped_ = false;  // a capture ended and waits to be handed over
-    Bytes captured_;
     std::deque<Outgoing> outgoing_;
     bool quitting_ = false;
     std::thread sender_;
 
+    // The rule of a command the printer acts on without a reply; act runs under the lock.
+    CommandRule unansweredRule(CaptureCommand name, std::span<const std::uint8_t> command,
+                               void (CaptureDevice::*act)());
     void start();
     void stop();
     void sendCaptured();

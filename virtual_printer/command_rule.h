@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -16,6 +17,10 @@ struct CommandRule {
     std::size_t length;
     std::function<Bytes(const Bytes& command, const PrinterConfig& config)> reply;
 };
+
+inline bool startsWith(const Bytes& bytes, const Bytes& prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
 
 // A part of the printer that understands commands of its own: the settings records, the
 // Bluetooth interface, print data capture. The printer asks each for its rules on every input.

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -22,7 +23,9 @@
 namespace {
 
 using korrin::ModelCode;
+using korrin::vp::Bytes;
 using korrin::vp::HandshakeBehaviour;
+using korrin::vp::Malformation;
 
 constexpr const char* kUsage = R"(usage: korrin-virtual-printer [options]
 Links (one printer serves every link given; COM1 when none is given):
@@ -42,6 +45,14 @@ Printer:
   --delay MS           wait before every reply
   --pieces N           send every reply in N pieces
   --piece-gap MS       pause between pieces
+  --malformed KIND     make replies wrong: short (one byte missing; a one-byte reply goes out
+                       as nothing), long (one byte more) or garbage (as many arbitrary bytes,
+                       the same ones every time)
+  --malformed-command HEX
+                       only the replies to the commands that start with these bytes, e.g. 1d4944
+                       for the identity query (may be given more than once; default: every reply)
+  --pace [BAUD]        send replies on serial and parallel ports no faster than the line carries
+                       them, ten bits a byte, at the rate Korrin set on the port (or at BAUD)
   --help               this text
 Once every link is served it prints, one a line, the variables that point Korrin at them
 (KORRIN_COM1=/dev/pts/4, KORRIN_LPT1=..., KORRIN_SYSFS_ROOT=... and KORRIN_DEV_ROOT=...) and the
@@ -52,6 +63,8 @@ constexpr int kComPortCount = 49;
 constexpr int kLptPortCount = 3;
 constexpr int kMaxMilliseconds = 60000;
 constexpr int kMaxPieces = 1000;
+constexpr int kMinBaudRate = 50;
+constexpr int kMaxBaudRate = 4000000;
 // A USB printer Korrin accepts: vendor 0525, a product of a700-a70f.
 const korrin::vp::UsbIds kUsbIds{"0525", "a705"};
 
@@ -108,6 +121,12 @@ constexpr Named<HandshakeBehaviour> kHandshakes[] = {
     {"silent", HandshakeBehaviour::Silent},
 };
 
+constexpr Named<Malformation> kMalformations[] = {
+    {"short", Malformation::Short},
+    {"long", Malformation::Long},
+    {"garbage", Malformation::Garbage},
+};
+
 constexpr Named<ModelCode> kModels[] = {
     {"K70", ModelCode::K70},     {"K520", ModelCode::K520},       {"K310", ModelCode::K310},
     {"QR880", ModelCode::QR880}, {"Generic", ModelCode::Generic}, {"PX207", ModelCode::PX207},
@@ -124,67 +143,111 @@ bool storeNamed(std::string_view text, const Named<Value> (&table)[Count], Value
     return false;
 }
 
+// Bytes written as pairs of hexadecimal digits; nullopt when the text is not that.
+std::optional<Bytes> hexBytes(std::string_view text) {
+    if (text.empty() || text.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    Bytes bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        std::uint8_t byte = 0;
+        const char* end = text.data() + i + 2;
+        if (std::from_chars(text.data() + i, end, byte, 16).ptr != end) {
+            return std::nullopt;
+        }
+        bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+bool addMalformedCommand(Options& options, std::string_view text) {
+    const std::optional<Bytes> prefix = hexBytes(text);
+    if (prefix) {
+        options.config.malformed.commands.push_back(*prefix);
+    }
+    return prefix.has_value();
+}
+
+// Pacing at the rate Korrin sets on the port, or at the one given.
+bool setPacing(Options& options, std::string_view rate) {
+    options.config.pacing.enabled = true;
+    return rate.empty() ||
+           storeNumber(rate, kMinBaudRate, kMaxBaudRate, options.config.pacing.baudRate.emplace());
+}
+
 bool setIdentity(Options& options, std::optional<std::string> reply) {
     options.config.identityReply = std::move(reply);
     options.identityGiven = true;
     return true;
 }
 
+enum class OptionValue {
+    None,
+    Required,
+    Optional,  // taken when the next argument is not an option
+};
+
 // One command-line option: whether it takes a value, and how it changes the options; false when
 // the value is not one it takes.
 struct OptionRule {
     std::string_view name;
-    bool takesValue;
+    OptionValue value;
     std::function<bool(Options&, std::string_view value)> apply;
 };
 
 const std::vector<OptionRule>& optionRules() {
     static const std::vector<OptionRule> rules{
-        {"--com", true,
+        {"--com", OptionValue::Required,
          [](Options& o, std::string_view v) { return storePort(v, kComPortCount, o.links.com); }},
-        {"--lpt", true,
+        {"--lpt", OptionValue::Required,
          [](Options& o, std::string_view v) { return storePort(v, kLptPortCount, o.links.lpt); }},
-        {"--usb", false,
+        {"--usb", OptionValue::None,
          [](Options& o, std::string_view) {
              o.links.usb = true;
              return true;
          }},
-        {"--tcp", true,
+        {"--tcp", OptionValue::Required,
          [](Options& o, std::string_view v) {
              o.links.tcpAddress = std::string(v);
              return true;
          }},
-        {"--model", true,
+        {"--model", OptionValue::Required,
          [](Options& o, std::string_view v) { return storeNamed(v, kModels, o.model.emplace()); }},
-        {"--identity", true,
+        {"--identity", OptionValue::Required,
          [](Options& o, std::string_view v) { return setIdentity(o, std::string(v)); }},
-        {"--direct-command", false,
+        {"--direct-command", OptionValue::None,
          [](Options& o, std::string_view) {
              return setIdentity(o, korrin::vp::kDirectCommandIdentityReply);
          }},
-        {"--no-identity", false,
+        {"--no-identity", OptionValue::None,
          [](Options& o, std::string_view) { return setIdentity(o, std::nullopt); }},
-        {"--emulation", true,
+        {"--emulation", OptionValue::Required,
          [](Options& o, std::string_view v) {
              o.config.emulationReply = std::string(v);
              return true;
          }},
-        {"--handshake", true,
+        {"--handshake", OptionValue::Required,
          [](Options& o, std::string_view v) {
              return storeNamed(v, kHandshakes, o.config.handshake);
          }},
-        {"--delay", true,
+        {"--delay", OptionValue::Required,
          [](Options& o, std::string_view v) {
              return storeNumber(v, 0, kMaxMilliseconds, o.config.timing.delayMs);
          }},
-        {"--pieces", true,
+        {"--pieces", OptionValue::Required,
          [](Options& o, std::string_view v) {
              return storeNumber(v, 1, kMaxPieces, o.config.timing.pieces);
          }},
-        {"--piece-gap", true,
+        {"--piece-gap", OptionValue::Required,
          [](Options& o, std::string_view v) {
              return storeNumber(v, 0, kMaxMilliseconds, o.config.timing.pieceGapMs);
          }},
+        {"--malformed", OptionValue::Required,
+         [](Options& o, std::string_view v) {
+             return storeNamed(v, kMalformations, o.config.malformed.kind);
+         }},
+        {"--malformed-command", OptionValue::Required, addMalformedCommand},
+        {"--pace", OptionValue::Optional, setPacing},
     };
     return rules;
 }
@@ -203,10 +266,14 @@ std::optional<Options> parseArguments(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const OptionRule* rule = ruleFor(argv[i]);
-        if (rule == nullptr || (rule->takesValue && i + 1 == argc)) {
+        const bool last = i + 1 == argc;
+        if (rule == nullptr || (rule->value == OptionValue::Required && last)) {
             return std::nullopt;
         }
-        const std::string_view value = rule->takesValue ? argv[++i] : "";
+        const bool takesValue = rule->value == OptionValue::Required ||
+                                (rule->value == OptionValue::Optional && !last &&
+                                 !std::string_view(argv[i + 1]).starts_with("--"));
+        const std::string_view value = takesValue ? argv[++i] : "";
         if (!rule->apply(options, value)) {
             return std::nullopt;
         }

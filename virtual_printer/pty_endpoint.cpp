@@ -6,9 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "virtual_printer/line_pace.h"
+
 namespace korrin::vp {
 
-PtyEndpoint::PtyEndpoint(VirtualPrinter& printer) {
+PtyEndpoint::PtyEndpoint(VirtualPrinter& printer, TerminalUse use) : printer_(printer) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
         throwSystemError("posix_openpt");
@@ -23,13 +25,26 @@ PtyEndpoint::PtyEndpoint(VirtualPrinter& printer) {
     ::tcgetattr(terminal_, &raw);
     ::cfmakeraw(&raw);
     ::tcsetattr(terminal_, TCSANOW, &raw);
-    pump_ = std::make_unique<StreamPump>(printer, master_);
+    StreamPump::LineRate lineRate;
+    if (use == TerminalUse::Port) {
+        lineRate = [this] { return pacedRate(); };
+    }
+    pump_ = std::make_unique<StreamPump>(printer, master_, std::move(lineRate));
 }
 
 PtyEndpoint::~PtyEndpoint() {
     pump_.reset();
     ::close(terminal_);
     ::close(master_);
+}
+
+std::optional<int> PtyEndpoint::pacedRate() const {
+    const LinePacing pacing = printer_.config().pacing;
+    if (!pacing.enabled) {
+        return std::nullopt;
+    }
+    const std::optional<int> rate = pacing.baudRate ? pacing.baudRate : terminalBaudRate(master_);
+    return rate > 0 ? rate : std::nullopt;
 }
 
 }  // namespace korrin::vp

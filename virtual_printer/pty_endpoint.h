@@ -3,27 +3,36 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "virtual_printer/stream_pump.h"
 
 namespace korrin::vp {
 
+// What Korrin takes a pseudo-terminal for: a serial or parallel port has a line, whose pace the
+// printer may keep; a USB printer node has none.
+enum class TerminalUse { Port, UsbNode };
+
 // A pseudo-terminal whose terminal side Korrin opens as a device file (a serial port, a parallel
 // port, or a USB printer node).
 class PtyEndpoint final : public Endpoint {
 public:
-    explicit PtyEndpoint(VirtualPrinter& printer);
+    PtyEndpoint(VirtualPrinter& printer, TerminalUse use);
     ~PtyEndpoint() override;
 
     const std::string& terminalPath() const { return terminalPath_; }
     void sendUnasked(const Bytes& bytes) override { pump_->send(bytes); }
 
 private:
+    VirtualPrinter& printer_;
     int master_ = -1;
     int terminal_ = -1;  // held open so the master side keeps working between Korrin's sessions
     std::string terminalPath_;
     std::unique_ptr<StreamPump> pump_;
+
+    // The rate the printer's replies keep on this port, if it keeps one.
+    std::optional<int> pacedRate() const;
 };
 
 }  // namespace korrin::vp

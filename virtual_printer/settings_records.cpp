@@ -160,37 +160,10 @@ void imitateModel(VirtualPrinter& printer, ModelCode model) {
     printer.settingsRecords().setConfig(recordsConfigFor(model));
 }
 
-SettingsRecordsDevice::SettingsRecordsDevice() : memory_(defaultRecordsMemory()) {}
+SettingsRecordsDevice::SettingsRecordsDevice() : Feature(defaultRecordsMemory()) {}
 
-void SettingsRecordsDevice::setConfig(const RecordsConfig& config) {
-    std::lock_guard lock(mutex_);
-    config_ = config;
+void SettingsRecordsDevice::configReplaced() {
     silent_ = false;
-}
-
-RecordsConfig SettingsRecordsDevice::config() const {
-    std::lock_guard lock(mutex_);
-    return config_;
-}
-
-RecordsMemory SettingsRecordsDevice::memory() const {
-    std::lock_guard lock(mutex_);
-    return memory_;
-}
-
-void SettingsRecordsDevice::setMemory(const RecordsMemory& memory) {
-    std::lock_guard lock(mutex_);
-    memory_ = memory;
-}
-
-std::vector<ReceivedRecordCommand> SettingsRecordsDevice::received() const {
-    std::lock_guard lock(mutex_);
-    return received_;
-}
-
-void SettingsRecordsDevice::clearReceived() {
-    std::lock_guard lock(mutex_);
-    received_.clear();
 }
 
 std::vector<CommandRule> SettingsRecordsDevice::commandRules() {
@@ -222,24 +195,15 @@ std::vector<CommandRule> SettingsRecordsDevice::commandRules() {
     return rules;
 }
 
+// From silentFrom on, a command is noted but neither answered nor kept.
 void SettingsRecordsDevice::addRule(std::vector<CommandRule>& rules, RecordCommand name,
                                     std::span<const std::uint8_t> prefix, std::size_t length,
-                                    std::function<Bytes(const Bytes&)> action) {
+                                    Action action) {
     rules.push_back(
-        {Bytes(prefix.begin(), prefix.end()), length,
-         [this, name, action = std::move(action)](const Bytes& command, const PrinterConfig&) {
-             return respond(name, command, action);
-         }});
-}
-
-Bytes SettingsRecordsDevice::respond(RecordCommand name, const Bytes& command,
-                                     const std::function<Bytes(const Bytes&)>& action) {
-    std::lock_guard lock(mutex_);
-    received_.push_back({name, command});
-    if (config_.silentFrom == name) {
-        silent_ = true;
-    }
-    return silent_ ? Bytes{} : action(command);
+        rule(name, prefix, length, [this, name, action = std::move(action)](const Bytes& command) {
+            silent_ = silent_ || config_.silentFrom == name;
+            return silent_ ? Bytes{} : action(command);
+        }));
 }
 
 void SettingsRecordsDevice::addValueRecordRules(std::vector<CommandRule>& rules,
@@ -270,15 +234,15 @@ void SettingsRecordsDevice::addValueRecordRules(std::vector<CommandRule>& rules,
 std::span<std::uint8_t> SettingsRecordsDevice::valuesOf(Record record) {
     switch (record) {
         case Record::Serial:
-            return memory_.serial;
+            return state_.serial;
         case Record::Printer:
-            return memory_.printer;
+            return state_.printer;
         case Record::Width:
-            return memory_.width;
+            return state_.width;
         case Record::Korea:
-            return memory_.korea;
+            return state_.korea;
         case Record::Option2:
-            return memory_.option2;
+            return state_.option2;
         case Record::Ethernet:
         case Record::ExtendedBlock:
             break;
@@ -291,7 +255,7 @@ Bytes SettingsRecordsDevice::selectReply() const {
 }
 
 Bytes SettingsRecordsDevice::ethernetReply() const {
-    Bytes reply(memory_.ethernet.begin(), memory_.ethernet.end());
+    Bytes reply(state_.ethernet.begin(), state_.ethernet.end());
     reply.push_back(kRecordReplyEnd);
     return cutTo(std::move(reply), *config_.ethernetReplyLength, kRecordReplyEnd);
 }
@@ -299,7 +263,7 @@ Bytes SettingsRecordsDevice::ethernetReply() const {
 Bytes SettingsRecordsDevice::ethernetAddressReply() const {
     namespace layout = ethernet_layout;
     Bytes reply{layout::kSeparator};
-    const auto field = memory_.ethernet.begin() + layout::kInterfaceField;
+    const auto field = state_.ethernet.begin() + layout::kInterfaceField;
     reply.insert(reply.end(), field, field + layout::kInterfaceFieldSize);
     reply.push_back(0);
     return cutTo(std::move(reply), config_.ethernetAddressReplyLength, 0);
@@ -307,19 +271,19 @@ Bytes SettingsRecordsDevice::ethernetAddressReply() const {
 
 Bytes SettingsRecordsDevice::storeEthernetWrite(const Bytes& command) {
     std::copy_n(command.begin() + static_cast<std::ptrdiff_t>(kEthernetWritePrefix.size()),
-                memory_.ethernet.size(), memory_.ethernet.begin());
+                state_.ethernet.size(), state_.ethernet.begin());
     return {};
 }
 
 Bytes SettingsRecordsDevice::extendedBlockReply() const {
-    Bytes reply(memory_.extendedBlock.begin(), memory_.extendedBlock.end());
+    Bytes reply(state_.extendedBlock.begin(), state_.extendedBlock.end());
     std::copy(extended_block::kReadRequest.end() - 2, extended_block::kReadRequest.end(),
               reply.begin() + extended_block::kHeaderLength - 2);  // the letters "QG"
     return cutTo(std::move(reply), config_.extendedReplyLength, 0);
 }
 
 Bytes SettingsRecordsDevice::storeExtendedBlockWrite(const Bytes& command) {
-    std::copy_n(command.begin(), memory_.extendedBlock.size(), memory_.extendedBlock.begin());
+    std::copy_n(command.begin(), state_.extendedBlock.size(), state_.extendedBlock.begin());
     return {};
 }
 

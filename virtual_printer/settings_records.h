@@ -6,14 +6,13 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "settings/records/record_layouts.h"
 #include "settings/records/stored_settings.h"
-#include "virtual_printer/command_rule.h"
+#include "virtual_printer/feature.h"
 #include "virtual_printer/virtual_printer.h"
 
 namespace korrin::vp {
@@ -37,11 +36,7 @@ enum class RecordCommand {
     ExtendedBlockWrite,
 };
 
-struct ReceivedRecordCommand {
-    RecordCommand command;
-    Bytes bytes;
-    bool operator==(const ReceivedRecordCommand&) const = default;
-};
+using ReceivedRecordCommand = ReceivedCommand<RecordCommand>;
 
 // The whole "#ETHERNET0R" reply: the record and an end byte.
 inline constexpr int kEthernetReplyLength = static_cast<int>(ethernet_layout::kPayloadLength) + 1;
@@ -90,35 +85,20 @@ inline constexpr std::uint8_t kRecordReplyEnd = 0x0D;
 std::string modelReplyFor(ModelCode model);
 RecordsConfig recordsConfigFor(ModelCode model);
 
-// The printer's record commands, state and memory. Thread-safe: the printer's links call in
-// while tests configure and inspect it.
-class SettingsRecordsDevice final : public PrinterFeature {
+// The printer's record commands, their configuration and the memory they read and write.
+class SettingsRecordsDevice final : public Feature<RecordsConfig, RecordsMemory, RecordCommand> {
 public:
     SettingsRecordsDevice();
-
-    void setConfig(const RecordsConfig& config);  // also ends a silence that silentFrom began
-    RecordsConfig config() const;
-    RecordsMemory memory() const;
-    void setMemory(const RecordsMemory& memory);
-    // Every record command received, in order.
-    std::vector<ReceivedRecordCommand> received() const;
-    void clearReceived();
 
     // The commands this printer understands with its current configuration.
     std::vector<CommandRule> commandRules() override;
 
 private:
-    mutable std::mutex mutex_;
-    RecordsConfig config_;
-    RecordsMemory memory_;
-    std::vector<ReceivedRecordCommand> received_;
     bool silent_ = false;
 
+    void configReplaced() override;  // also ends a silence that silentFrom began
     void addRule(std::vector<CommandRule>& rules, RecordCommand name,
-                 std::span<const std::uint8_t> prefix, std::size_t length,
-                 std::function<Bytes(const Bytes&)> action);
-    Bytes respond(RecordCommand name, const Bytes& command,
-                  const std::function<Bytes(const Bytes&)>& action);
+                 std::span<const std::uint8_t> prefix, std::size_t length, Action action);
     void addValueRecordRules(std::vector<CommandRule>& rules, const RecordsConfig& config,
                              const RecordLayout& layout, RecordCommand read, RecordCommand write);
     std::span<std::uint8_t> valuesOf(Record record);

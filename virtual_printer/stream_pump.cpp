@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "virtual_printer/line_pace.h"
+
 namespace korrin::vp {
 namespace {
 
@@ -65,8 +67,8 @@ void throwSystemError(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-StreamPump::StreamPump(VirtualPrinter& printer, int fd)
-    : printer_(printer), fd_(fd), wake_(::eventfd(0, EFD_CLOEXEC)) {
+StreamPump::StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate)
+    : printer_(printer), fd_(fd), lineRate_(std::move(lineRate)), wake_(::eventfd(0, EFD_CLOEXEC)) {
     if (wake_ < 0) {
         throwSystemError("eventfd");
     }
@@ -81,7 +83,11 @@ StreamPump::~StreamPump() {
 
 void StreamPump::send(const Bytes& bytes) {
     printer_.record(Direction::FromPrinter, bytes);
-    writeAll(fd_, bytes);
+    if (const std::optional<int> rate = lineRate_ ? lineRate_() : std::nullopt) {
+        writePaced(fd_, bytes, *rate, wake_);
+    } else {
+        writeAll(fd_, bytes);
+    }
 }
 
 void StreamPump::serve() {

@@ -15,17 +15,21 @@ namespace korrin::vp {
 // caller's; the pump stops when destroyed, or by itself when the descriptor reports end of stream.
 class StreamPump {
 public:
-    StreamPump(VirtualPrinter& printer, int fd);
+    // The rate at which the pump's writes are paced, in bits per second; nullopt: unpaced.
+    using LineRate = std::function<std::optional<int>()>;
+
+    StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate = {});
     ~StreamPump();
     StreamPump(const StreamPump&) = delete;
     StreamPump& operator=(const StreamPump&) = delete;
 
-    // Writes bytes now, noting them in the transcript.
+    // Writes bytes now (at the line's pace, if any), noting them in the transcript.
     void send(const Bytes& bytes);
 
 private:
     VirtualPrinter& printer_;
     int fd_;
+    LineRate lineRate_;
     int wake_;
     std::thread thread_;
 

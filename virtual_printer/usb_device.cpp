@@ -75,7 +75,7 @@ void VirtualUsbPrinter::replug() {
     if (endpoint_ != nullptr) {
         return;
     }
-    auto endpoint = std::make_unique<PtyEndpoint>(*printer_);
+    auto endpoint = std::make_unique<PtyEndpoint>(*printer_, TerminalUse::UsbNode);
     const std::string terminalPath = endpoint->terminalPath();
     endpoint_ = &printer_->attach(std::move(endpoint));
     createEntries(terminalPath);

@@ -12,6 +12,7 @@
 #include "virtual_printer/bluetooth_device.h"
 #include "virtual_printer/capture_device.h"
 #include "virtual_printer/command_rule.h"
+#include "virtual_printer/malformed_reply.h"
 #include "virtual_printer/pty_endpoint.h"
 #include "virtual_printer/settings_records.h"
 
@@ -25,10 +26,6 @@ Bytes bytesOf(std::string_view text) {
 template <std::size_t N>
 Bytes bytesOf(const std::array<std::uint8_t, N>& array) {
     return Bytes(array.begin(), array.end());
-}
-
-bool startsWith(const Bytes& bytes, const Bytes& prefix) {
-    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
 // True when bytes could still grow into prefix (or already contain it).
@@ -100,7 +97,7 @@ VirtualPrinter::~VirtualPrinter() {
 }
 
 std::string VirtualPrinter::serveSerial() {
-    auto endpoint = std::make_unique<PtyEndpoint>(*this);
+    auto endpoint = std::make_unique<PtyEndpoint>(*this, TerminalUse::Port);
     std::string path = endpoint->terminalPath();
     attach(std::move(endpoint));
     return path;
@@ -200,7 +197,9 @@ std::vector<Bytes> VirtualPrinter::handle(const Bytes& incoming) {
                                 pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
             pending_.erase(pending_.begin(),
                            pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
-            if (Bytes reply = complete->reply(command, config); !reply.empty()) {
+            if (Bytes reply =
+                    asConfigured(config.malformed, command, complete->reply(command, config));
+                !reply.empty()) {
                 replies.push_back(std::move(reply));
             }
             continue;

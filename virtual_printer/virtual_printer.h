@@ -28,6 +28,29 @@ struct ReplyTiming {
     int pieceGapMs = 0;
 };
 
+enum class Malformation {
+    None,
+    Short,    // the reply without its last byte (a one-byte reply goes out as nothing)
+    Long,     // the reply and one byte more
+    Garbage,  // as many bytes as the reply, every one of them different from the reply's
+};
+
+// Replies that come wrong, for testing parsers and waits. Only replies to commands: what the
+// printer sends unasked (capture data, status reports) stays as it is.
+struct MalformedReplies {
+    Malformation kind = Malformation::None;
+    // The leading bytes of the commands whose replies come wrong; empty: every reply.
+    std::vector<Bytes> commands;
+};
+
+// Replies on the pseudo-terminals of serial and parallel ports go out no faster than a serial
+// line carries them: ten bits a byte (start bit, eight data bits, stop bit).
+struct LinePacing {
+    bool enabled = false;
+    // Bits per second; nullopt: the rate Korrin set on the terminal side.
+    std::optional<int> baudRate;
+};
+
 struct PrinterConfig {
     // Reply to the identity query; nullopt ignores the query.
     std::optional<std::string> identityReply = std::string("PX207 V123");
@@ -37,6 +60,8 @@ struct PrinterConfig {
     // Sent when asked to report every status change (GS "a" 255); nullopt sends nothing.
     std::optional<Bytes> statusReport;
     ReplyTiming timing;
+    MalformedReplies malformed;
+    LinePacing pacing;
 };
 
 // What the direct-command family answers to the identity query.

@@ -40,6 +40,11 @@ Bytes escBt(std::string_view rest) {
     return bytes;
 }
 
+// The printer's note of an ESC "b" "t" command it received.
+vp::BluetoothDevice::Received interfaceCommand(Bytes bytes) {
+    return {vp::BluetoothCommand::Interface, std::move(bytes)};
+}
+
 // --- Commands --------------------------------------------------------------------------------
 
 TEST(BluetoothCommandBytes, EveryCommandOfTheTable) {
@@ -202,7 +207,8 @@ protected:
     }
     std::size_t receivedCount(const Bytes& command) {
         const auto received = bluetooth().received();
-        return static_cast<std::size_t>(std::count(received.begin(), received.end(), command));
+        return static_cast<std::size_t>(
+            std::count(received.begin(), received.end(), interfaceCommand(command)));
     }
 
     std::unique_ptr<vp::VirtualPrinter> serialPrinter;
@@ -224,9 +230,9 @@ TEST_P(BluetoothExchange, ReadsAddressDiscoverableModeAndName) {
     EXPECT_EQ(information->address, "00:1A:2B:3C:4D:5E");
     EXPECT_TRUE(information->discoverable);
     EXPECT_EQ(information->name, "Korrin BT");
-    EXPECT_EQ(bluetooth().received(),
-              (std::vector<Bytes>{bytesOf(kAddressQuery), bytesOf(kDiscoverableQuery),
-                                  bytesOf(kNameQuery)}));
+    EXPECT_EQ(bluetooth().received(), (std::vector{interfaceCommand(bytesOf(kAddressQuery)),
+                                                   interfaceCommand(bytesOf(kDiscoverableQuery)),
+                                                   interfaceCommand(bytesOf(kNameQuery))}));
 }
 
 TEST_P(BluetoothExchange, SavedSettingsAreReadBack) {
@@ -253,7 +259,7 @@ TEST_P(BluetoothExchange, SavedSettingsAreReadBack) {
     expected.iosAutoConnection = true;
     expected.bleOn = true;
     expected.bleName = *toCodePage("BLE 이름", CodePage::Cp949);
-    EXPECT_EQ(bluetooth().settings(), expected);
+    EXPECT_EQ(bluetooth().state(), expected);
 
     const auto information = readBluetoothInformation(*link, CodePage::Cp949);
     ASSERT_TRUE(information);
@@ -268,7 +274,7 @@ TEST_P(BluetoothExchange, SwitchesAreStored) {
         [](Link& link) { switchIosAutoConnection(link, true); },
         [](Link& link) { savePairingMode(link, PairingMode::NumericComparison); },
     });
-    vp::BluetoothSettings settings = bluetooth().settings();
+    vp::BluetoothSettings settings = bluetooth().state();
     EXPECT_TRUE(settings.bleOn);
     EXPECT_TRUE(settings.iosAutoConnection);
     EXPECT_EQ(settings.pairingMode, 'Y');
@@ -278,7 +284,7 @@ TEST_P(BluetoothExchange, SwitchesAreStored) {
         [](Link& link) { saveDiscoverableMode(link, false); },
         [](Link& link) { saveDiscoverableMode(link, true); },
     });
-    settings = bluetooth().settings();
+    settings = bluetooth().state();
     EXPECT_FALSE(settings.bleOn);
     EXPECT_FALSE(settings.iosAutoConnection);
     EXPECT_TRUE(settings.discoverable);
@@ -288,11 +294,13 @@ TEST_P(BluetoothExchange, DirectCommandPrinterSwitchesBleWithTheMakerTagCommand)
     link->setFamily(PrinterFamily::DirectCommand);
     switchBle(*link, true);
     ASSERT_TRUE(receivedCommands(1));
-    EXPECT_EQ(bluetooth().received().back(), bytesOf("\x1B#tarvo\x02\x42\x01"));
-    EXPECT_TRUE(bluetooth().settings().bleOn);
+    EXPECT_EQ(bluetooth().received().back(),
+              (vp::BluetoothDevice::Received{vp::BluetoothCommand::DirectBle,
+                                             bytesOf("\x1B#tarvo\x02\x42\x01")}));
+    EXPECT_TRUE(bluetooth().state().bleOn);
     switchBle(*link, false);
     ASSERT_TRUE(receivedCommands(2));
-    EXPECT_FALSE(bluetooth().settings().bleOn);
+    EXPECT_FALSE(bluetooth().state().bleOn);
 }
 
 TEST_P(BluetoothExchange, AddressIsAskedAgainUntilItComesWhole) {
@@ -356,7 +364,7 @@ TEST_P(BluetoothExchange, TextsAreCheckedBeforeAnythingIsSent) {
         }
         EXPECT_EQ(bluetooth().received().size(), sent) << c.text;
     }
-    EXPECT_EQ(bluetooth().settings().pin, "12345678");
+    EXPECT_EQ(bluetooth().state().pin, "12345678");
 }
 
 // Serial shows the reopening: every Open shakes hands with the printer again.
@@ -424,7 +432,7 @@ TEST(BluetoothOverEthernet, NothingIsSentAndReadsFailAfterTheBound) {
     EXPECT_EQ(printer.received(), afterOpen);
     EXPECT_TRUE(printer.bluetooth().received().empty());
     EXPECT_FALSE(contains(printer.received(), bytesOf(kBluetoothCommandPrefix)));
-    EXPECT_EQ(printer.bluetooth().settings(), vp::BluetoothSettings{});
+    EXPECT_EQ(printer.bluetooth().state(), vp::BluetoothSettings{});
     link->Close();
 }
 

@@ -381,7 +381,7 @@ TEST_F(UsbCapture, CapturesWhatAnApplicationPrintsBetweenTheSteps) {
             EXPECT_EQ(CheckEnd(*link).outcome, CaptureOutcome::CommandSent);
             captured = concat({captured, bytesOf(kCheckEndMarker)});
         }
-        ASSERT_TRUE(waitUntil([&] { return capture.captured() == captured; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return capture.state().captured == captured; }, 3000));
 
         const CaptureResult result = DisableCaptureAndReceive(*link, model);
         EXPECT_EQ(result.outcome, CaptureOutcome::Complete);
@@ -437,7 +437,7 @@ TEST(SerialCapture, SendsTheCommandsAndReceivesNothing) {
     EXPECT_EQ(result.outcome, CaptureOutcome::CommandSent);
     EXPECT_FALSE(result.statedLength.has_value());
     EXPECT_TRUE(result.data.empty());
-    EXPECT_EQ(printer.capture().captured(), bytesOf(kCheckEndMarker));
+    EXPECT_EQ(printer.capture().state().captured, bytesOf(kCheckEndMarker));
 }
 
 }  // namespace

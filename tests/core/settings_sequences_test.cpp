@@ -168,7 +168,7 @@ TEST_F(RecordsOverSerial, ReadKeepsTheValuesOfEveryRecord) {
     StoredSettings settings;
     StoredSettings asRead;
     ASSERT_TRUE(read(settings, asRead, true).completed());
-    const vp::RecordsMemory memory = records().memory();
+    const vp::RecordsMemory memory = records().state();
     EXPECT_EQ(settings.baudIndex, memory.serial[0]);
     EXPECT_EQ(settings.stopBits, memory.serial[4]);
     EXPECT_EQ(settings.density, memory.printer[0]);
@@ -233,7 +233,7 @@ TEST_F(RecordsOverSerial, UnchangedSaveSendsOnlyTheSelectionAndTheEthernetRecord
     ASSERT_TRUE(write(settings, asRead, true).completed());
     EXPECT_EQ(commandsReceived(),
               (std::vector<C>{C::SelectAndAskModelId, C::EthernetAddressRead, C::EthernetWrite}));
-    EXPECT_EQ(records().memory(), vp::defaultRecordsMemory());
+    EXPECT_EQ(records().state(), vp::defaultRecordsMemory());
 }
 
 TEST_F(RecordsOverSerial, KoreaRecordOnlyForAKoreanInterface) {
@@ -267,7 +267,7 @@ TEST_F(RecordsOverSerial, PrinterWriteCarriesTheValuesItsReplyAnnounced) {
         SCOPED_TRACE(c.replyLength);
         imitate(ModelCode::K520,
                 [&](RecordsConfig& config) { config.printerReplyLength = c.replyLength; });
-        records().setMemory(vp::defaultRecordsMemory());
+        records().setState(vp::defaultRecordsMemory());
         StoredSettings settings;
         StoredSettings asRead;
         ASSERT_TRUE(read(settings, asRead, false).completed());

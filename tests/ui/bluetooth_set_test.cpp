@@ -308,7 +308,7 @@ TEST_F(BluetoothSetControls, EditingAndChoosingEnableTheirSaveButtons) {
     EXPECT_TRUE(window.enabled("1159"));
     window.click("1159");
     EXPECT_FALSE(window.enabled("1159"));
-    EXPECT_TRUE(waitUntil([&] { return !printer.bluetooth().settings().discoverable; }));
+    EXPECT_TRUE(waitUntil([&] { return !printer.bluetooth().state().discoverable; }));
 }
 
 TEST_F(BluetoothSetControls, NameEditTakesAtMostEighteenCharacters) {
@@ -405,7 +405,7 @@ TEST_P(BluetoothSetOverLink, ChangesAreStoredAndReadBack) {
     expected.iosAutoConnection = true;
     expected.bleOn = true;
     expected.bleName = *toCodePage("BLE 프린터", CodePage::Cp949);
-    ASSERT_TRUE(waitUntil([&] { return printer.bluetooth().settings() == expected; }));
+    ASSERT_TRUE(waitUntil([&] { return printer.bluetooth().state() == expected; }));
 
     // A new window reads the changes back.
     window.click("1");

@@ -385,7 +385,7 @@ TEST_P(CapturePageEndToEnd, SavesWhatAnApplicationPrintedBetweenTheSteps) {
         page.runStep("1435");
         captured = concat({captured, Bytes(kCheckEndMarker.begin(), kCheckEndMarker.end())});
     }
-    ASSERT_TRUE(waitUntil([&] { return printer.capture.captured() == captured; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return printer.capture.state().captured == captured; }, 3000));
     page.runStep("1436");
     page.expectMessage(QStringLiteral("Data Capture"), QStringLiteral("Data capture is complete."));
     EXPECT_EQ(page.control<QLabel>("1441")->text(), QString::number(captured.size()));
