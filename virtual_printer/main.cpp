@@ -3,6 +3,7 @@
 // korrin-virtual-printer: imitates a receipt printer so Korrin can be tried without hardware.
 #include <signal.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -14,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "connection/serial_parameters.h"
+#include "models/printer_models.h"
 #include "virtual_printer/settings_records.h"
 #include "virtual_printer/tcp_endpoint.h"
 #include "virtual_printer/usb_device.h"
@@ -21,6 +24,8 @@
 
 namespace {
 
+using korrin::kComPortCount;
+using korrin::kLptPortCount;
 using korrin::ModelCode;
 using korrin::vp::HandshakeBehaviour;
 
@@ -48,8 +53,6 @@ Once every link is served it prints, one a line, the variables that point Korrin
 address to enter for Ethernet (IP=127.0.0.2), then closes its standard output.
 )";
 
-constexpr int kComPortCount = 49;
-constexpr int kLptPortCount = 3;
 constexpr int kMaxMilliseconds = 60000;
 constexpr int kMaxPieces = 1000;
 // A USB printer Korrin accepts: vendor 0525, a product of a700-a70f.
@@ -108,11 +111,6 @@ constexpr Named<HandshakeBehaviour> kHandshakes[] = {
     {"silent", HandshakeBehaviour::Silent},
 };
 
-constexpr Named<ModelCode> kModels[] = {
-    {"K70", ModelCode::K70},     {"K520", ModelCode::K520},       {"K310", ModelCode::K310},
-    {"QR880", ModelCode::QR880}, {"Generic", ModelCode::Generic}, {"PX207", ModelCode::PX207},
-};
-
 template <typename Value, std::size_t Count>
 bool storeNamed(std::string_view text, const Named<Value> (&table)[Count], Value& target) {
     for (const auto& entry : table) {
@@ -122,6 +120,17 @@ bool storeNamed(std::string_view text, const Named<Value> (&table)[Count], Value
         }
     }
     return false;
+}
+
+bool storeModel(std::string_view text, std::optional<ModelCode>& target) {
+    const auto* row =
+        std::find_if(korrin::kPrinterModels.begin(), korrin::kPrinterModels.end(),
+                     [text](const korrin::PrinterModel& model) { return model.name == text; });
+    if (row == korrin::kPrinterModels.end()) {
+        return false;
+    }
+    target = row->code;
+    return true;
 }
 
 bool setIdentity(Options& options, std::optional<std::string> reply) {
@@ -154,8 +163,7 @@ const std::vector<OptionRule>& optionRules() {
              o.links.tcpAddress = std::string(v);
              return true;
          }},
-        {"--model", true,
-         [](Options& o, std::string_view v) { return storeNamed(v, kModels, o.model.emplace()); }},
+        {"--model", true, [](Options& o, std::string_view v) { return storeModel(v, o.model); }},
         {"--identity", true,
          [](Options& o, std::string_view v) { return setIdentity(o, std::string(v)); }},
         {"--direct-command", false,

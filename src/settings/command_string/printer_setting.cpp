@@ -21,6 +21,7 @@
 #include "app/link_messages.h"
 #include "app/message_box.h"
 #include "app/ui_language.h"
+#include "models/printer_models.h"
 #include "settings/command_string/printer_tab_capture.h"
 #include "settings/command_string/printer_tab_extended_option.h"
 #include "settings/command_string/printer_tab_korean.h"
@@ -153,9 +154,11 @@ void CPrinterSetting::createPages() {
     };
     add(tr("Options Settings"), new CPrinterTabOptions(m_settings));
     add(tr("Serial Settings"), new CPrinterTabSerial(m_settings));
-    if (m_settings.model == ModelCode::PX207) {
+    const RecordSet records = printerModel(m_settings.model).records;
+    if (records.has(Record::ExtendedBlock)) {
         add(tr("Extended Options Settings"), new CPrinterTabExtendedOption(m_settings));
-    } else if (isKorean()) {
+    }
+    if (records.has(Record::Korea) && isKorean()) {
         add(tr("Korean Extension"), new CPrinterTabKorean(m_settings));
     }
     // The capture page edits no setting: it is always last, and saving makes no sense there.
@@ -166,7 +169,9 @@ void CPrinterSetting::createPages() {
 }
 
 QString CPrinterSetting::captureCaption(ModelCode model) {
-    return model == ModelCode::PX207 ? tr("Capture Data", "PX207") : tr("Capture Data");
+    // The short Korean caption is told apart by its translation comment.
+    return printerModel(model).shortCaptureCaption ? tr("Capture Data", "PX207")
+                                                   : tr("Capture Data");
 }
 
 void CPrinterSetting::showSaveButtonFor(int pageIndex) {
