@@ -11,15 +11,16 @@
 namespace korrin::vp {
 namespace {
 
-// The PX207 states the length in four bytes, least significant first; the others in three, most
-// significant first.
-Bytes lengthBytes(std::uint32_t length, ModelCode model) {
-    if (model == ModelCode::PX207) {
-        return {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+// The length as the model's format states it: lengthSize bytes in its byte order.
+Bytes lengthBytes(std::uint32_t length, const CaptureFormat& format) {
+    Bytes bytes;
+    for (std::size_t i = 0; i < format.lengthSize; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
     }
-    return {static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 8),
-            static_cast<std::uint8_t>(length)};
+    if (format.lengthOrder == ByteOrder::BigEndian) {
+        std::reverse(bytes.begin(), bytes.end());
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ void CaptureDevice::stop() {
         return;
     }
     outgoing_.push_back({0, statedLengthBytes()});
-    if (config_.model != ModelCode::PX207) {
+    if (!captureFormatOf(config_.model).requestsData) {
         queueData(kCaptureLengthToDataGapMs);
     }
     wake_.notify_all();
@@ -93,7 +94,7 @@ void CaptureDevice::sendCaptured() {
 Bytes CaptureDevice::statedLengthBytes() const {
     const std::size_t size = config_.data ? config_.data->size() : state_.captured.size();
     return lengthBytes(config_.statedLength.value_or(static_cast<std::uint32_t>(size)),
-                       config_.model);
+                       captureFormatOf(config_.model));
 }
 
 void CaptureDevice::queueData(int firstDelayMs) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 // The printer's side of print data capture: between the start and the stop command it keeps the
-// print data it receives; at the stop it states the length and sends what it kept (the PX207 only
-// after the data request).
+// print data it receives; at the stop it states the length and sends what it kept (straight away
+// or after the data request, as the model's capture format says).
 #pragma once
 
 #include <condition_variable>
@@ -26,8 +26,8 @@ inline constexpr int kCaptureLengthToDataGapMs = 200;
 
 // How the printer ends a capture. By default it states the true length and sends everything.
 struct CaptureConfig {
-    // The PX207 takes its own stop command, states the length in four bytes and sends the data
-    // when asked; the other models take theirs and state it in three.
+    // Its capture format: the stop command it takes, how it states the length, whether it waits
+    // for the data request.
     ModelCode model = ModelCode::PX207;
     bool statesLength = true;
     // The length stated instead of the true one.

@@ -3,6 +3,7 @@
 // korrin-virtual-printer: imitates a receipt printer so Korrin can be tried without hardware.
 #include <signal.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "connection/serial_parameters.h"
+#include "models/printer_models.h"
 #include "virtual_printer/settings_records.h"
 #include "virtual_printer/tcp_endpoint.h"
 #include "virtual_printer/usb_device.h"
@@ -22,6 +25,8 @@
 
 namespace {
 
+using korrin::kComPortCount;
+using korrin::kLptPortCount;
 using korrin::ModelCode;
 using korrin::vp::Bytes;
 using korrin::vp::HandshakeBehaviour;
@@ -59,8 +64,6 @@ Once every link is served it prints, one a line, the variables that point Korrin
 address to enter for Ethernet (IP=127.0.0.2), then closes its standard output.
 )";
 
-constexpr int kComPortCount = 49;
-constexpr int kLptPortCount = 3;
 constexpr int kMaxMilliseconds = 60000;
 constexpr int kMaxPieces = 1000;
 constexpr int kMinBaudRate = 50;
@@ -127,11 +130,6 @@ constexpr Named<Malformation> kMalformations[] = {
     {"garbage", Malformation::Garbage},
 };
 
-constexpr Named<ModelCode> kModels[] = {
-    {"K70", ModelCode::K70},     {"K520", ModelCode::K520},       {"K310", ModelCode::K310},
-    {"QR880", ModelCode::QR880}, {"Generic", ModelCode::Generic}, {"PX207", ModelCode::PX207},
-};
-
 template <typename Value, std::size_t Count>
 bool storeNamed(std::string_view text, const Named<Value> (&table)[Count], Value& target) {
     for (const auto& entry : table) {
@@ -175,6 +173,17 @@ bool setPacing(Options& options, std::string_view rate) {
            storeNumber(rate, kMinBaudRate, kMaxBaudRate, options.config.pacing.baudRate.emplace());
 }
 
+bool storeModel(std::string_view text, std::optional<ModelCode>& target) {
+    const auto* row =
+        std::find_if(korrin::kPrinterModels.begin(), korrin::kPrinterModels.end(),
+                     [text](const korrin::PrinterModel& model) { return model.name == text; });
+    if (row == korrin::kPrinterModels.end()) {
+        return false;
+    }
+    target = row->code;
+    return true;
+}
+
 bool setIdentity(Options& options, std::optional<std::string> reply) {
     options.config.identityReply = std::move(reply);
     options.identityGiven = true;
@@ -212,7 +221,7 @@ const std::vector<OptionRule>& optionRules() {
              return true;
          }},
         {"--model", OptionValue::Required,
-         [](Options& o, std::string_view v) { return storeNamed(v, kModels, o.model.emplace()); }},
+         [](Options& o, std::string_view v) { return storeModel(v, o.model); }},
         {"--identity", OptionValue::Required,
          [](Options& o, std::string_view v) { return setIdentity(o, std::string(v)); }},
         {"--direct-command", OptionValue::None,

@@ -3,35 +3,11 @@
 #include "virtual_printer/settings_records.h"
 
 #include <algorithm>
-#include <string_view>
+
+#include "models/printer_models.h"
 
 namespace korrin::vp {
 namespace {
-
-struct ModelProfile {
-    ModelCode model;
-    std::string_view reply;
-    std::uint8_t modelId;
-    int printerReplyLength;
-    std::optional<int> option2ReplyLength;
-    bool widthPresent;
-    std::optional<int> ethernetReplyLength;
-    bool extendedBlock;
-};
-
-constexpr std::array<ModelProfile, 6> kModelProfiles{{
-    {ModelCode::K70, "K70 V102", 0x20, 8, std::nullopt, true, std::nullopt, false},
-    {ModelCode::Generic, "ZN-KL V100", 0x21, 9, 10, true, std::nullopt, false},
-    {ModelCode::K520, "K520 V300", 0x22, 10, 11, true, kEthernetReplyLength, false},
-    {ModelCode::K310, "K310 V200", 0x23, 10, 10, true, std::nullopt, false},
-    {ModelCode::QR880, "QR880HAN V510", 0x24, 10, 11, true, kEthernetReplyLength, false},
-    {ModelCode::PX207, "PX207 V123", 0x25, 10, std::nullopt, false, kEthernetReplyLength, true},
-}};
-
-const ModelProfile& profileOf(ModelCode model) {
-    return *std::find_if(kModelProfiles.begin(), kModelProfiles.end(),
-                         [model](const ModelProfile& profile) { return profile.model == model; });
-}
 
 struct ValueRecord {
     const RecordLayout* layout;
@@ -138,18 +114,21 @@ RecordsMemory defaultRecordsMemory() {
 }
 
 std::string modelReplyFor(ModelCode model) {
-    return std::string(profileOf(model).reply);
+    return std::string(printerModel(model).sample.modelReply);
 }
 
+// The sample printer of the model's row. It answers the SERIAL and KOREA reads on every model.
 RecordsConfig recordsConfigFor(ModelCode model) {
-    const ModelProfile& profile = profileOf(model);
+    const PrinterModel& row = printerModel(model);
+    const SamplePrinter& sample = row.sample;
     RecordsConfig config;
-    config.printerReplyLength = profile.printerReplyLength;
-    config.option2ReplyLength = profile.option2ReplyLength;
-    config.widthPresent = profile.widthPresent;
-    config.ethernetReplyLength = profile.ethernetReplyLength;
-    config.extendedBlock = profile.extendedBlock;
-    config.modelId = profile.modelId;
+    config.printerReplyLength = sample.printerReplyLength;
+    config.option2ReplyLength = sample.option2ReplyLength;
+    config.widthPresent = row.records.has(Record::Width);
+    config.ethernetReplyLength =
+        sample.ethernetInterface ? std::optional<int>(kEthernetReplyLength) : std::nullopt;
+    config.extendedBlock = row.records.has(Record::ExtendedBlock);
+    config.modelId = sample.modelId;
     return config;
 }
 

@@ -17,10 +17,12 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "app/about_dlg.h"
 #include "bluetooth/bluetooth_set.h"
 #include "connection/serial_device.h"
+#include "connection/serial_parameters.h"
 #include "settings/command_string/printer_setting.h"
 #include "widget_kit/controls/ce_button_st.h"
 #include "widget_kit/controls/icons.h"
@@ -34,8 +36,6 @@ namespace korrin {
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr int kComPortCount = 49;
-constexpr int kLptPortCount = 3;
 const QColor kInterfaceCaptionColor(16, 140, 231);
 constexpr IpAddressEdit::Octets kInitialPrinterAddress{192, 168, 0, 192};
 
@@ -80,43 +80,31 @@ struct ParameterList {
     bool carriesEntryNumber;
 };
 
+QStringList entryList(std::span<const char* const> entries) {
+    QStringList list;
+    for (const char* entry : entries) {
+        list << QString::fromLatin1(entry);
+    }
+    return list;
+}
+
 const std::vector<ParameterList>& parameterLists() {
     static const std::vector<ParameterList> lists{
-        {"1016",
-         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "BaudRate : "),
-         "1007",
-         {"9600", "19200", "38400", "115200", "57600", "4800"},
-         &RememberedSelections::baudRateIndex,
-         &ConnectionSettings::baudRate,
-         true},
-        {"1018",
-         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Data Bits : "),
-         "1009",
-         {"8", "7"},
-         &RememberedSelections::dataBitsIndex,
-         &ConnectionSettings::dataBitsIndex,
-         false},
-        {"1017",
-         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Parity : "),
-         "1008",
-         {"NONE", "ODD", "EVEN"},
-         &RememberedSelections::parityIndex,
-         &ConnectionSettings::parityIndex,
-         false},
-        {"1019",
-         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Stop Bits : "),
-         "1010",
-         {"1", "2"},
-         &RememberedSelections::stopBitsIndex,
-         &ConnectionSettings::stopBitsIndex,
-         false},
-        {"1021",
-         QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Flow Control : "),
-         "1022",
-         {"DTR/DSR", "Xon/Xoff"},
-         &RememberedSelections::flowControlIndex,
-         &ConnectionSettings::flowControlIndex,
-         false},
+        {"1016", QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "BaudRate : "), "1007",
+         entryList(kCommonBaudRateEntries), &RememberedSelections::baudRateIndex,
+         &ConnectionSettings::baudRate, true},
+        {"1018", QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Data Bits : "), "1009",
+         entryList(kDataBitsEntries), &RememberedSelections::dataBitsIndex,
+         &ConnectionSettings::dataBitsIndex, false},
+        {"1017", QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Parity : "), "1008",
+         entryList(kParityEntries), &RememberedSelections::parityIndex,
+         &ConnectionSettings::parityIndex, false},
+        {"1019", QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Stop Bits : "), "1010",
+         entryList(kStopBitsEntries), &RememberedSelections::stopBitsIndex,
+         &ConnectionSettings::stopBitsIndex, false},
+        {"1021", QT_TRANSLATE_NOOP("korrin::CVelcorDlg", "Flow Control : "), "1022",
+         entryList(kFlowControlEntries), &RememberedSelections::flowControlIndex,
+         &ConnectionSettings::flowControlIndex, false},
     };
     return lists;
 }

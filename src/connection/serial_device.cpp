@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "connection/serial_parameters.h"
+
 namespace korrin {
 namespace {
 
@@ -19,10 +21,8 @@ struct SerialDeviceRange {
 constexpr std::array<SerialDeviceRange, 3> kSerialDeviceRanges{{
     {1, 16, "/dev/ttyS"},
     {17, 32, "/dev/ttyUSB"},
-    {33, 49, "/dev/ttyACM"},
+    {33, kComPortCount, "/dev/ttyACM"},
 }};
-
-constexpr int kLastParallelPort = 3;
 
 // The number n of "<prefix>n" within 1..lastPort; nullopt for any other text.
 std::optional<int> portNumber(std::string_view portText, std::string_view prefix, int lastPort) {
@@ -51,7 +51,7 @@ std::optional<std::string> overrideFor(std::string_view variablePrefix, int numb
 }  // namespace
 
 std::optional<std::string> serialDeviceFor(std::string_view portText) {
-    const auto number = portNumber(portText, "COM", kSerialDeviceRanges.back().lastPort);
+    const auto number = portNumber(portText, "COM", kComPortCount);
     if (!number) {
         return std::nullopt;
     }
@@ -67,7 +67,7 @@ std::optional<std::string> serialDeviceFor(std::string_view portText) {
 }
 
 std::optional<std::string> parallelDeviceFor(std::string_view portText) {
-    const auto number = portNumber(portText, "LPT", kLastParallelPort);
+    const auto number = portNumber(portText, "LPT", kLptPortCount);
     if (!number) {
         return std::nullopt;
     }

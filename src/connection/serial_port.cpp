@@ -17,27 +17,39 @@
 
 #include "connection/descriptor_io.h"
 #include "connection/serial_device.h"
+#include "connection/serial_parameters.h"
 
 namespace korrin {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct BaudRate {
-    int value;
-    speed_t speed;
-};
-
-constexpr std::array<BaudRate, 8> kBaudRates{{
-    {1200, B1200},
-    {2400, B2400},
-    {4800, B4800},
-    {9600, B9600},
-    {19200, B19200},
-    {38400, B38400},
-    {57600, B57600},
-    {115200, B115200},
-}};
+// The termios speed of a rate; B0 for a rate the link does not run at.
+constexpr speed_t termiosSpeed(std::uint32_t bitsPerSecond) {
+    switch (bitsPerSecond) {
+        case 1200:
+            return B1200;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        default:
+            return B0;
+    }
+}
+static_assert(std::all_of(kBaudRates.begin(), kBaudRates.end(), [](const BaudRate& rate) {
+    return termiosSpeed(rate.bitsPerSecond) != B0;
+}));
 
 constexpr int kWriteChunkSize = 64;
 constexpr unsigned char kXon = 0x11;
@@ -105,8 +117,9 @@ void applyFlowControl(termios& options, int flowControlIndex) {
 }  // namespace
 
 bool isSupportedBaudRate(int baudRate) {
-    return std::any_of(kBaudRates.begin(), kBaudRates.end(),
-                       [baudRate](const BaudRate& rate) { return rate.value == baudRate; });
+    return std::any_of(kBaudRates.begin(), kBaudRates.end(), [baudRate](const BaudRate& rate) {
+        return static_cast<int>(rate.bitsPerSecond) == baudRate;
+    });
 }
 
 CSerialPort::CSerialPort(ConnectionSettings settings) : settings_(std::move(settings)) {}
@@ -153,11 +166,8 @@ int CSerialPort::openDevice() {
 }
 
 int CSerialPort::configure() {
-    const auto rate = std::find_if(kBaudRates.begin(), kBaudRates.end(), [this](const BaudRate& r) {
-        return r.value == settings_.baudRate;
-    });
     termios options{};
-    if (rate == kBaudRates.end()) {
+    if (!isSupportedBaudRate(settings_.baudRate)) {
         setLastError("Unsupported baud rate: " + std::to_string(settings_.baudRate));
         return -1;
     }
@@ -169,8 +179,9 @@ int CSerialPort::configure() {
     options.c_cflag |= CLOCAL | CREAD;
     options.c_cc[VMIN] = 0;
     options.c_cc[VTIME] = 0;
-    ::cfsetispeed(&options, rate->speed);
-    ::cfsetospeed(&options, rate->speed);
+    const speed_t speed = termiosSpeed(static_cast<std::uint32_t>(settings_.baudRate));
+    ::cfsetispeed(&options, speed);
+    ::cfsetospeed(&options, speed);
     if (!applyParity(options, settings_.parityIndex) ||
         !applyDataBits(options, settings_.dataBitsIndex) ||
         !applyStopBits(options, settings_.stopBitsIndex)) {

@@ -12,7 +12,6 @@
 
 #include "connection/link.h"
 #include "connection/printer_queries.h"
-#include "connection/process_state.h"
 #include "link_test_support.h"
 #include "virtual_printer/virtual_printer.h"
 
@@ -43,11 +42,9 @@ protected:
     vp::VirtualPrinter printer;
     ScopedEnvironment com7{"KORRIN_COM7", printer.serveSerial()};
 
-    void SetUp() override { DirectCommandPrinter = 1; }
-    void TearDown() override { DirectCommandPrinter = 0; }
-
     std::unique_ptr<Link> openedLink(int baudRate = 38400) {
-        auto link = makeLink(ConnectionKind::Serial, {"COM7", baudRate, 0, 0, 0, 0});
+        auto link = makeLink(ConnectionKind::Serial, {"COM7", baudRate, 0, 0, 0, 0},
+                             PrinterFamily::DirectCommand);
         EXPECT_EQ(link->Open(), 0);
         return link;
     }
@@ -57,7 +54,7 @@ protected:
     template <std::size_t N>
     static Reply replyTo(Link& link, const std::array<std::uint8_t, N>& query) {
         const auto sent = Clock::now();
-        EXPECT_TRUE(link.sent(query));
+        EXPECT_EQ(link.send(query), WriteStatus::Sent);
         Reply reply;
         std::array<std::uint8_t, 256> buffer{};
         for (int waitMs = kFirstByteBoundMs; link.waitReadable(waitMs); waitMs = kQuietMs) {

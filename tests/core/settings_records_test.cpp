@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "connection/printer_queries.h"
+#include "models/model_identity.h"
 #include "record_commands.h"
 #include "settings/records/change_tracking.h"
-#include "settings/records/model_identity.h"
 #include "settings/records/record_codec.h"
 #include "settings/records/record_layouts.h"
 

@@ -4,6 +4,7 @@
 // pseudo-terminal: what is sent, what is kept, and how a silent printer ends a sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "connection/link.h"
 #include "connection/printer_queries.h"
 #include "link_test_support.h"
+#include "models/printer_models.h"
 #include "record_commands.h"
 #include "settings/records/change_tracking.h"
 #include "settings/records/record_sequences.h"
@@ -160,6 +162,33 @@ TEST_F(RecordsOverSerial, ReadsTheRecordsOfEachModel) {
         EXPECT_EQ(settings.port, 9100);
         EXPECT_EQ(settings.paperReduce, 0x39);
         EXPECT_EQ(settings.barcodeHeightReduce, 3);
+    }
+}
+
+// Each row's sample printer reads through: it names its row's model, is asked for the records the
+// row lists (the KOREA record with a Korean interface) and no others, and has the Ethernet
+// interface and OPTION2 record its row says.
+TEST_F(RecordsOverSerial, EveryModelsSamplePrinterReadsThroughAsItsRowSays) {
+    const std::pair<Record, std::span<const std::uint8_t>> reads[] = {
+        {Record::Serial, kSerialRead},   {Record::Printer, kPrinterRead},
+        {Record::Width, kWidthRead},     {Record::Korea, kKoreaRead},
+        {Record::Option2, kOption2Read}, {Record::ExtendedBlock, extended_block::kReadRequest},
+    };
+    for (const PrinterModel& row : kPrinterModels) {
+        SCOPED_TRACE(row.sample.modelReply);
+        imitate(row.code);
+        StoredSettings settings;
+        StoredSettings asRead;
+        ASSERT_TRUE(read(settings, asRead, true).completed());
+        EXPECT_EQ(settings.model, row.code);
+        const Bytes sent = printer.received();
+        for (const auto& [record, command] : reads) {
+            const bool asked =
+                std::search(sent.begin(), sent.end(), command.begin(), command.end()) != sent.end();
+            EXPECT_EQ(asked, row.records.has(record)) << static_cast<int>(record);
+        }
+        EXPECT_EQ(settings.ethernetPresent, row.sample.ethernetInterface ? 1 : 0);
+        EXPECT_EQ(settings.option2Present, row.sample.option2ReplyLength ? 1 : 0);
     }
 }
 

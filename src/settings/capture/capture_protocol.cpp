@@ -113,10 +113,30 @@ CaptureResult sendOnly(Link& link, std::span<const std::uint8_t> command) {
     return result;
 }
 
+constexpr std::array<std::span<const std::uint8_t>, 2> kStopCommands{kStopCapture,
+                                                                     kStopCapturePx207};
+
+constexpr std::span<const std::uint8_t> stopCommandFor(std::uint8_t stopMode) {
+    return *std::find_if(
+        kStopCommands.begin(), kStopCommands.end(),
+        [stopMode](std::span<const std::uint8_t> command) { return command.back() == stopMode; });
+}
+
+// One format per row of the model table, in its order.
+constexpr auto kCaptureFormats = [] {
+    std::array<CaptureFormat, kPrinterModels.size()> formats{};
+    std::transform(kPrinterModels.begin(), kPrinterModels.end(), formats.begin(),
+                   [](const PrinterModel& model) {
+                       return CaptureFormat{model.capture, stopCommandFor(model.capture.stopMode)};
+                   });
+    return formats;
+}();
+
 }  // namespace
 
 const CaptureFormat& captureFormatOf(ModelCode model) {
-    return model == ModelCode::PX207 ? kPx207CaptureFormat : kOtherModelsCaptureFormat;
+    const auto row = static_cast<std::size_t>(&printerModel(model) - kPrinterModels.data());
+    return kCaptureFormats[row];
 }
 
 std::optional<std::uint32_t> decodeCaptureLength(std::span<const std::uint8_t> reply,

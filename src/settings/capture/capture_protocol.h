@@ -16,6 +16,7 @@
 
 #include "connection/link.h"
 #include "connection/waits.h"
+#include "models/printer_models.h"
 #include "settings/records/record_layouts.h"
 #include "settings/records/stored_settings.h"
 
@@ -38,9 +39,10 @@ consteval std::array<std::uint8_t, extended_block::kMakerEscape.size() + 1 + N> 
 }
 
 inline constexpr auto kStartCapture = makerTagCommand<1>({'['});
-inline constexpr auto kStopCapturePx207 = makerTagCommand<2>({']', 0x01});
-inline constexpr auto kStopCapture = makerTagCommand<2>({']', 0x00});
-// The PX207 sends what it captured only when asked, after it has stated the length.
+// Stop commands: the last byte is the model's stop mode.
+inline constexpr auto kStopCapturePx207 = makerTagCommand<2>({']', kCaptureSentOnRequest.stopMode});
+inline constexpr auto kStopCapture = makerTagCommand<2>({']', kCaptureSentAtStop.stopMode});
+// Asks a model that keeps the captured data until asked, after it has stated the length.
 inline constexpr auto kRequestCapturedData = makerTagCommand<2>({']', 0x02});
 
 // Ordinary print data: prints "End Check OK", feeds six lines and cuts (GS "V" 66 0). A cut shows
@@ -54,21 +56,10 @@ inline constexpr std::size_t kCaptureCapacity = 0x40000;
 // The captured data is read in chunks of up to this size.
 inline constexpr int kCaptureChunkSize = 4096;
 
-enum class ByteOrder { LittleEndian, BigEndian };
-
-// How a model ends a capture and states the captured length.
-struct CaptureFormat {
+// A model's capture facts (its row of the model table) with the stop command they call for.
+struct CaptureFormat : CaptureFacts {
     std::span<const std::uint8_t> stopCommand;
-    std::size_t lengthSize;  // a Read of exactly this many bytes is the length
-    ByteOrder lengthOrder;
-    bool requestsData;  // the data follows kRequestCapturedData, not the length reply
-    bool checksEnd;     // the model offers the Check End step
 };
-
-inline constexpr CaptureFormat kPx207CaptureFormat{kStopCapturePx207, 4, ByteOrder::LittleEndian,
-                                                   true, false};
-inline constexpr CaptureFormat kOtherModelsCaptureFormat{kStopCapture, 3, ByteOrder::BigEndian,
-                                                         false, true};
 
 const CaptureFormat& captureFormatOf(ModelCode model);
 
@@ -115,7 +106,7 @@ struct CaptureProgress {
 
 // Tells the printer to start capturing.
 CaptureResult EnableCapture(Link& link);
-// Sends the end marker (not offered on the PX207).
+// Sends the end marker (offered where the model's format checksEnd).
 CaptureResult CheckEnd(Link& link);
 // Tells the printer to stop capturing and, where the link carries data back, receives the
 // capture.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "models/printer_models.h"
 #include "settings/command_string/printer_tab_capture.h"
 #include "settings/command_string/printer_tab_extended_option.h"
 #include "settings/command_string/printer_tab_korean.h"
@@ -132,9 +133,11 @@ void CPrinterSetting::createPages() {
     };
     add(tr("Options Settings"), new CPrinterTabOptions(m_settings));
     add(tr("Serial Settings"), new CPrinterTabSerial(m_settings));
-    if (m_settings.model == ModelCode::PX207) {
+    const RecordSet records = printerModel(m_settings.model).records;
+    if (records.has(Record::ExtendedBlock)) {
         add(tr("Extended Options Settings"), new CPrinterTabExtendedOption(m_settings));
-    } else if (isKorean()) {
+    }
+    if (records.has(Record::Korea) && isKorean()) {
         add(tr("Korean Extension"), new CPrinterTabKorean(m_settings));
     }
     // The capture page edits no setting: it is always last, and saving makes no sense there.
@@ -145,7 +148,9 @@ void CPrinterSetting::createPages() {
 }
 
 QString CPrinterSetting::captureCaption(ModelCode model) {
-    return model == ModelCode::PX207 ? tr("Capture Data", "PX207") : tr("Capture Data");
+    // The short Korean caption is told apart by its translation comment.
+    return printerModel(model).shortCaptureCaption ? tr("Capture Data", "PX207")
+                                                   : tr("Capture Data");
 }
 
 void CPrinterSetting::showSaveButtonFor(int pageIndex) {

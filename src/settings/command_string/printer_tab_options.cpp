@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "models/printer_models.h"
 #include "settings/records/record_codec.h"
 #include "widget_kit/controls/xp_group_box.h"
 
@@ -58,7 +59,8 @@ constexpr const char* kOnOffItems[] = {"ON", "OFF"};
 constexpr const char* kDisabledEnabledItems[] = {
     QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disabled"),
     QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Enabled")};
-constexpr const char* kPx207CutMelodyItems[] = {
+// The ExtendedBlock tells the internal melody from the external one.
+constexpr const char* kExtendedBlockCutMelodyItems[] = {
     QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disabled"),
     QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Internal"),
     QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "External")};
@@ -80,7 +82,7 @@ const ComboRow kStoringRows[] = {
     {"1294", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Error beep "), "1302",
      &StoredSettings::errorBeep, kOnOffItems},
     {"1295", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Cut melody "), "1303",
-     &StoredSettings::cutMelody, kDisabledEnabledItems, kPx207CutMelodyItems},
+     &StoredSettings::cutMelody, kDisabledEnabledItems, kExtendedBlockCutMelodyItems},
     {"1296", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Melody kind "), "1304",
      &StoredSettings::melodyKind, kMelodyKindItems},
     {"1297", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Cutting when cover close "), "1305",
@@ -113,8 +115,8 @@ constexpr const char* kOption2Lists[] = {"1302", "1303", "1304", "1305", "1306",
                                          "1308", "1309", "1313", "1314", "1315", "1317"};
 // Only the nine-value OPTION2 record carries the feeding length.
 constexpr const char* kCoverCloseFeedControls[] = {"1316", "1317"};
-// The PX207 keeps its cutter, width, paper-low sensor and Mac OS setting fixed.
-constexpr const char* kFixedOnPx207[] = {"1048", "1049", "1050", "1051", "1064", "1065", "1307"};
+// The cutter, width, paper-low sensor and Mac OS setting of a model with fixed options.
+constexpr const char* kFixedOptions[] = {"1048", "1049", "1050", "1051", "1064", "1065", "1307"};
 
 }  // namespace
 
@@ -177,8 +179,12 @@ void CPrinterTabOptions::showPaperReduce() {
 }
 
 void CPrinterTabOptions::applyModelRules() {
-    if (m_settings.model == ModelCode::PX207) {
-        enableControls(kFixedOnPx207, false);
+    const PrinterModel& model = printerModel(m_settings.model);
+    if (model.fixedOptions) {
+        enableControls(kFixedOptions, false);
+    }
+    if (!model.records.has(Record::Option2)) {
+        // The options come from the ExtendedBlock, which has no feeding length.
         showControls(kCoverCloseFeedControls, false);
         return;
     }

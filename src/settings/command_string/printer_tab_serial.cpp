@@ -10,23 +10,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "connection/serial_parameters.h"
+#include "models/printer_models.h"
 #include "settings/records/record_codec.h"
 #include "widget_kit/controls/xp_group_box.h"
 #include "widget_kit/ip_address_edit.h"
 
 namespace korrin {
 namespace {
-
-struct ModelName {
-    ModelCode model;
-    const char* name;
-};
-
-constexpr ModelName kModelNames[] = {
-    {ModelCode::K70, "ZN-K70"},     {ModelCode::Generic, "ZN-KLxxx/ZN-KExxx"},
-    {ModelCode::K520, "ZN-K520"},   {ModelCode::K310, "ZN-K310"},
-    {ModelCode::QR880, "ZN-QR880"}, {ModelCode::PX207, "ZN-PX207"},
-};
 
 // The printer's code pages, by the index the PRINTER record carries.
 constexpr const char* kCodePages[] = {
@@ -38,26 +29,20 @@ constexpr const char* kCodePages[] = {
     "CP_775",  "CP_874"};
 static_assert(std::size(kCodePages) == 37);
 
-constexpr const char* kBaudRates[] = {"9600", "19200", "38400", "115200", "57600", "4800", "2400"};
-constexpr const char* kDataBits[] = {"8", "7"};
-constexpr const char* kParities[] = {"NONE", "ODD", "EVEN"};
-constexpr const char* kStopBits[] = {"1", "2"};
-constexpr const char* kFlowControls[] = {"DTR/DSR", "Xon/Xoff"};
-
 const ComboRow kCodePageRow{"1095", QT_TRANSLATE_NOOP("korrin::CPrinterTabSerial", "Code Page : "),
                             "1069", &StoredSettings::codePage, kCodePages};
 
 const ComboRow kSerialRows[] = {
     {"1016", QT_TRANSLATE_NOOP("korrin::CPrinterTabSerial", "BaudRate : "), "1026",
-     &StoredSettings::baudIndex, kBaudRates},
+     &StoredSettings::baudIndex, kRecordBaudRateEntries},
     {"1018", QT_TRANSLATE_NOOP("korrin::CPrinterTabSerial", "Data Bits : "), "1025",
-     &StoredSettings::dataBits, kDataBits},
+     &StoredSettings::dataBits, kDataBitsEntries},
     {"1017", QT_TRANSLATE_NOOP("korrin::CPrinterTabSerial", "Parity : "), "1027",
-     &StoredSettings::parity, kParities},
+     &StoredSettings::parity, kParityEntries},
     {"1019", QT_TRANSLATE_NOOP("korrin::CPrinterTabSerial", "Stop Bits : "), "1028",
-     &StoredSettings::stopBits, kStopBits},
+     &StoredSettings::stopBits, kStopBitsEntries},
     {"1021", QT_TRANSLATE_NOOP("korrin::CPrinterTabSerial", "Flow Control : "), "1029",
-     &StoredSettings::flowControl, kFlowControls},
+     &StoredSettings::flowControl, kFlowControlEntries},
 };
 
 struct AddressRow {
@@ -95,10 +80,8 @@ constexpr int kPortDigits = 5;
 }  // namespace
 
 QString modelDisplayName(ModelCode model) {
-    const auto* row =
-        std::find_if(std::begin(kModelNames), std::end(kModelNames),
-                     [model](const ModelName& entry) { return entry.model == model; });
-    return QString::fromLatin1(row->name);
+    const std::string_view name = printerModel(model).displayName;
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 CPrinterTabSerial::CPrinterTabSerial(StoredSettings& settings, QWidget* parent)

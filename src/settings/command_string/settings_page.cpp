@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "models/printer_models.h"
+
 namespace korrin {
 
 SettingsPage::SettingsPage(StoredSettings& settings, QWidget* parent)
@@ -58,8 +60,9 @@ QComboBox* SettingsPage::addComboRow(QGridLayout* grid, int row, const ComboRow&
     QWidget* parent = grid->parentWidget();
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(described.comboId));
-    const bool px207 = m_settings.model == ModelCode::PX207 && !described.px207Items.empty();
-    for (const char* item : px207 ? described.px207Items : described.items) {
+    const bool blockItems =
+        printerModel(m_settings.model).extendedBlockItems && !described.extendedBlockItems.empty();
+    for (const char* item : blockItems ? described.extendedBlockItems : described.items) {
         list->addItem(translated(item));
     }
     if (described.field != nullptr) {

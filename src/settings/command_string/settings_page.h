@@ -41,8 +41,8 @@ struct ComboRow {
     const char* comboId;
     SettingsField field;
     std::span<const char* const> items;
-    // The PX207's own items, when they differ.
-    std::span<const char* const> px207Items = {};
+    // The ExtendedBlock's items, when they differ, for a model whose lists show them.
+    std::span<const char* const> extendedBlockItems = {};
 };
 
 // A page of the settings window: it shows fields of the window's StoredSettings, writes every edit

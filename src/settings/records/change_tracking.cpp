@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+
+#include "models/printer_models.h"
 
 namespace korrin {
 namespace {
-
-constexpr std::array<Record, 5> kCommandStringWriteOrder{
-    Record::Serial, Record::Printer, Record::Width, Record::Korea, Record::Option2};
-constexpr std::array<Record, 2> kPx207WriteOrder{Record::Printer, Record::ExtendedBlock};
 
 constexpr std::array<const RecordLayout*, 5> kValueRecords{
     &kSerialRecord, &kPrinterRecord, &kWidthRecord, &kKoreaRecord, &kOption2Record};
@@ -54,11 +53,12 @@ bool recordChanged(const RecordLayout& layout, int valueCount, const StoredSetti
     return fieldsDiffer(layout.fields.first(count), settings, asRead);
 }
 
-std::span<const Record> recordWriteOrder(ModelCode model) {
-    if (model == ModelCode::PX207) {
-        return kPx207WriteOrder;
-    }
-    return kCommandStringWriteOrder;
+std::vector<Record> recordWriteOrder(ModelCode model) {
+    const RecordSet records = printerModel(model).records;
+    std::vector<Record> order;
+    std::copy_if(kRecordOrder.begin(), kRecordOrder.end(), std::back_inserter(order),
+                 [records](Record record) { return records.has(record); });
+    return order;
 }
 
 std::optional<CommandBytes> changedRecordWrite(Record record, const StoredSettings& settings,

@@ -24,7 +24,7 @@ bool recordChanged(const RecordLayout& layout, int valueCount, const StoredSetti
 
 // The records a save goes through for this model, in order. The ETHERNET record follows them,
 // after its own exchange.
-std::span<const Record> recordWriteOrder(ModelCode model);
+std::vector<Record> recordWriteOrder(ModelCode model);
 
 // The command a save sends for this record: nullopt when none of the values it carries changed,
 // when the printer's reply length selects no write, or (KOREA) when the interface is not Korean.

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "connection/serial_parameters.h"
 #include "settings/records/stored_settings.h"
 
 namespace korrin {
@@ -53,8 +54,6 @@ inline constexpr int kRecordReplyCapacity = 256;
 
 // A field of StoredSettings that travels as one value byte.
 using SettingsField = int StoredSettings::*;
-
-enum class Record { Serial, Printer, Width, Korea, Option2, Ethernet, ExtendedBlock };
 
 // A printer that supports fewer values says so by the length of its reply. A variant applies when
 // the layout's variantKey field holds its key.
@@ -222,7 +221,8 @@ inline constexpr std::array<Field, 21> kFields{{
 }};
 
 // baudIndex n travels as kBaudRates[n]; index 6 (2400) and any other go as the first.
-inline constexpr std::array<std::uint32_t, 6> kBaudRates{9600, 19200, 38400, 115200, 57600, 4800};
+inline constexpr auto kBaudRates =
+    firstBaudRates<kCommonBaudRateCount>(&korrin::BaudRate::bitsPerSecond);
 }  // namespace extended_block
 
 // The fields that only the ExtendedBlock carries.

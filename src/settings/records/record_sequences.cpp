@@ -10,8 +10,9 @@
 
 #include "connection/descriptor_io.h"
 #include "connection/printer_queries.h"
+#include "models/model_identity.h"
+#include "models/printer_models.h"
 #include "settings/records/change_tracking.h"
-#include "settings/records/model_identity.h"
 #include "settings/records/record_codec.h"
 #include "settings/records/record_layouts.h"
 
@@ -77,9 +78,10 @@ private:
     Link& link_;
 };
 
-// One record read: what to send, whether the printer must answer it (patient wait) or may stay
-// silent (bounded wait), where the reply goes, and the progress step that follows.
+// One record read: the record, what to send, whether the printer must answer it (patient wait) or
+// may stay silent (bounded wait), where the reply goes, and the progress step that follows.
 struct RecordRead {
+    Record record;
     std::span<const std::uint8_t> command;
     ReplyEnd end;
     std::optional<Exchange> mustAnswer;
@@ -92,42 +94,37 @@ constexpr ReplyEnd wholeRecord(const RecordLayout& layout) {
     return ReplyEnd::afterBytes(wholeReplyLength(layout));
 }
 
-constexpr RecordRead kPrinterRecordRead{
-    kPrinterRead,      wholeRecord(kPrinterRecord),   Exchange::PrinterRead,
-    storePrinterReply, ProgressStep::ReadPrinterDone, false};
-
-constexpr std::array<RecordRead, 5> kCommandStringReads{{
-    {kSerialRead, wholeRecord(kSerialRecord), Exchange::SerialRead, storeSerialReply,
-     ProgressStep::ReadSerialDone, false},
-    kPrinterRecordRead,
-    {kWidthRead, wholeRecord(kWidthRecord), std::nullopt, storeWidthReply,
+// In kRecordOrder; a read goes through those its model has.
+constexpr std::array<RecordRead, kRecordOrder.size()> kRecordReads{{
+    {Record::Serial, kSerialRead, wholeRecord(kSerialRecord), Exchange::SerialRead,
+     storeSerialReply, ProgressStep::ReadSerialDone, false},
+    {Record::Printer, kPrinterRead, wholeRecord(kPrinterRecord), Exchange::PrinterRead,
+     storePrinterReply, ProgressStep::ReadPrinterDone, false},
+    {Record::Width, kWidthRead, wholeRecord(kWidthRecord), std::nullopt, storeWidthReply,
      ProgressStep::ReadWidthDone, false},
-    {kKoreaRead, wholeRecord(kKoreaRecord), Exchange::KoreaRead, storeKoreaReply, std::nullopt,
-     true},
-    {kOption2Read, wholeRecord(kOption2Record), std::nullopt, storeOption2Reply, std::nullopt,
-     false},
+    {Record::Korea, kKoreaRead, wholeRecord(kKoreaRecord), Exchange::KoreaRead, storeKoreaReply,
+     std::nullopt, true},
+    {Record::Option2, kOption2Read, wholeRecord(kOption2Record), std::nullopt, storeOption2Reply,
+     std::nullopt, false},
+    {Record::ExtendedBlock, extended_block::kReadRequest,
+     ReplyEnd::afterBytes(extended_block::kLength), Exchange::ExtendedBlockRead,
+     storeExtendedBlockReply, std::nullopt, false},
 }};
+static_assert(std::equal(kRecordReads.begin(), kRecordReads.end(), kRecordOrder.begin(),
+                         [](const RecordRead& read, Record record) {
+                             return read.record == record;
+                         }));
 
-constexpr std::array<RecordRead, 2> kPx207Reads{{
-    kPrinterRecordRead,
-    {extended_block::kReadRequest, ReplyEnd::afterBytes(extended_block::kLength),
-     Exchange::ExtendedBlockRead, storeExtendedBlockReply, std::nullopt, false},
-}};
-
-constexpr RecordRead kEthernetRecordRead{
-    kEthernetRead, ReplyEnd::afterBytes(ethernet_layout::kMinimumReplyLength),
-    std::nullopt,  storeEthernetReply,
-    std::nullopt,  false};
+constexpr RecordRead kEthernetRecordRead{Record::Ethernet,
+                                         kEthernetRead,
+                                         ReplyEnd::afterBytes(ethernet_layout::kMinimumReplyLength),
+                                         std::nullopt,
+                                         storeEthernetReply,
+                                         std::nullopt,
+                                         false};
 
 constexpr ReplyEnd kModelIdReplyEnd = ReplyEnd::afterBytes(kModelIdReplyLength);
 constexpr ReplyEnd kModelReplyEnd = ReplyEnd::at(kIdentityReplyTerminator);
-
-std::span<const RecordRead> recordReadOrder(ModelCode model) {
-    if (model == ModelCode::PX207) {
-        return kPx207Reads;
-    }
-    return kCommandStringReads;
-}
 
 constexpr std::array<std::pair<Record, ProgressStep>, 2> kStepsAfterWriting{{
     {Record::Serial, ProgressStep::WriteSerialDone},
@@ -182,8 +179,9 @@ SequenceResult runRead(Link& link, StoredSettings& read, bool koreanInterface,
     read.model = identity.model;
     read.firmwareVersion = identity.firmwareVersion;
     report(ProgressStep::ReadModelIdentified);
-    for (const RecordRead& record : recordReadOrder(read.model)) {
-        if (record.koreanOnly && !koreanInterface) {
+    const RecordSet records = printerModel(read.model).records;
+    for (const RecordRead& record : kRecordReads) {
+        if (!records.has(record.record) || (record.koreanOnly && !koreanInterface)) {
             continue;
         }
         if (auto failed = readRecord(link, record, read)) {
@@ -232,7 +230,7 @@ SequenceResult runWrite(Link& link, const StoredSettings& settings, const Stored
         return *failed;
     }
     report(ProgressStep::WriteOpened);
-    if (settings.model != ModelCode::PX207) {
+    if (printerModel(settings.model).selectsBeforeWrite) {
         if (!askPatiently(link, kSelectAndAskModelId, kModelIdReplyEnd)) {
             return noReply(Exchange::SelectPrinter);
         }

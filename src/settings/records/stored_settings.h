@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace korrin {
+#include "models/model_code.h"
 
-// Which command-string printer is attached, from its model reply.
-enum class ModelCode : int { K70 = 0, Generic = 1, K520 = 2, K310 = 3, QR880 = 4, PX207 = 5 };
+namespace korrin {
 
 // The stored settings of a command-string printer, one field per value of its records. Values are
 // the printer's own (list indices); each travels as one byte unless noted.

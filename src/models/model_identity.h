@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/records/stored_settings.h"
+#include "models/model_code.h"
 
 namespace korrin {
 
@@ -23,5 +23,10 @@ ModelIdentity IdentifyModel(std::string_view reply);
 ModelCode modelCodeOf(std::string_view reply);
 // "d.dd" from the first "V" followed by three digits, else "1.??".
 std::string FirmwareVersion(std::string_view reply);
+
+// The rules of the markers that name a model only from some firmware on: the model, or Generic
+// for older firmware.
+ModelCode qr880HanModel(std::string_view reply);
+ModelCode qr880EbModel(std::string_view reply);
 
 }  // namespace korrin

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include "settings/records/model_identity.h"
+#include "models/model_identity.h"
 
-#include <array>
-#include <utility>
+#include "models/printer_models.h"
 
 namespace korrin {
 namespace {
@@ -44,6 +43,8 @@ std::string_view threeCharactersFromEnd(std::string_view reply, std::size_t back
     return reply.substr(reply.size() >= back ? reply.size() - back : 0, 3);
 }
 
+}  // namespace
+
 // The QR880 counts as its own model only from firmware 5.09 on, or 5.12 on the "BW" variant,
 // whose reply ends with the version followed by "BW".
 ModelCode qr880HanModel(std::string_view reply) {
@@ -62,30 +63,13 @@ ModelCode qr880EbModel(std::string_view reply) {
     return leadingNumber(reply.substr(start, 3)) >= 105 ? ModelCode::QR880 : ModelCode::Generic;
 }
 
-template <ModelCode code>
-ModelCode always(std::string_view) {
-    return code;
-}
-
-using ModelRule = ModelCode (*)(std::string_view reply);
-
-// Tried in this order: the first marker the reply contains decides.
-constexpr std::array<std::pair<std::string_view, ModelRule>, 6> kModelMarkers{{
-    {"K70", always<ModelCode::K70>},
-    {"K520", always<ModelCode::K520>},
-    {"K310", always<ModelCode::K310>},
-    {"QR880HAN", qr880HanModel},
-    {"QR880EB", qr880EbModel},
-    {"PX207", always<ModelCode::PX207>},
-}};
-
-}  // namespace
-
 ModelCode modelCodeOf(std::string_view reply) {
     reply = untilNul(reply);
-    for (const auto& [marker, rule] : kModelMarkers) {
-        if (contains(reply, marker)) {
-            return rule(reply);
+    for (const PrinterModel& model : kPrinterModels) {
+        for (const IdentityMarker& marker : model.markers) {
+            if (!marker.text.empty() && contains(reply, marker.text)) {
+                return marker.rule != nullptr ? marker.rule(reply) : model.code;
+            }
         }
     }
     return ModelCode::Generic;
