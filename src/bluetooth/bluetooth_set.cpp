@@ -261,7 +261,7 @@ void CBluetoothSet::connectControls() {
 void CBluetoothSet::getBluetoothInformation() {
     startExchange(
         [codePage = m_codePage](Link& link) { return readBluetoothInformation(link, codePage); },
-        [this](const std::optional<BluetoothInformation>& information) {
+        [this](const ParseResult<BluetoothInformation>& information) {
             if (information) {
                 showBluetoothInformation(*information);
             } else {
@@ -338,7 +338,7 @@ void CBluetoothSet::showDiscoverable(bool discoverable) {
 
 void CBluetoothSet::getBleName() {
     startExchange([codePage = m_codePage](Link& link) { return readBleName(link, codePage); },
-                  [this](const std::optional<std::string>& name) {
+                  [this](const ParseResult<std::string>& name) {
                       if (!name) {
                           showError(tr("Failed to read BLE information."));
                           return;

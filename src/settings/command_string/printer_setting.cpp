@@ -233,6 +233,9 @@ QMessageBox* CPrinterSetting::showFailure(const SequenceResult& result) {
         case SequenceOutcome::InvalidEthernetAddress:
             text = tr("The Ethernet address is not valid.");
             break;
+        case SequenceOutcome::MalformedReply:
+            text = tr("The printer sent a reply that Korrin cannot read.");
+            break;
         case SequenceOutcome::NoReply:
         case SequenceOutcome::Completed:
             text = tr("The printer does not answer.");

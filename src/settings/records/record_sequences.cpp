@@ -80,26 +80,26 @@ private:
 struct RecordRead {
     std::span<const std::uint8_t> command;
     std::optional<Exchange> mustAnswer;
-    void (*store)(ReplyBytes reply, StoredSettings& settings);
+    Record record;
     std::optional<ProgressStep> after;
     bool koreanOnly;
 };
 
 constexpr std::array<RecordRead, 5> kCommandStringReads{{
-    {kSerialRead, Exchange::SerialRead, storeSerialReply, ProgressStep::ReadSerialDone, false},
-    {kPrinterRead, Exchange::PrinterRead, storePrinterReply, ProgressStep::ReadPrinterDone, false},
-    {kWidthRead, std::nullopt, storeWidthReply, ProgressStep::ReadWidthDone, false},
-    {kKoreaRead, Exchange::KoreaRead, storeKoreaReply, std::nullopt, true},
-    {kOption2Read, std::nullopt, storeOption2Reply, std::nullopt, false},
+    {kSerialRead, Exchange::SerialRead, Record::Serial, ProgressStep::ReadSerialDone, false},
+    {kPrinterRead, Exchange::PrinterRead, Record::Printer, ProgressStep::ReadPrinterDone, false},
+    {kWidthRead, std::nullopt, Record::Width, ProgressStep::ReadWidthDone, false},
+    {kKoreaRead, Exchange::KoreaRead, Record::Korea, std::nullopt, true},
+    {kOption2Read, std::nullopt, Record::Option2, std::nullopt, false},
 }};
 
 constexpr std::array<RecordRead, 2> kPx207Reads{{
-    {kPrinterRead, Exchange::PrinterRead, storePrinterReply, ProgressStep::ReadPrinterDone, false},
-    {extended_block::kReadRequest, Exchange::ExtendedBlockRead, storeExtendedBlockReply,
-     std::nullopt, false},
+    {kPrinterRead, Exchange::PrinterRead, Record::Printer, ProgressStep::ReadPrinterDone, false},
+    {extended_block::kReadRequest, Exchange::ExtendedBlockRead, Record::ExtendedBlock, std::nullopt,
+     false},
 }};
 
-constexpr RecordRead kEthernetRecordRead{kEthernetRead, std::nullopt, storeEthernetReply,
+constexpr RecordRead kEthernetRecordRead{kEthernetRead, std::nullopt, Record::Ethernet,
                                          std::nullopt, false};
 
 std::span<const RecordRead> recordReadOrder(ModelCode model) {
@@ -138,7 +138,9 @@ std::optional<SequenceResult> readRecord(Link& link, const RecordRead& read, Sto
     if (read.mustAnswer && reply.length == 0) {
         return noReply(*read.mustAnswer);
     }
-    read.store(reply.bytes(), into);
+    if (const auto malformed = storeReply(read.record, reply.bytes(), into)) {
+        return SequenceResult{SequenceOutcome::MalformedReply, {}, describe(*malformed)};
+    }
     return std::nullopt;
 }
 
@@ -171,7 +173,9 @@ SequenceResult runRead(Link& link, StoredSettings& read, bool koreanInterface,
         report(record.after);
     }
     report(ProgressStep::ReadEthernetStarting);
-    readRecord(link, kEthernetRecordRead, read);
+    if (auto failed = readRecord(link, kEthernetRecordRead, read)) {
+        return *failed;
+    }
     session.close();
     report(ProgressStep::ReadClosed);
     return {};
@@ -191,7 +195,7 @@ std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettin
     if (!reply) {
         return noReply(Exchange::EthernetAddressRead);
     }
-    if (const auto field = acceptEthernetAddressReply(reply->bytes())) {
+    if (const auto field = parseEthernetAddressReply(reply->bytes())) {
         link.sent(*buildEthernetWrite(settings, *field));
     }
     return std::nullopt;
