@@ -33,6 +33,8 @@ std::string describe(const ParseError& error);
 template <typename T>
 class ParseResult {
 public:
+    // Nothing parsed yet: Missing.
+    ParseResult() : outcome_(ParseError{}) {}
     ParseResult(T value) : outcome_(std::move(value)) {}
     ParseResult(ParseError error) : outcome_(std::move(error)) {}
     // A value the caller takes although the bytes were not all as they should be (a short record

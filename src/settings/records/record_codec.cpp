@@ -149,14 +149,14 @@ ParseResult<RecordReply> parseRecordReply(const RecordLayout& layout, ReplyBytes
     const auto values = reply.empty() ? reply : reply.subspan(1);
     const auto arrived = values.first(std::min(values.size(), layout.fields.size()));
     FlawTracker flaws;
-    for (std::size_t n = 0; n < arrived.size(); ++n) {
-        flaws.checkValue(layout.fields[n], arrived[n]);
-        parsed.values.push_back(arrived[n]);
-    }
     if (reply.empty()) {
         flaws.note(parseError(ParseFailure::Missing));
     } else if (arrived.size() < layout.fields.size()) {
         flaws.note(shortReply(reply.size(), layout.fields.size() + 1));
+    }
+    for (std::size_t n = 0; n < arrived.size(); ++n) {
+        flaws.checkValue(layout.fields[n], arrived[n]);
+        parsed.values.push_back(arrived[n]);
     }
     return flaws.result(std::move(parsed));
 }
