@@ -23,9 +23,9 @@ TEST(IdentityReply, NamesTheModelBySubstring) {
         {"_R7WD391520", kIdentityDirectCommandModel},
         {"PX207 _R7WD391520", kIdentityDirectCommandModel},  // the direct-command model wins
         {"K520 V300", kIdentityOtherModel},
-        {"px207", kIdentityOtherModel},  // case-sensitive
+        {"px207", kIdentityOtherModel},                     // case-sensitive
         {"", kIdentityOtherModel},
-        {"K70\0PX207"s, kIdentityOtherModel},  // a C string ends at its NUL
+        {"K70\0PX207"s, kIdentityOtherModel},               // a C string ends at its NUL
     };
     for (const auto& c : cases) {
         EXPECT_EQ(identityResultFor(c.reply), c.expected) << c.reply;
@@ -39,11 +39,9 @@ TEST(HandshakeChallenge, DrawsBytesFromTwoToOneHundredAndMasksThem) {
     const DeviceMask mask{0x01, 0x02, 0x03, 0x04, 0x39};
     const auto challenge = makeHandshakeChallenge([&] { return draws.at(next++); }, mask);
 
-    const std::array<std::uint8_t, kHandshakeCommandLength> command{0x1C, 0x5E, 0x3F, 100, 2,
-                                                                    42,   8,    58,   0x00};
+    const std::array<std::uint8_t, kHandshakeCommandLength> command{0x1C, 0x5E, 0x3F, 100, 2, 42, 8, 58, 0x00};
     EXPECT_EQ(challenge.command, command);
-    const std::array<std::uint8_t, kChallengeLength> answer{100 ^ 0x01, 2 ^ 0x02, 42 ^ 0x03,
-                                                            8 ^ 0x04, 58 ^ 0x39};
+    const std::array<std::uint8_t, kChallengeLength> answer{100 ^ 0x01, 2 ^ 0x02, 42 ^ 0x03, 8 ^ 0x04, 58 ^ 0x39};
     EXPECT_EQ(challenge.expectedAnswer, answer);
 }
 
