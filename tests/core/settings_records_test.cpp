@@ -498,7 +498,7 @@ TEST(ExtendedBlock, BaudRatesConvertBothWays) {
 
         StoredSettings written;
         written.baudIndex = index;
-        EXPECT_EQ(bytesOf(buildExtendedBlock(written)), [&] {
+        EXPECT_EQ(bytesOf(buildExtendedBlock(written)), [rate = rate] {
             Bytes expected = blockWithRate(rate);
             const Bytes header = recordCommand("#tarvo\xCAQS");
             std::copy(header.begin(), header.end(), expected.begin());
