@@ -95,20 +95,23 @@ Bytes patternReply(std::size_t length) {
     return reply;
 }
 
-// The pattern with the bytes of the fields whose out-of-range values fail the read brought into
-// range; those values have their own cases among the bad replies.
+// The pattern with values in range at the bytes whose out-of-range values fail the read (those
+// have their own cases among the bad replies): paperReduce, dhcp and the block's baud rate (9600).
 Bytes patternReplyFor(Record record, std::size_t length) {
     const struct {
         Record record;
         std::size_t offset;
-        std::uint8_t mask;
-    } failingBytes[] = {{Record::Option2, 8, 0x3F},
-                        {Record::Ethernet, 26, 0x01},
-                        {Record::ExtendedBlock, 30, 0x3F}};
+        std::uint8_t value;
+    } failingBytes[] = {
+        {Record::Option2, 8, 0x39},        {Record::Ethernet, 26, 1},
+        {Record::ExtendedBlock, 30, 0x39}, {Record::ExtendedBlock, 38, 0x80},
+        {Record::ExtendedBlock, 39, 0x25}, {Record::ExtendedBlock, 40, 0},
+        {Record::ExtendedBlock, 41, 0},
+    };
     Bytes reply = patternReply(length);
     for (const auto& failing : failingBytes) {
         if (failing.record == record && failing.offset < length) {
-            reply[failing.offset] &= failing.mask;
+            reply[failing.offset] = failing.value;
         }
     }
     return reply;

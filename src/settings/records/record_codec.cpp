@@ -238,7 +238,15 @@ ParseResult<ExtendedBlockReply> parseExtendedBlockReply(ReplyBytes reply) {
     }
     parsed.baudIndex = baudIndexForRate(rate);
     if (!parsed.baudIndex) {
-        flaws.note(parseError(ParseFailure::OutOfRange, "baud rate " + std::to_string(rate)));
+        // The block goes back on every save with the rate of baudIndex: a rate that came whole
+        // would silently turn into that one. A rate cut short is the tolerated short reply.
+        ParseError unknownRate =
+            parseError(ParseFailure::OutOfRange, "baud rate " + std::to_string(rate));
+        if (reply.size() >= extended_block::kBaudRate + extended_block::kBaudRateSize) {
+            flaws.fail(std::move(unknownRate));
+        } else {
+            flaws.note(std::move(unknownRate));
+        }
     }
     return flaws.result(std::move(parsed));
 }

@@ -70,16 +70,16 @@ void storeEthernetReply(const EthernetReply& reply, StoredSettings& settings);
 // The fields of a QG reply in the order of extended_block::kFields.
 struct ExtendedBlockReply {
     std::array<int, extended_block::kFields.size()> values{};
-    std::optional<int> baudIndex;  // nullopt for a rate the block does not carry
+    std::optional<int> baudIndex;  // nullopt for a rate cut short
 
     bool operator==(const ExtendedBlockReply&) const = default;
 };
 // Bytes that did not come read as 0, as in the cleared reply buffer. Taken with what was wrong: a
 // short reply (Short, Missing), a header that is not ESC "#tarvo" n "QG" (BadFraming), a value its
-// field shows as unknown or a baud rate the block does not carry (OutOfRange). Fails for a value
-// its field cannot show.
+// field shows as unknown or a baud rate cut short (OutOfRange). Fails for a value its field
+// cannot show and for a whole baud rate the block does not carry.
 ParseResult<ExtendedBlockReply> parseExtendedBlockReply(ReplyBytes reply);
-// Stores the fields, baudIndex for a rate the block carries (else it keeps its value), and the
+// Stores the fields, baudIndex for a rate that came (else it keeps its value), and the
 // parts of paperReduce; sets macOs to 1, which the PX207 always has.
 void storeExtendedBlockReply(const ExtendedBlockReply& reply, StoredSettings& settings);
 
