@@ -239,6 +239,12 @@ TEST(BadReplies, EveryParserNamesWhatIsWrongAndWhetherTheValueIsTaken) {
     }
 }
 
+// Found by bluetooth_reply_fuzz: the converter took both bytes of this invalid pair and still
+// reported it, and skipping one more byte ran the conversion past the reply.
+TEST(BadReplies, AnInvalidCp949PairAtTheEndBecomesAStandIn) {
+    EXPECT_EQ(parseNameReply(Bytes{0xA2, 0xE8}, CodePage::Cp949), "\xEF\xBF\xBD");
+}
+
 TEST(BadReplies, ARefusedReplyStoresNothing) {
     StoredSettings settings;
     settings.dhcp = 1;
