@@ -279,6 +279,10 @@ or
         <translation>이더넷 주소가 올바르지 않습니다.</translation>
     </message>
     <message>
+        <source>The printer sent a reply that Korrin cannot read.</source>
+        <translation>프린터가 보낸 응답을 읽을 수 없습니다.</translation>
+    </message>
+    <message>
         <source>Capture Data</source>
         <translation>데이터 캡처 기능</translation>
     </message>

@@ -40,24 +40,55 @@ std::vector<std::uint8_t> ask(Link& link, std::span<const std::uint8_t> query, i
     return reply;
 }
 
-std::string quotedText(std::span<const std::uint8_t> reply, std::size_t limit, CodePage codePage) {
-    return fromCodePage(withoutSurroundingQuotes(replyText(reply, limit)), codePage);
+// The reply's text without its quotes, converted from the code page; only its failure to be text
+// at all (an empty reply) fails.
+ParseResult<std::string> quotedText(std::span<const std::uint8_t> reply, std::size_t limit,
+                                    CodePage codePage) {
+    const auto text = replyText(reply, limit);
+    if (!text) {
+        return text.error();
+    }
+    const auto unquoted = withoutSurroundingQuotes(*text);
+    std::string converted = fromCodePage(*unquoted, codePage);
+    if (const auto flaw = text.tolerated() ? text.tolerated() : unquoted.tolerated()) {
+        return {std::move(converted), *flaw};
+    }
+    return converted;
+}
+
+// The query's name goes before the error's detail.
+ParseError inAnswerTo(std::string_view query, ParseError error) {
+    error.detail =
+        error.detail.empty() ? std::string(query) : std::string(query) + ": " + error.detail;
+    return error;
 }
 
 // The printer sometimes answers the address query with fewer bytes; asking again gets the whole
 // quoted address.
-std::optional<std::string> readAddress(Link& link, CodePage codePage) {
+ParseResult<std::string> readAddress(Link& link, CodePage codePage) {
     std::vector<std::uint8_t> reply = ask(link, kAddressQuery, kBluetoothReplyBoundMs);
     if (reply.empty()) {
-        return std::nullopt;
+        return inAnswerTo("address query", parseError(ParseFailure::Missing));
     }
-    for (int repetition = 0; reply.size() != kAddressReplyLength; ++repetition) {
-        if (repetition == kAddressQueryRepetitions) {
-            return std::nullopt;
+    for (int repetition = 0;; ++repetition) {
+        auto address = parseAddressReply(reply, codePage);
+        if (address || repetition == kAddressQueryRepetitions) {
+            return address ? address : inAnswerTo("address query", address.error());
         }
         reply = ask(link, kAddressQuery, kBluetoothReplyBoundMs);
     }
-    return quotedText(reply, kAddressTextLimit, codePage);
+}
+
+// Asks query and parses its reply with parse; the error names the query.
+template <typename Parse>
+auto askAndParse(Link& link, std::span<const std::uint8_t> query, std::string_view queryName,
+                 Parse parse) -> decltype(parse(std::span<const std::uint8_t>{})) {
+    const std::vector<std::uint8_t> reply = ask(link, query, kBluetoothReplyBoundMs);
+    auto parsed = parse(reply);
+    if (!parsed) {
+        return inAnswerTo(queryName, parsed.error());
+    }
+    return parsed;
 }
 
 }  // namespace
@@ -107,53 +138,85 @@ BluetoothCommand bleCommand(bool on, bool directCommandPrinter) {
     return command;
 }
 
-std::string_view replyText(std::span<const std::uint8_t> reply, std::size_t limit) {
+ParseResult<std::string_view> replyText(std::span<const std::uint8_t> reply, std::size_t limit) {
+    if (reply.empty()) {
+        return parseError(ParseFailure::Missing);
+    }
     const auto used = reply.first(std::min(reply.size(), limit));
     const auto end = std::find(used.begin(), used.end(), std::uint8_t{0});
-    return {reinterpret_cast<const char*>(used.data()),
-            static_cast<std::size_t>(end - used.begin())};
+    const std::string_view text(reinterpret_cast<const char*>(used.data()),
+                                static_cast<std::size_t>(end - used.begin()));
+    if (end != used.end()) {
+        return {text,
+                parseError(ParseFailure::BadFraming, "NUL at byte " + std::to_string(text.size()))};
+    }
+    return text;
 }
 
-std::string_view withoutSurroundingQuotes(std::string_view text) {
+ParseResult<std::string_view> withoutSurroundingQuotes(std::string_view text) {
     const std::size_t first = text.find_first_not_of('"');
     if (first == std::string_view::npos) {
-        return {};
+        return std::string_view{};
     }
-    return text.substr(first, text.find_last_not_of('"') - first + 1);
+    const std::size_t last = text.find_last_not_of('"');
+    const std::string_view unquoted = text.substr(first, last - first + 1);
+    if ((first == 0) != (last + 1 == text.size())) {
+        return {unquoted, parseError(ParseFailure::BadFraming, "a quote at one end only")};
+    }
+    return unquoted;
+}
+
+ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply, CodePage codePage) {
+    if (reply.size() < kAddressReplyLength) {
+        return reply.empty() ? parseError(ParseFailure::Missing)
+                             : shortReply(reply.size(), kAddressReplyLength);
+    }
+    if (reply.size() > kAddressReplyLength) {
+        return parseError(ParseFailure::BadFraming, std::to_string(reply.size()) + " bytes, not " +
+                                                        std::to_string(kAddressReplyLength));
+    }
+    return quotedText(reply, kAddressTextLimit, codePage);
+}
+
+ParseResult<bool> parseDiscoverableReply(std::span<const std::uint8_t> reply) {
+    const auto text = replyText(reply, reply.size());
+    if (!text) {
+        return text.error();
+    }
+    return text->find(kDiscoverableOnText) != std::string_view::npos;
+}
+
+ParseResult<std::string> parseNameReply(std::span<const std::uint8_t> reply, CodePage codePage) {
+    return quotedText(reply, reply.size(), codePage);
 }
 
 bool carriesBluetoothCommands(ConnectionKind kind) {
     return kind == ConnectionKind::Serial || kind == ConnectionKind::Usb;
 }
 
-std::optional<BluetoothInformation> readBluetoothInformation(Link& link, CodePage codePage) {
-    const std::optional<std::string> address = readAddress(link, codePage);
+ParseResult<BluetoothInformation> readBluetoothInformation(Link& link, CodePage codePage) {
+    const auto address = readAddress(link, codePage);
     if (!address) {
-        return std::nullopt;
+        return address.error();
     }
-    const std::vector<std::uint8_t> discoverable =
-        ask(link, kDiscoverableQuery, kBluetoothReplyBoundMs);
-    if (discoverable.empty()) {
-        return std::nullopt;
+    const auto discoverable =
+        askAndParse(link, kDiscoverableQuery, "discoverable query", parseDiscoverableReply);
+    if (!discoverable) {
+        return discoverable.error();
     }
-    const std::vector<std::uint8_t> name = ask(link, kNameQuery, kBluetoothReplyBoundMs);
-    if (name.empty()) {
-        return std::nullopt;
+    const auto name = askAndParse(link, kNameQuery, "name query", [codePage](auto reply) {
+        return parseNameReply(reply, codePage);
+    });
+    if (!name) {
+        return name.error();
     }
-    return BluetoothInformation{
-        *address,
-        replyText(discoverable, discoverable.size()).find(kDiscoverableOnText) !=
-            std::string_view::npos,
-        quotedText(name, name.size(), codePage)};
+    return BluetoothInformation{*address, *discoverable, *name};
 }
 
-std::optional<std::string> readBleName(Link& link, CodePage codePage) {
+ParseResult<std::string> readBleName(Link& link, CodePage codePage) {
     reopen(link);
-    const std::vector<std::uint8_t> reply = ask(link, kBleNameQuery, kBluetoothReplyBoundMs);
-    if (reply.empty()) {
-        return std::nullopt;
-    }
-    return quotedText(reply, reply.size(), codePage);
+    return askAndParse(link, kBleNameQuery, "BLE name query",
+                       [codePage](auto reply) { return parseNameReply(reply, codePage); });
 }
 
 TextOutcome saveTextField(Link& link, TextField field, std::string_view utf8, CodePage codePage) {

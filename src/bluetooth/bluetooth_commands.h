@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "connection/link.h"
+#include "connection/parse_result.h"
 #include "connection/waits.h"
 #include "settings/records/record_layouts.h"
 #include "text/code_page.h"
@@ -118,10 +119,20 @@ BluetoothCommand bleCommand(bool on, bool directCommandPrinter);
 
 const TextFieldRule& textFieldRule(TextField field);
 
-// The reply as text: up to its first NUL, at most limit bytes.
-std::string_view replyText(std::span<const std::uint8_t> reply, std::size_t limit);
-// text without the double quotes at its start and end.
-std::string_view withoutSurroundingQuotes(std::string_view text);
+// The reply as text: up to its first NUL, at most limit bytes. Missing when empty; taken with
+// BadFraming when a NUL ends it early.
+ParseResult<std::string_view> replyText(std::span<const std::uint8_t> reply, std::size_t limit);
+// text without the double quotes at its start and end; taken with BadFraming when it has quotes
+// at one end only.
+ParseResult<std::string_view> withoutSurroundingQuotes(std::string_view text);
+
+// The device address of a reply to the address query: only a reply of exactly 19 bytes holds it
+// whole (Short, or BadFraming when longer); UTF-8, without quotes.
+ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply, CodePage codePage);
+// Discoverable when the reply contains "on".
+ParseResult<bool> parseDiscoverableReply(std::span<const std::uint8_t> reply);
+// A device or BLE name reply: UTF-8, without quotes.
+ParseResult<std::string> parseNameReply(std::span<const std::uint8_t> reply, CodePage codePage);
 
 // Only the serial and USB links carry Bluetooth commands; with the others nothing is sent.
 bool carriesBluetoothCommands(ConnectionKind kind);
@@ -130,14 +141,17 @@ struct BluetoothInformation {
     std::string address;  // UTF-8, without quotes
     bool discoverable = false;
     std::string name;  // UTF-8, without quotes
+
+    bool operator==(const BluetoothInformation&) const = default;
 };
 
 // Get Bluetooth Information: the address (asked again until it comes whole), the discoverable mode
-// and the device name. nullopt when a query got no reply or the address never came whole.
-std::optional<BluetoothInformation> readBluetoothInformation(Link& link, CodePage codePage);
+// and the device name. Fails when a query got no reply or the address never came whole; the
+// error's detail names the query.
+ParseResult<BluetoothInformation> readBluetoothInformation(Link& link, CodePage codePage);
 
-// Reopens the link, then asks the BLE name; nullopt when no reply came.
-std::optional<std::string> readBleName(Link& link, CodePage codePage);
+// Reopens the link, then asks the BLE name; Missing when no reply came.
+ParseResult<std::string> readBleName(Link& link, CodePage codePage);
 
 enum class TextOutcome { Sent, TooLong, NotStorable };
 

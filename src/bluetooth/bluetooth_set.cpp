@@ -259,7 +259,7 @@ void CBluetoothSet::connectControls() {
 void CBluetoothSet::getBluetoothInformation() {
     startExchange(
         [codePage = m_codePage](Link& link) { return readBluetoothInformation(link, codePage); },
-        [this](const std::optional<BluetoothInformation>& information) {
+        [this](const ParseResult<BluetoothInformation>& information) {
             if (information) {
                 showBluetoothInformation(*information);
             } else {
@@ -336,7 +336,7 @@ void CBluetoothSet::showDiscoverable(bool discoverable) {
 
 void CBluetoothSet::getBleName() {
     startExchange([codePage = m_codePage](Link& link) { return readBleName(link, codePage); },
-                  [this](const std::optional<std::string>& name) {
+                  [this](const ParseResult<std::string>& name) {
                       if (!name) {
                           showError(tr("Failed to read BLE information."));
                           return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -32,8 +33,14 @@ std::string describe(const ParseError& error);
 template <typename T>
 class ParseResult {
 public:
+    // Nothing parsed yet: Missing.
+    ParseResult() : outcome_(ParseError{}) {}
     ParseResult(T value) : outcome_(std::move(value)) {}
     ParseResult(ParseError error) : outcome_(std::move(error)) {}
+    // A value the caller takes although the bytes were not all as they should be (a short record
+    // reply, say), with what was wrong with them.
+    ParseResult(T value, ParseError tolerated)
+        : outcome_(std::move(value)), tolerated_(std::move(tolerated)) {}
 
     bool ok() const { return std::holds_alternative<T>(outcome_); }
     explicit operator bool() const { return ok(); }
@@ -42,9 +49,18 @@ public:
     const T& operator*() const { return value(); }
     const T* operator->() const { return &value(); }
     const ParseError& error() const { return std::get<ParseError>(outcome_); }
+    // What was wrong with the bytes of a value taken anyway; nullopt for a clean value or an error.
+    const std::optional<ParseError>& tolerated() const { return tolerated_; }
+    // What was wrong, whether or not the value was taken; nullopt when nothing was.
+    std::optional<ParseError> reason() const { return ok() ? tolerated_ : error(); }
+
+    friend bool operator==(const ParseResult& result, const T& value) {
+        return result.ok() && result.value() == value;
+    }
 
 private:
     std::variant<T, ParseError> outcome_;
+    std::optional<ParseError> tolerated_;
 };
 
 inline ParseError parseError(ParseFailure failure, std::string detail = {}) {

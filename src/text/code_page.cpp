@@ -48,8 +48,11 @@ public:
             if (!onInvalid(output)) {
                 return false;
             }
-            ++in;
-            --inLeft;
+            // glibc's CP949 can report an invalid pair at the end after taking both of its bytes.
+            if (inLeft > 0) {
+                ++in;
+                --inLeft;
+            }
         }
         return true;
     }

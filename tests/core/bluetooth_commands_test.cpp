@@ -317,7 +317,7 @@ TEST_P(BluetoothExchange, AddressIsAskedAgainUntilItComesWhole) {
         configure({.shortAddressReplies = c.shortReplies});
         bluetooth().clearReceived();
         const auto information = readBluetoothInformation(*link, CodePage::Cp1252);
-        EXPECT_EQ(information.has_value(), c.read) << c.shortReplies;
+        EXPECT_EQ(information.ok(), c.read) << c.shortReplies;
         if (information) {
             EXPECT_EQ(information->address, "00:1A:2B:3C:4D:5E");
         }

@@ -152,7 +152,8 @@ TEST(CaptureLength, OnlyAReplyOfTheModelsSizeStatesTheLength) {
         {ModelCode::PX207, {0x00, 0x01, 0x00, 0x00, 0x00}, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decodeCaptureLength(c.reply, captureFormatOf(c.model)), c.length)
+        const auto length = decodeCaptureLength(c.reply, captureFormatOf(c.model));
+        EXPECT_EQ(length ? std::optional(*length) : std::nullopt, c.length)
             << static_cast<int>(c.model) << " reply of " << c.reply.size() << " bytes";
     }
 }

@@ -95,6 +95,28 @@ Bytes patternReply(std::size_t length) {
     return reply;
 }
 
+// The pattern with values in range at the bytes whose out-of-range values fail the read (those
+// have their own cases among the bad replies): paperReduce, dhcp and the block's baud rate (9600).
+Bytes patternReplyFor(Record record, std::size_t length) {
+    const struct {
+        Record record;
+        std::size_t offset;
+        std::uint8_t value;
+    } failingBytes[] = {
+        {Record::Option2, 8, 0x39},        {Record::Ethernet, 26, 1},
+        {Record::ExtendedBlock, 30, 0x39}, {Record::ExtendedBlock, 38, 0x80},
+        {Record::ExtendedBlock, 39, 0x25}, {Record::ExtendedBlock, 40, 0},
+        {Record::ExtendedBlock, 41, 0},
+    };
+    Bytes reply = patternReply(length);
+    for (const auto& failing : failingBytes) {
+        if (failing.record == record && failing.offset < length) {
+            reply[failing.offset] = failing.value;
+        }
+    }
+    return reply;
+}
+
 // ---- Commands -------------------------------------------------------------------------------
 
 TEST(RecordCommands, ReadCommandsByteForByte) {
@@ -203,27 +225,27 @@ void splitInTest(StoredSettings& s) {
 TEST(RecordReplies, EveryLengthFromNothingToAFullBufferSetsOnlyWhatArrived) {
     const struct {
         const char* name;
-        std::function<void(ReplyBytes, StoredSettings&)> parse;
+        Record record;
         std::function<StoredSettings(StoredSettings, const Bytes&)> expected;
     } parsers[] = {
-        {"SERIAL", storeSerialReply,
+        {"SERIAL", Record::Serial,
          [](StoredSettings s, const Bytes& r) { return expectedFromValues(s, kSerialValues, r); }},
-        {"PRINTER", storePrinterReply,
+        {"PRINTER", Record::Printer,
          [](StoredSettings s, const Bytes& r) {
              s = expectedFromValues(s, kPrinterValues, r);
              s.printerReplyLength = static_cast<int>(r.size());
              return s;
          }},
-        {"WIDTH", storeWidthReply,
+        {"WIDTH", Record::Width,
          [](StoredSettings s, const Bytes& r) {
              if (r.empty()) {
                  s.printingWidth = 0;  // no WIDTH record
              }
              return expectedFromValues(s, kWidthValues, r);
          }},
-        {"KOREA", storeKoreaReply,
+        {"KOREA", Record::Korea,
          [](StoredSettings s, const Bytes& r) { return expectedFromValues(s, kKoreaValues, r); }},
-        {"OPTION2", storeOption2Reply,
+        {"OPTION2", Record::Option2,
          [](StoredSettings s, const Bytes& r) {
              s.option2ExtraLength = static_cast<int>(r.size()) - 10;
              s.option2Present = r.empty() ? 0 : 1;
@@ -241,7 +263,7 @@ TEST(RecordReplies, EveryLengthFromNothingToAFullBufferSetsOnlyWhatArrived) {
              }
              return s;
          }},
-        {"ETHERNET", storeEthernetReply,
+        {"ETHERNET", Record::Ethernet,
          [](StoredSettings s, const Bytes& r) {
              s.ethernetPresent = r.size() >= 28 ? 1 : 0;
              if (r.size() >= 28) {
@@ -256,7 +278,7 @@ TEST(RecordReplies, EveryLengthFromNothingToAFullBufferSetsOnlyWhatArrived) {
              return s;
          }},
         // The QG reply is read as the cleared buffer holds it: bytes that did not come are 0.
-        {"QG", storeExtendedBlockReply,
+        {"QG", Record::ExtendedBlock,
          [](StoredSettings s, const Bytes& r) {
              auto at = [&](std::size_t offset) { return offset < r.size() ? r[offset] : 0; };
              for (const auto& [offset, field] : kBlockOffsets) {
@@ -278,9 +300,9 @@ TEST(RecordReplies, EveryLengthFromNothingToAFullBufferSetsOnlyWhatArrived) {
     for (const auto& parser : parsers) {
         for (std::size_t length = 0; length <= 256; ++length) {
             SCOPED_TRACE(std::string(parser.name) + " reply of " + std::to_string(length));
-            const Bytes reply = patternReply(length);
+            const Bytes reply = patternReplyFor(parser.record, length);
             StoredSettings actual = sentinelSettings();
-            parser.parse(reply, actual);
+            storeReply(parser.record, reply, actual);
             EXPECT_EQ(actual, parser.expected(sentinelSettings(), reply));
         }
     }
@@ -288,7 +310,7 @@ TEST(RecordReplies, EveryLengthFromNothingToAFullBufferSetsOnlyWhatArrived) {
 
 TEST(RecordReplies, Option2AbsentOrPresentAtTheKnownLengths) {
     StoredSettings absent = sentinelSettings();
-    storeOption2Reply({}, absent);
+    storeReply(Record::Option2, {}, absent);
     EXPECT_EQ(absent.option2Present, 0);
     EXPECT_EQ(absent.option2ExtraLength, -10);
     EXPECT_EQ(absent.coverCloseFeed, 2);
@@ -297,7 +319,7 @@ TEST(RecordReplies, Option2AbsentOrPresentAtTheKnownLengths) {
 
     const Bytes eleven{'#', 1, 2, 0, 1, 3, 1, 0, 0x39, 2, 0x0D};
     StoredSettings present = sentinelSettings();
-    storeOption2Reply(eleven, present);
+    storeReply(Record::Option2, eleven, present);
     EXPECT_EQ(present.option2Present, 1);
     EXPECT_EQ(present.option2ExtraLength, 1);
     EXPECT_EQ(present.paperReduce, 0x39);
@@ -307,7 +329,7 @@ TEST(RecordReplies, Option2AbsentOrPresentAtTheKnownLengths) {
     EXPECT_EQ(present.coverCloseFeed, 2);
 
     StoredSettings ten = sentinelSettings();
-    storeOption2Reply(Bytes(eleven.begin(), eleven.end() - 1), ten);
+    storeReply(Record::Option2, Bytes(eleven.begin(), eleven.end() - 1), ten);
     EXPECT_EQ(ten.option2ExtraLength, 0);
     EXPECT_EQ(ten.coverCloseFeed, 2);  // byte 9 of a 10-byte reply is its end byte, stored as read
 }
@@ -320,7 +342,7 @@ const Bytes kEthernetReply{'_', 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, '_', 10, 0,
 
 TEST(EthernetRecord, ReplyOfTwentyEightBytesFillsTheFieldsShorterCountsAsAbsent) {
     StoredSettings s;
-    storeEthernetReply(kEthernetReply, s);
+    storeReply(Record::Ethernet, kEthernetReply, s);
     EXPECT_EQ(s.ethernetPresent, 1);
     EXPECT_EQ(s.ipAddress, "10.0.1.200");
     EXPECT_EQ(s.subnetMask, "255.255.0.0");
@@ -329,7 +351,7 @@ TEST(EthernetRecord, ReplyOfTwentyEightBytesFillsTheFieldsShorterCountsAsAbsent)
     EXPECT_EQ(s.dhcp, 1);
 
     StoredSettings truncated = s;
-    storeEthernetReply(ReplyBytes(kEthernetReply).first(27), truncated);
+    storeReply(Record::Ethernet, ReplyBytes(kEthernetReply).first(27), truncated);
     EXPECT_EQ(truncated.ethernetPresent, 0);
     EXPECT_EQ(truncated.ipAddress, "10.0.1.200");  // as before: nothing of it is used
 }
@@ -340,7 +362,7 @@ TEST(EthernetRecord, SeparatorsAreNotChecked) {
         reply[at] = 'X';
     }
     StoredSettings s;
-    storeEthernetReply(reply, s);
+    storeReply(Record::Ethernet, reply, s);
     EXPECT_EQ(s.ethernetPresent, 1);
     EXPECT_EQ(s.gateway, "10.0.0.254");
 }
@@ -359,8 +381,8 @@ TEST(EthernetRecord, AddressReplyIsAcceptedOnlyWithItsFrame) {
         {{}, false},
     };
     for (const auto& c : cases) {
-        const auto accepted = acceptEthernetAddressReply(c.reply);
-        EXPECT_EQ(accepted.has_value(), c.accepted) << c.reply.size();
+        const auto accepted = parseEthernetAddressReply(c.reply);
+        EXPECT_EQ(accepted.ok(), c.accepted) << c.reply.size();
         if (accepted) {
             EXPECT_EQ(*accepted, field);
         }
@@ -445,7 +467,7 @@ TEST(ExtendedBlock, ReplyFillsEveryFieldFromItsOffset) {
     reply[30] = 0x27;                    // paperReduce: 3, 1, 2
     reply[38] = 0xC0, reply[39] = 0x12;  // 4800
     StoredSettings s;
-    storeExtendedBlockReply(reply, s);
+    storeReply(Record::ExtendedBlock, reply, s);
     for (std::size_t i = 0; i < kBlockOffsets.size(); ++i) {
         if (kBlockOffsets[i].offset != 30) {
             EXPECT_EQ(s.*kBlockOffsets[i].field, static_cast<int>(0x40 + i))
@@ -474,12 +496,12 @@ TEST(ExtendedBlock, BaudRatesConvertBothWays) {
     for (const auto& [rate, index] : known) {
         StoredSettings read;
         read.baudIndex = 6;
-        storeExtendedBlockReply(blockWithRate(rate), read);
+        storeReply(Record::ExtendedBlock, blockWithRate(rate), read);
         EXPECT_EQ(read.baudIndex, index) << rate;
 
         StoredSettings written;
         written.baudIndex = index;
-        EXPECT_EQ(bytesOf(buildExtendedBlock(written)), [&] {
+        EXPECT_EQ(bytesOf(buildExtendedBlock(written)), [rate = rate] {
             Bytes expected = blockWithRate(rate);
             const Bytes header = recordCommand("#tarvo\xCAQS");
             std::copy(header.begin(), header.end(), expected.begin());
@@ -489,7 +511,7 @@ TEST(ExtendedBlock, BaudRatesConvertBothWays) {
     for (const std::uint32_t other : {2400u, 0u, 1200u, 9601u}) {
         StoredSettings read;
         read.baudIndex = 4;
-        storeExtendedBlockReply(blockWithRate(other), read);
+        storeReply(Record::ExtendedBlock, blockWithRate(other), read);
         EXPECT_EQ(read.baudIndex, 4) << other;
     }
     for (const int other : {6, 7, -1, 255}) {

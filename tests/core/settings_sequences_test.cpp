@@ -427,6 +427,32 @@ TEST_F(RecordsOverSerial, LinkThatDoesNotOpenIsReported) {
     EXPECT_EQ(write(settings, asRead, false).outcome, SequenceOutcome::OpenFailed);
 }
 
+// A value that no control can show fails the read, naming the field; a value that shows as unknown
+// is kept, and a save that does not touch it sends it back as it came.
+TEST_F(RecordsOverSerial, ValuesOutsideTheirFieldsFailTheReadOrComeBackUnchanged) {
+    imitate(ModelCode::K520);
+    vp::RecordsMemory memory = vp::defaultRecordsMemory();
+    memory.ethernet[ethernet_layout::kDhcp] = 5;
+    records().setState(memory);
+    StoredSettings settings;
+    settings.density = 2;
+    StoredSettings asRead;
+    const SequenceResult refused = read(settings, asRead, false);
+    EXPECT_EQ(refused.outcome, SequenceOutcome::MalformedReply);
+    EXPECT_EQ(refused.cause, "Value out of range: dhcp 5 outside 0..1");
+    EXPECT_EQ(settings.density, 2);
+
+    memory = vp::defaultRecordsMemory();
+    memory.printer[0] = 7;  // density
+    records().setState(memory);
+    ASSERT_TRUE(read(settings, asRead, false).completed());
+    EXPECT_EQ(settings.density, 7);
+    settings.rotate180 = 1;
+    ASSERT_TRUE(write(settings, asRead, false).completed());
+    EXPECT_EQ(records().state().printer[0], 7);
+    EXPECT_EQ(records().state().printer[6], 1);
+}
+
 // A printer that stops answering ends the sequence with the exchange it did not answer, within
 // the patient bound, and leaves StoredSettings and AsRead as they were.
 struct SilentCase {

@@ -424,6 +424,25 @@ TEST(SettingsWindow, AFailedSaveKeepsTheWindowOpenWithItsEdits) {
     EXPECT_TRUE(window.button("1")->isEnabled());
 }
 
+TEST(SettingsWindow, AReplyNoControlCanShowIsReportedWithWhatIsWrong) {
+    for (const UiLanguage language : {UiLanguage::English, UiLanguage::Korean}) {
+        LanguageScope scope{language};
+        PrinterOnCom1 com1(ModelCode::K520);
+        vp::RecordsMemory memory = vp::defaultRecordsMemory();
+        memory.ethernet[ethernet_layout::kDhcp] = 5;
+        com1.printer.settingsRecords().setState(memory);
+        SettingsWindow window;
+
+        ASSERT_TRUE(waitUntil([&] { return window.message() != nullptr; }, kExchangeBoundMs));
+        EXPECT_EQ(window.message()->text(),
+                  inLanguage(language, "The printer sent a reply that Korrin cannot read.",
+                             "프린터가 보낸 응답을 읽을 수 없습니다."));
+        EXPECT_EQ(window.message()->detailedText(), "Value out of range: dhcp 5 outside 0..1");
+        EXPECT_EQ(window.tabs()->pageCount(), 0);
+        window.message()->accept();
+    }
+}
+
 // ---- Opened from the main window ----
 
 TEST(SettingsWindow, ReadPrinterSettingsOpensItForACommandStringPrinterOnly) {

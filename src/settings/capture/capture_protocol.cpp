@@ -51,7 +51,7 @@ std::optional<std::uint32_t> awaitLength(Link& link, const CaptureFormat& format
         const int count = readBefore(link, reply, deadline);
         if (const auto length = decodeCaptureLength(
                 std::span(reply.data(), static_cast<std::size_t>(count)), format)) {
-            return length;
+            return *length;
         }
         if (millisecondsUntil(deadline) == 0) {
             return std::nullopt;
@@ -139,10 +139,17 @@ const CaptureFormat& captureFormatOf(ModelCode model) {
     return kCaptureFormats[row];
 }
 
-std::optional<std::uint32_t> decodeCaptureLength(std::span<const std::uint8_t> reply,
-                                                 const CaptureFormat& format) {
-    if (reply.size() != format.lengthSize) {
-        return std::nullopt;
+ParseResult<std::uint32_t> decodeCaptureLength(std::span<const std::uint8_t> reply,
+                                               const CaptureFormat& format) {
+    if (reply.empty()) {
+        return parseError(ParseFailure::Missing);
+    }
+    if (reply.size() < format.lengthSize) {
+        return shortReply(reply.size(), format.lengthSize);
+    }
+    if (reply.size() > format.lengthSize) {
+        return parseError(ParseFailure::BadFraming, std::to_string(reply.size()) + " bytes, not " +
+                                                        std::to_string(format.lengthSize));
     }
     std::uint32_t length = 0;
     const auto accumulate = [&length](std::uint8_t byte) { length = (length << 8) | byte; };

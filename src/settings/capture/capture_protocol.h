@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "connection/link.h"
+#include "connection/parse_result.h"
 #include "connection/waits.h"
 #include "models/printer_models.h"
 #include "settings/records/record_layouts.h"
@@ -63,9 +64,10 @@ struct CaptureFormat : CaptureFacts {
 
 const CaptureFormat& captureFormatOf(ModelCode model);
 
-// The length a reply states; nullopt unless it has exactly the format's length size.
-std::optional<std::uint32_t> decodeCaptureLength(std::span<const std::uint8_t> reply,
-                                                 const CaptureFormat& format);
+// The length a reply states. Only a reply of exactly the format's length size is one: a shorter
+// one is Short (Missing when empty), a longer one BadFraming.
+ParseResult<std::uint32_t> decodeCaptureLength(std::span<const std::uint8_t> reply,
+                                               const CaptureFormat& format);
 
 // received × 100 / length for a progress bar from 0 to 100 (100 once length is reached or passed).
 int capturePercent(std::size_t received, std::uint32_t length);

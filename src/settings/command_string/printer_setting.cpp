@@ -104,7 +104,8 @@ void CPrinterSetting::closeEvent(QCloseEvent* event) {
 void CPrinterSetting::startReading() {
     runSequence(
         new CReadingProgress(this), kReadPause,
-        [session = m_session, settings = m_settings, korean = isKorean()](const ProgressCallback& progress) {
+        [session = m_session, settings = m_settings,
+         korean = isKorean()](const ProgressCallback& progress) {
             ReadOutcome outcome{{}, settings, settings};
             const std::unique_ptr<Link> link = makeLink(session);
             outcome.result =
@@ -164,7 +165,8 @@ void CPrinterSetting::trackChanges() {
 void CPrinterSetting::startSaving() {
     runSequence(
         new CWriteProgress(this), kWritePause,
-        [session = m_session, settings = m_settings, asRead = m_asRead, korean = isKorean()](const ProgressCallback& progress) mutable {
+        [session = m_session, settings = m_settings, asRead = m_asRead,
+         korean = isKorean()](const ProgressCallback& progress) mutable {
             const std::unique_ptr<Link> link = makeLink(session);
             const SequenceResult result =
                 WriteStoredSettings(*link, settings, asRead, korean, progress);
@@ -223,6 +225,9 @@ QMessageBox* CPrinterSetting::showFailure(const SequenceResult& result) {
             break;
         case SequenceOutcome::InvalidEthernetAddress:
             text = tr("The Ethernet address is not valid.");
+            break;
+        case SequenceOutcome::MalformedReply:
+            text = tr("The printer sent a reply that Korrin cannot read.");
             break;
         case SequenceOutcome::NoReply:
         case SequenceOutcome::Completed:

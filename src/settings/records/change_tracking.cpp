@@ -11,16 +11,6 @@
 namespace korrin {
 namespace {
 
-constexpr std::array<const RecordLayout*, 5> kValueRecords{
-    &kSerialRecord, &kPrinterRecord, &kWidthRecord, &kKoreaRecord, &kOption2Record};
-
-const RecordLayout* layoutOf(Record record) {
-    const auto found =
-        std::find_if(kValueRecords.begin(), kValueRecords.end(),
-                     [record](const RecordLayout* layout) { return layout->record == record; });
-    return found == kValueRecords.end() ? nullptr : *found;
-}
-
 bool fieldsDiffer(std::span<const SettingsField> fields, const StoredSettings& settings,
                   const StoredSettings& asRead) {
     return std::any_of(fields.begin(), fields.end(),
@@ -40,7 +30,7 @@ bool ethernetFieldsDiffer(const StoredSettings& settings, const StoredSettings& 
 
 bool editableFieldsDiffer(const StoredSettings& settings, const StoredSettings& asRead) {
     const bool recordValueDiffers = std::any_of(
-        kValueRecords.begin(), kValueRecords.end(),
+        kValueRecordLayouts.begin(), kValueRecordLayouts.end(),
         [&](const RecordLayout* layout) { return fieldsDiffer(layout->fields, settings, asRead); });
     return recordValueDiffers || fieldsDiffer(kExtendedOnlyFields, settings, asRead) ||
            ethernetFieldsDiffer(settings, asRead);
@@ -67,7 +57,7 @@ std::optional<CommandBytes> changedRecordWrite(Record record, const StoredSettin
         const auto block = buildExtendedBlock(settings);
         return CommandBytes(block.begin(), block.end());
     }
-    const RecordLayout* layout = layoutOf(record);
+    const RecordLayout* layout = valueRecordLayout(record);
     if (layout == nullptr || (record == Record::Korea && !koreanInterface)) {
         return std::nullopt;
     }

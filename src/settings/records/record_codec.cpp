@@ -16,6 +16,97 @@ void copyAddress(const Ipv4Bytes& address, std::uint8_t* to) {
     std::copy(address.begin(), address.end(), to);
 }
 
+ParseError byteError(ParseFailure failure, std::size_t offset, int value) {
+    return parseError(failure, "byte " + std::to_string(offset) + " is " + std::to_string(value));
+}
+
+// Collects what is wrong with a reply while it is parsed: the first flaw that the reader takes
+// anyway, and the first that fails the parse.
+class FlawTracker {
+public:
+    void note(ParseError flaw) {
+        if (!tolerated_) {
+            tolerated_ = std::move(flaw);
+        }
+    }
+    void fail(ParseError error) {
+        if (!failed_) {
+            failed_ = std::move(error);
+        }
+    }
+    void checkValue(SettingsField field, int value) {
+        const FieldRange& range = fieldRange(field);
+        if (value >= range.lowest && value <= range.highest) {
+            return;
+        }
+        ParseError flaw =
+            parseError(ParseFailure::OutOfRange,
+                       std::string(range.name) + " " + std::to_string(value) + " outside " +
+                           std::to_string(range.lowest) + ".." + std::to_string(range.highest));
+        if (range.rule == OutOfRangeRule::FailRead) {
+            fail(std::move(flaw));
+        } else {
+            note(std::move(flaw));
+        }
+    }
+    void checkSeparators(ReplyBytes reply) {
+        for (const std::size_t offset : ethernet_layout::kSeparatorOffsets) {
+            if (reply[offset] != ethernet_layout::kSeparator) {
+                note(byteError(ParseFailure::BadFraming, offset, reply[offset]));
+            }
+        }
+    }
+    void checkExtendedBlockHeader(std::span<const std::uint8_t, extended_block::kLength> block) {
+        const auto& request = extended_block::kReadRequest;
+        // Every header byte but the count byte, which the printer sets to its own count.
+        for (std::size_t offset = 0; offset < request.size(); ++offset) {
+            if (offset != extended_block::kCountOffset && block[offset] != request[offset]) {
+                note(byteError(ParseFailure::BadFraming, offset, block[offset]));
+            }
+        }
+    }
+
+    template <typename T>
+    ParseResult<T> result(T value) {
+        if (failed_) {
+            return *failed_;
+        }
+        if (tolerated_) {
+            return {std::move(value), *tolerated_};
+        }
+        return value;
+    }
+
+private:
+    std::optional<ParseError> tolerated_;
+    std::optional<ParseError> failed_;
+};
+
+// Stores a parsed reply; the parse error when there is none to store.
+template <typename T, typename Store>
+std::optional<ParseError> storeParsed(const ParseResult<T>& parsed, StoredSettings& settings,
+                                      Store store) {
+    if (!parsed) {
+        return parsed.error();
+    }
+    store(*parsed, settings);
+    return std::nullopt;
+}
+
+void storeOption2Presence(const RecordReply& reply, StoredSettings& settings) {
+    settings.option2ExtraLength = reply.length - kOption2BaseReplyLength;
+    settings.option2Present = reply.length == 0 ? 0 : 1;
+    if (reply.length == 0) {
+        for (const SettingsField field : kOption2Fields) {
+            settings.*field = 0;
+        }
+        settings.coverCloseFeed = kAbsentCoverCloseFeed;
+    }
+    if (reply.length == 0 || reply.values.size() >= kOption2PaperReduceValue) {
+        splitPaperReduce(settings);
+    }
+}
+
 }  // namespace
 
 std::optional<int> writtenValueCount(const RecordLayout& layout, const StoredSettings& settings) {
@@ -52,90 +143,164 @@ std::optional<CommandBytes> recordWriteCommand(const RecordLayout& layout,
     return recordWriteCommand(layout, settings, *valueCount);
 }
 
-void storeRecordValues(const RecordLayout& layout, ReplyBytes reply, StoredSettings& settings) {
+ParseResult<RecordReply> parseRecordReply(const RecordLayout& layout, ReplyBytes reply) {
+    RecordReply parsed{{}, static_cast<int>(reply.size())};
     // Byte 0 carries nothing; value n is byte n.
-    const std::size_t arrived = reply.empty() ? 0 : reply.size() - 1;
-    const std::size_t count = std::min(layout.fields.size(), arrived);
-    for (std::size_t n = 1; n <= count; ++n) {
-        settings.*layout.fields[n - 1] = reply[n];
-    }
-}
-
-void storeSerialReply(ReplyBytes reply, StoredSettings& settings) {
-    storeRecordValues(kSerialRecord, reply, settings);
-}
-
-void storePrinterReply(ReplyBytes reply, StoredSettings& settings) {
-    storeRecordValues(kPrinterRecord, reply, settings);
-    settings.printerReplyLength = static_cast<int>(reply.size());
-}
-
-void storeWidthReply(ReplyBytes reply, StoredSettings& settings) {
+    const auto values = reply.empty() ? reply : reply.subspan(1);
+    const auto arrived = values.first(std::min(values.size(), layout.fields.size()));
+    FlawTracker flaws;
     if (reply.empty()) {
-        settings.printingWidth = 0;
-        return;
+        flaws.note(parseError(ParseFailure::Missing));
+    } else if (arrived.size() < layout.fields.size()) {
+        flaws.note(shortReply(reply.size(), layout.fields.size() + 1));
     }
-    storeRecordValues(kWidthRecord, reply, settings);
+    for (std::size_t n = 0; n < arrived.size(); ++n) {
+        flaws.checkValue(layout.fields[n], arrived[n]);
+        parsed.values.push_back(arrived[n]);
+    }
+    return flaws.result(std::move(parsed));
 }
 
-void storeKoreaReply(ReplyBytes reply, StoredSettings& settings) {
-    storeRecordValues(kKoreaRecord, reply, settings);
+void storeRecordReply(const RecordLayout& layout, const RecordReply& reply,
+                      StoredSettings& settings) {
+    for (std::size_t n = 0; n < reply.values.size(); ++n) {
+        settings.*layout.fields[n] = reply.values[n];
+    }
+    switch (layout.record) {
+        case Record::Printer:
+            settings.printerReplyLength = reply.length;
+            break;
+        case Record::Width:
+            if (reply.length == 0) {
+                settings.printingWidth = 0;
+            }
+            break;
+        case Record::Option2:
+            storeOption2Presence(reply, settings);
+            break;
+        default:
+            break;
+    }
 }
 
-void storeOption2Reply(ReplyBytes reply, StoredSettings& settings) {
-    settings.option2ExtraLength = static_cast<int>(reply.size()) - kOption2BaseReplyLength;
-    if (reply.empty()) {
-        for (const SettingsField field : kOption2Fields) {
-            settings.*field = 0;
-        }
-        settings.coverCloseFeed = kAbsentCoverCloseFeed;
-        settings.option2Present = 0;
-        splitPaperReduce(settings);
-        return;
-    }
-    settings.option2Present = 1;
-    storeRecordValues(kOption2Record, reply, settings);
-    if (reply.size() > kOption2PaperReduceValue) {
-        splitPaperReduce(settings);
-    }
-}
-
-void storeEthernetReply(ReplyBytes reply, StoredSettings& settings) {
+ParseResult<EthernetReply> parseEthernetReply(ReplyBytes reply) {
     namespace layout = ethernet_layout;
     if (reply.size() < layout::kMinimumReplyLength) {
-        settings.ethernetPresent = 0;
-        return;
+        return {EthernetReply{}, reply.empty()
+                                     ? parseError(ParseFailure::Missing)
+                                     : shortReply(reply.size(), layout::kMinimumReplyLength)};
     }
-    settings.ethernetPresent = 1;
-    for (const auto& address : kEthernetAddressFields) {
-        settings.*address.text = formatDottedAddress(reply.subspan(address.offset).first<4>());
+    EthernetReply parsed;
+    parsed.present = true;
+    for (std::size_t i = 0; i < kEthernetAddressFields.size(); ++i) {
+        std::copy_n(reply.begin() + kEthernetAddressFields[i].offset, parsed.addresses[i].size(),
+                    parsed.addresses[i].begin());
     }
-    settings.port = (reply[layout::kPort] << 8) | reply[layout::kPort + 1];
-    settings.dhcp = reply[layout::kDhcp];
+    parsed.port = (reply[layout::kPort] << 8) | reply[layout::kPort + 1];
+    parsed.dhcp = reply[layout::kDhcp];
+    FlawTracker flaws;
+    flaws.checkSeparators(reply);
+    flaws.checkValue(&StoredSettings::dhcp, parsed.dhcp);
+    return flaws.result(std::move(parsed));
 }
 
-void storeExtendedBlockReply(ReplyBytes reply, StoredSettings& settings) {
+void storeEthernetReply(const EthernetReply& reply, StoredSettings& settings) {
+    settings.ethernetPresent = reply.present ? 1 : 0;
+    if (!reply.present) {
+        return;
+    }
+    for (std::size_t i = 0; i < kEthernetAddressFields.size(); ++i) {
+        settings.*kEthernetAddressFields[i].text = formatDottedAddress(reply.addresses[i]);
+    }
+    settings.port = reply.port;
+    settings.dhcp = reply.dhcp;
+}
+
+ParseResult<ExtendedBlockReply> parseExtendedBlockReply(ReplyBytes reply) {
     std::array<std::uint8_t, extended_block::kLength> block{};
     std::copy_n(reply.begin(), std::min(reply.size(), block.size()), block.begin());
-    for (const auto& [offset, field] : extended_block::kFields) {
-        settings.*field = block[offset];
+    FlawTracker flaws;
+    if (reply.empty()) {
+        flaws.note(parseError(ParseFailure::Missing));
+    } else if (reply.size() < block.size()) {
+        flaws.note(shortReply(reply.size(), block.size()));
+    }
+    flaws.checkExtendedBlockHeader(block);
+    ExtendedBlockReply parsed;
+    for (std::size_t i = 0; i < extended_block::kFields.size(); ++i) {
+        const auto& [offset, field] = extended_block::kFields[i];
+        parsed.values[i] = block[offset];
+        flaws.checkValue(field, block[offset]);
     }
     std::uint32_t rate = 0;
     for (std::size_t i = extended_block::kBaudRateSize; i-- > 0;) {
         rate = (rate << 8) | block[extended_block::kBaudRate + i];
     }
-    if (const auto index = baudIndexForRate(rate)) {
-        settings.baudIndex = *index;
+    parsed.baudIndex = baudIndexForRate(rate);
+    if (!parsed.baudIndex) {
+        // The block goes back on every save with the rate of baudIndex: a rate that came whole
+        // would silently turn into that one. A rate cut short is the tolerated short reply.
+        ParseError unknownRate =
+            parseError(ParseFailure::OutOfRange, "baud rate " + std::to_string(rate));
+        if (reply.size() >= extended_block::kBaudRate + extended_block::kBaudRateSize) {
+            flaws.fail(std::move(unknownRate));
+        } else {
+            flaws.note(std::move(unknownRate));
+        }
+    }
+    return flaws.result(std::move(parsed));
+}
+
+void storeExtendedBlockReply(const ExtendedBlockReply& reply, StoredSettings& settings) {
+    for (std::size_t i = 0; i < extended_block::kFields.size(); ++i) {
+        settings.*extended_block::kFields[i].field = reply.values[i];
+    }
+    if (reply.baudIndex) {
+        settings.baudIndex = *reply.baudIndex;
     }
     splitPaperReduce(settings);
     settings.macOs = 1;
 }
 
-std::optional<EthernetInterfaceField> acceptEthernetAddressReply(ReplyBytes reply) {
+std::optional<ParseError> storeReply(Record record, ReplyBytes reply, StoredSettings& settings) {
+    if (const RecordLayout* layout = valueRecordLayout(record)) {
+        return storeParsed(parseRecordReply(*layout, reply), settings,
+                           [layout](const RecordReply& parsed, StoredSettings& into) {
+                               storeRecordReply(*layout, parsed, into);
+                           });
+    }
+    if (record == Record::Ethernet) {
+        return storeParsed(parseEthernetReply(reply), settings, storeEthernetReply);
+    }
+    return storeParsed(parseExtendedBlockReply(reply), settings, storeExtendedBlockReply);
+}
+
+const RecordLayout* valueRecordLayout(Record record) {
+    const auto found =
+        std::find_if(kValueRecordLayouts.begin(), kValueRecordLayouts.end(),
+                     [record](const RecordLayout* layout) { return layout->record == record; });
+    return found == kValueRecordLayouts.end() ? nullptr : *found;
+}
+
+const FieldRange& fieldRange(SettingsField field) {
+    return *std::find_if(kFieldRanges.begin(), kFieldRanges.end(),
+                         [field](const FieldRange& range) { return range.field == field; });
+}
+
+ParseResult<EthernetInterfaceField> parseEthernetAddressReply(ReplyBytes reply) {
     namespace layout = ethernet_layout;
-    if (reply.size() < layout::kAddressReplyMinimumLength || reply[0] != layout::kSeparator ||
-        reply[layout::kAddressReplyEnd] != 0) {
-        return std::nullopt;
+    if (reply.empty()) {
+        return parseError(ParseFailure::Missing);
+    }
+    if (reply.size() < layout::kAddressReplyMinimumLength) {
+        return shortReply(reply.size(), layout::kAddressReplyMinimumLength);
+    }
+    if (reply[0] != layout::kSeparator) {
+        return byteError(ParseFailure::BadFraming, 0, reply[0]);
+    }
+    if (reply[layout::kAddressReplyEnd] != 0) {
+        return byteError(ParseFailure::BadFraming, layout::kAddressReplyEnd,
+                         reply[layout::kAddressReplyEnd]);
     }
     EthernetInterfaceField field{};
     std::copy_n(reply.begin() + layout::kInterfaceField, field.size(), field.begin());

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-// Builds the write commands of the settings records and stores their replies into StoredSettings.
-// A parser uses only the bytes that arrived: a field whose byte did not come keeps its value.
+// Builds the write commands of the settings records, parses their replies and stores them into
+// StoredSettings. A parser uses only the bytes that arrived: a field whose byte did not come keeps
+// its value.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "connection/parse_result.h"
 #include "settings/records/record_layouts.h"
 #include "settings/records/stored_settings.h"
 
@@ -30,24 +32,69 @@ CommandBytes recordWriteCommand(const RecordLayout& layout, const StoredSettings
 std::optional<CommandBytes> recordWriteCommand(const RecordLayout& layout,
                                                const StoredSettings& settings);
 
-// Value n of the record from reply byte n, for every value whose byte arrived.
-void storeRecordValues(const RecordLayout& layout, ReplyBytes reply, StoredSettings& settings);
-void storeSerialReply(ReplyBytes reply, StoredSettings& settings);
-// Also keeps the reply length, which selects the write variant.
-void storePrinterReply(ReplyBytes reply, StoredSettings& settings);
-// An empty reply (no WIDTH record) sets printingWidth to 0.
-void storeWidthReply(ReplyBytes reply, StoredSettings& settings);
-void storeKoreaReply(ReplyBytes reply, StoredSettings& settings);
-// An empty reply (no OPTION2 record) sets every OPTION2 field to 0 and coverCloseFeed to 2.
-void storeOption2Reply(ReplyBytes reply, StoredSettings& settings);
-// Sets ethernetPresent, and the addresses, port and dhcp from a reply of at least 28 bytes.
-void storeEthernetReply(ReplyBytes reply, StoredSettings& settings);
-// Stores the ExtendedBlock fields of a QG reply; bytes that did not come read as 0, as in the
-// cleared reply buffer. Sets macOs to 1, which the PX207 always has.
-void storeExtendedBlockReply(ReplyBytes reply, StoredSettings& settings);
+// The value bytes of a record reply that arrived: values[n - 1] is value n.
+struct RecordReply {
+    std::vector<int> values;
+    int length = 0;  // of the whole reply, which some records read as a variant or as absence
 
-// The six-byte field of an accepted "#ETHERNET1R" reply.
-std::optional<EthernetInterfaceField> acceptEthernetAddressReply(ReplyBytes reply);
+    bool operator==(const RecordReply&) const = default;
+};
+
+// Value n of the record from reply byte n (byte 0 carries nothing), for every value whose byte
+// arrived. Taken with what was wrong: an empty reply (Missing), fewer values than the record
+// has (Short), a value its field shows as unknown (OutOfRange). Fails for a value its field
+// cannot show (see kFieldRanges).
+ParseResult<RecordReply> parseRecordReply(const RecordLayout& layout, ReplyBytes reply);
+// The values that arrived; the PRINTER and OPTION2 records also keep the reply length, which
+// selects the write variant. An empty WIDTH reply (no WIDTH record) sets printingWidth to 0; an
+// empty OPTION2 reply sets every OPTION2 field to 0 and coverCloseFeed to 2.
+void storeRecordReply(const RecordLayout& layout, const RecordReply& reply,
+                      StoredSettings& settings);
+
+// The fields of a "#ETHERNET0R" reply.
+struct EthernetReply {
+    bool present = false;  // a reply shorter than 28 bytes means no Ethernet interface
+    std::array<Ipv4Bytes, kEthernetAddressFields.size()> addresses{};
+    int port = 0;
+    int dhcp = 0;
+
+    bool operator==(const EthernetReply&) const = default;
+};
+// Taken with what was wrong: a reply too short for the record (Short, or Missing when empty:
+// absent), a separator that is not "_" (BadFraming; the separators are not checked). Fails for
+// a dhcp byte other than 0 and 1.
+ParseResult<EthernetReply> parseEthernetReply(ReplyBytes reply);
+// Sets ethernetPresent, and the addresses, port and dhcp of a present record.
+void storeEthernetReply(const EthernetReply& reply, StoredSettings& settings);
+
+// The fields of a QG reply in the order of extended_block::kFields.
+struct ExtendedBlockReply {
+    std::array<int, extended_block::kFields.size()> values{};
+    std::optional<int> baudIndex;  // nullopt for a rate cut short
+
+    bool operator==(const ExtendedBlockReply&) const = default;
+};
+// Bytes that did not come read as 0, as in the cleared reply buffer. Taken with what was wrong: a
+// short reply (Short, Missing), a header that is not ESC "#tarvo" n "QG" (BadFraming), a value its
+// field shows as unknown or a baud rate cut short (OutOfRange). Fails for a value its field
+// cannot show and for a whole baud rate the block does not carry.
+ParseResult<ExtendedBlockReply> parseExtendedBlockReply(ReplyBytes reply);
+// Stores the fields, baudIndex for a rate that came (else it keeps its value), and the
+// parts of paperReduce; sets macOs to 1, which the PX207 always has.
+void storeExtendedBlockReply(const ExtendedBlockReply& reply, StoredSettings& settings);
+
+// Parses the reply to the read of record and stores what it carries; the reason when the reply
+// fails to parse, and then settings is left as it was.
+std::optional<ParseError> storeReply(Record record, ReplyBytes reply, StoredSettings& settings);
+
+// The layout of a record that carries value bytes; nullptr for the ETHERNET record and the
+// ExtendedBlock.
+const RecordLayout* valueRecordLayout(Record record);
+// The range of a field of kFieldRanges.
+const FieldRange& fieldRange(SettingsField field);
+
+// The six-byte field of a "#ETHERNET1R" reply: at least 8 bytes, "_" at byte 0, 0 at byte 7.
+ParseResult<EthernetInterfaceField> parseEthernetAddressReply(ReplyBytes reply);
 // "#ETHERNET0W" with the field from "#ETHERNET1R"; nullopt when an address text is not a
 // dotted IPv4 address.
 std::optional<std::array<std::uint8_t, ethernet_layout::kWriteLength>> buildEthernetWrite(

@@ -137,6 +137,10 @@ constexpr std::size_t wholeReplyLength(const RecordLayout& layout) {
     return layout.fields.size() + 2;
 }
 
+// The records that carry value bytes, in the order of the read.
+inline constexpr std::array<const RecordLayout*, 5> kValueRecordLayouts{
+    &kSerialRecord, &kPrinterRecord, &kWidthRecord, &kKoreaRecord, &kOption2Record};
+
 constexpr std::size_t writeCommandLength(const RecordLayout& layout, int valueCount) {
     return layout.writePrefix.size() + static_cast<std::size_t>(valueCount) + layout.writePadding;
 }
@@ -224,6 +228,94 @@ inline constexpr std::array<Field, 21> kFields{{
 inline constexpr auto kBaudRates =
     firstBaudRates<kCommonBaudRateCount>(&korrin::BaudRate::bitsPerSecond);
 }  // namespace extended_block
+
+// What a read does with a value byte outside its field's values.
+enum class OutOfRangeRule {
+    // The field keeps the byte as read: its control shows no selection, and a save writes the
+    // byte back unchanged.
+    ShowUnknown,
+    // No control can show the value without turning it into another one: the read fails.
+    FailRead,
+};
+
+// The values a field can take, lowest to highest.
+struct FieldRange {
+    SettingsField field;
+    const char* name;
+    int lowest;
+    int highest;
+    OutOfRangeRule rule;
+};
+
+inline constexpr auto kShowUnknown = OutOfRangeRule::ShowUnknown;
+inline constexpr std::array<FieldRange, 35> kFieldRanges{{
+    {&StoredSettings::baudIndex, "baudIndex", 0, 6, kShowUnknown},
+    {&StoredSettings::flowControl, "flowControl", 0, 1, kShowUnknown},
+    {&StoredSettings::dataBits, "dataBits", 0, 1, kShowUnknown},
+    {&StoredSettings::parity, "parity", 0, 2, kShowUnknown},
+    {&StoredSettings::stopBits, "stopBits", 0, 1, kShowUnknown},
+    {&StoredSettings::density, "density", 0, 2, kShowUnknown},
+    {&StoredSettings::paperLowSensor, "paperLowSensor", 0, 1, kShowUnknown},
+    {&StoredSettings::autoCutter, "autoCutter", 0, 1, kShowUnknown},
+    {&StoredSettings::beepAfterCut, "beepAfterCut", 0, 3, kShowUnknown},
+    {&StoredSettings::codePage, "codePage", 0, 36, kShowUnknown},
+    // Edited by no control and written back as read: every byte is a value.
+    {&StoredSettings::printerByte6, "printerByte6", 0, 255, kShowUnknown},
+    {&StoredSettings::rotate180, "rotate180", 0, 1, kShowUnknown},
+    {&StoredSettings::externalBuzzer, "externalBuzzer", 0, 3, kShowUnknown},
+    {&StoredSettings::printingWidth, "printingWidth", 0, 1, kShowUnknown},
+    {&StoredSettings::emulation, "emulation", 0, 2, kShowUnknown},
+    {&StoredSettings::hangulCode, "hangulCode", 0, 1, kShowUnknown},
+    {&StoredSettings::autoMelody, "autoMelody", 0, 1, kShowUnknown},
+    {&StoredSettings::melodyType, "melodyType", 0, 1, kShowUnknown},
+    {&StoredSettings::errorBeep, "errorBeep", 0, 1, kShowUnknown},
+    // 2 (external melody) exists on the PX207 only.
+    {&StoredSettings::cutMelody, "cutMelody", 0, 2, kShowUnknown},
+    {&StoredSettings::melodyKind, "melodyKind", 0, 2, kShowUnknown},
+    {&StoredSettings::cutOnCoverClose, "cutOnCoverClose", 0, 1, kShowUnknown},
+    {&StoredSettings::fontReplace, "fontReplace", 0, 3, kShowUnknown},
+    {&StoredSettings::macOs, "macOs", 0, 1, kShowUnknown},
+    {&StoredSettings::reStickPaper, "reStickPaper", 0, 1, kShowUnknown},
+    // Three two-bit fields; bits 6-7 are 0. The lists show the two-bit fields only, and an edit
+    // recomputes the byte from them, which would clear set high bits.
+    {&StoredSettings::paperReduce, "paperReduce", 0, 0x3F, OutOfRangeRule::FailRead},
+    {&StoredSettings::coverCloseFeed, "coverCloseFeed", 0, 2, kShowUnknown},
+    {&StoredSettings::paperWidth, "paperWidth", 0, 1, kShowUnknown},
+    {&StoredSettings::backFeed, "backFeed", 0, 1, kShowUnknown},
+    {&StoredSettings::melodyVolume, "melodyVolume", 0, 3, kShowUnknown},
+    {&StoredSettings::printLanguage, "printLanguage", 0, 4, kShowUnknown},
+    {&StoredSettings::cutMode, "cutMode", 0, 2, kShowUnknown},
+    {&StoredSettings::takenSensor, "takenSensor", 0, 1, kShowUnknown},
+    {&StoredSettings::takenSensorLevel, "takenSensorLevel", 0, 3, kShowUnknown},
+    // A check box, and the write sends 1 for 1 and 0 for anything else.
+    {&StoredSettings::dhcp, "dhcp", 0, 1, OutOfRangeRule::FailRead},
+}};
+
+consteval bool hasFieldRange(SettingsField field) {
+    for (const FieldRange& range : kFieldRanges) {
+        if (range.field == field) {
+            return true;
+        }
+    }
+    return false;
+}
+
+consteval bool everyRecordFieldHasARange() {
+    for (const RecordLayout* layout : kValueRecordLayouts) {
+        for (const SettingsField field : layout->fields) {
+            if (!hasFieldRange(field)) {
+                return false;
+            }
+        }
+    }
+    for (const auto& [offset, field] : extended_block::kFields) {
+        if (!hasFieldRange(field)) {
+            return false;
+        }
+    }
+    return hasFieldRange(&StoredSettings::dhcp);
+}
+static_assert(everyRecordFieldHasARange());
 
 // The fields that only the ExtendedBlock carries.
 inline constexpr std::array<SettingsField, 7> kExtendedOnlyFields{

@@ -85,7 +85,6 @@ struct RecordRead {
     std::span<const std::uint8_t> command;
     ReplyEnd end;
     std::optional<Exchange> mustAnswer;
-    void (*store)(ReplyBytes reply, StoredSettings& settings);
     std::optional<ProgressStep> after;
     bool koreanOnly;
 };
@@ -97,31 +96,25 @@ constexpr ReplyEnd wholeRecord(const RecordLayout& layout) {
 // In kRecordOrder; a read goes through those its model has.
 constexpr std::array<RecordRead, kRecordOrder.size()> kRecordReads{{
     {Record::Serial, kSerialRead, wholeRecord(kSerialRecord), Exchange::SerialRead,
-     storeSerialReply, ProgressStep::ReadSerialDone, false},
+     ProgressStep::ReadSerialDone, false},
     {Record::Printer, kPrinterRead, wholeRecord(kPrinterRecord), Exchange::PrinterRead,
-     storePrinterReply, ProgressStep::ReadPrinterDone, false},
-    {Record::Width, kWidthRead, wholeRecord(kWidthRecord), std::nullopt, storeWidthReply,
+     ProgressStep::ReadPrinterDone, false},
+    {Record::Width, kWidthRead, wholeRecord(kWidthRecord), std::nullopt,
      ProgressStep::ReadWidthDone, false},
-    {Record::Korea, kKoreaRead, wholeRecord(kKoreaRecord), Exchange::KoreaRead, storeKoreaReply,
-     std::nullopt, true},
-    {Record::Option2, kOption2Read, wholeRecord(kOption2Record), std::nullopt, storeOption2Reply,
-     std::nullopt, false},
+    {Record::Korea, kKoreaRead, wholeRecord(kKoreaRecord), Exchange::KoreaRead, std::nullopt, true},
+    {Record::Option2, kOption2Read, wholeRecord(kOption2Record), std::nullopt, std::nullopt, false},
     {Record::ExtendedBlock, extended_block::kReadRequest,
-     ReplyEnd::afterBytes(extended_block::kLength), Exchange::ExtendedBlockRead,
-     storeExtendedBlockReply, std::nullopt, false},
+     ReplyEnd::afterBytes(extended_block::kLength), Exchange::ExtendedBlockRead, std::nullopt,
+     false},
 }};
 static_assert(std::equal(kRecordReads.begin(), kRecordReads.end(), kRecordOrder.begin(),
                          [](const RecordRead& read, Record record) {
                              return read.record == record;
                          }));
 
-constexpr RecordRead kEthernetRecordRead{Record::Ethernet,
-                                         kEthernetRead,
-                                         ReplyEnd::afterBytes(ethernet_layout::kMinimumReplyLength),
-                                         std::nullopt,
-                                         storeEthernetReply,
-                                         std::nullopt,
-                                         false};
+constexpr RecordRead kEthernetRecordRead{
+    Record::Ethernet, kEthernetRead, ReplyEnd::afterBytes(ethernet_layout::kMinimumReplyLength),
+    std::nullopt,     std::nullopt,  false};
 
 constexpr ReplyEnd kModelIdReplyEnd = ReplyEnd::afterBytes(kModelIdReplyLength);
 constexpr ReplyEnd kModelReplyEnd = ReplyEnd::at(kIdentityReplyTerminator);
@@ -156,7 +149,9 @@ std::optional<SequenceResult> readRecord(Link& link, const RecordRead& read, Sto
     if (read.mustAnswer && reply.length == 0) {
         return noReply(*read.mustAnswer);
     }
-    read.store(reply.bytes(), into);
+    if (const auto malformed = storeReply(read.record, reply.bytes(), into)) {
+        return SequenceResult{SequenceOutcome::MalformedReply, {}, describe(*malformed)};
+    }
     return std::nullopt;
 }
 
@@ -190,7 +185,9 @@ SequenceResult runRead(Link& link, StoredSettings& read, bool koreanInterface,
         report(record.after);
     }
     report(ProgressStep::ReadEthernetStarting);
-    readRecord(link, kEthernetRecordRead, read);
+    if (auto failed = readRecord(link, kEthernetRecordRead, read)) {
+        return *failed;
+    }
     session.close();
     report(ProgressStep::ReadClosed);
     return {};
@@ -212,7 +209,7 @@ std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettin
     if (!reply) {
         return noReply(Exchange::EthernetAddressRead);
     }
-    if (const auto field = acceptEthernetAddressReply(reply->bytes())) {
+    if (const auto field = parseEthernetAddressReply(reply->bytes())) {
         link.send(*buildEthernetWrite(settings, *field));
     }
     return std::nullopt;

@@ -82,6 +82,7 @@ enum class SequenceOutcome {
     OpenFailed,              // cause: the link's reason
     NoReply,                 // the printer did not answer `unanswered` within the bound
     InvalidEthernetAddress,  // an address text is not a dotted IPv4 address; nothing more sent
+    MalformedReply,          // cause: what is wrong with a reply whose value no control can show
 };
 
 struct SequenceResult {

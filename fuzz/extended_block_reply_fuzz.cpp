@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// The QG reply of the PX207's ExtendedBlock.
+#include "fuzz_support.h"
+
+using namespace korrin;
+using namespace korrin::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Input reply = inputOf(data, size);
+    const auto parsed = parseExtendedBlockReply(reply);
+    if (parsed) {
+        for (std::size_t i = 0; i < extended_block::kFields.size(); ++i) {
+            const auto& [offset, field] = extended_block::kFields[i];
+            require(parsed->values[i] == (offset < reply.size() ? reply[offset] : 0),
+                    "a field is its byte, 0 when it did not come");
+            requireWithinRange(field, parsed->values[i]);
+        }
+        require(!parsed->baudIndex ||
+                    (*parsed->baudIndex >= 0 &&
+                     *parsed->baudIndex < static_cast<int>(extended_block::kBaudRates.size())),
+                "a baud rate maps to an index the block carries");
+    }
+    requireStoreStaysInsideItsRecord(Record::ExtendedBlock, reply);
+    return 0;
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// The replies of the value records (SERIAL, PRINTER, WIDTH, KOREA, OPTION2): the first input byte
+// picks the record, the rest is its reply.
+#include "fuzz_support.h"
+
+using namespace korrin;
+using namespace korrin::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Input input = inputOf(data, size);
+    if (input.empty()) {
+        return 0;
+    }
+    const RecordLayout& layout = *kValueRecordLayouts[input[0] % kValueRecordLayouts.size()];
+    const Input reply = input.subspan(1);
+    const auto parsed = parseRecordReply(layout, reply);
+    require(parsed.ok() || parsed.error().failure == ParseFailure::OutOfRange,
+            "a record reply fails only for a value out of range");
+    if (parsed) {
+        require(parsed->length == static_cast<int>(reply.size()), "the reply length is kept");
+        require(parsed->values.size() <= layout.fields.size(), "no more values than fields");
+        require(parsed->values.size() == layout.fields.size() || parsed.tolerated(),
+                "a reply with fewer values says so");
+        for (std::size_t n = 0; n < parsed->values.size(); ++n) {
+            require(parsed->values[n] == reply[n + 1], "value n is byte n");
+            requireWithinRange(layout.fields[n], parsed->values[n]);
+        }
+    }
+    requireStoreStaysInsideItsRecord(layout.record, reply);
+    return 0;
+}
