@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "connection/printer_queries.h"
 #include "models/printer_models.h"
 
 namespace korrin::vp {
@@ -114,7 +115,9 @@ RecordsMemory defaultRecordsMemory() {
 }
 
 std::string modelReplyFor(ModelCode model) {
-    return std::string(printerModel(model).sample.modelReply);
+    // A C string, as the printers send it: the NUL ends the reply.
+    return std::string(printerModel(model).sample.modelReply) +
+           static_cast<char>(kIdentityReplyTerminator);
 }
 
 // The sample printer of the model's row. It answers the SERIAL and KOREA reads on every model.

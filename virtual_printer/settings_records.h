@@ -81,7 +81,7 @@ RecordsMemory defaultRecordsMemory();
 inline constexpr std::uint8_t kRecordReplyLead = '#';
 inline constexpr std::uint8_t kRecordReplyEnd = 0x0D;
 
-// The model reply and the records of each model.
+// The model reply (with its terminating NUL) and the records of each model.
 std::string modelReplyFor(ModelCode model);
 RecordsConfig recordsConfigFor(ModelCode model);
 

@@ -26,16 +26,18 @@ void reopen(Link& link) {
     }
 }
 
-// Sends query and waits up to boundMs for the first reply bytes; empty when none came. A link
-// that carries no commands gets nothing and gives nothing, after the same wait.
-std::vector<std::uint8_t> ask(Link& link, std::span<const std::uint8_t> query, int boundMs) {
+// Sends query and waits up to boundMs for the first reply bytes (all of them at once when end is
+// known); empty when none came. A link that carries no commands gets nothing and gives nothing,
+// after the same wait.
+std::vector<std::uint8_t> ask(Link& link, std::span<const std::uint8_t> query, int boundMs,
+                              const ReplyEnd& end = ReplyEnd::quietGap()) {
     if (!carriesBluetoothCommands(link.kind())) {
         std::this_thread::sleep_for(std::chrono::milliseconds(boundMs));
         return {};
     }
     link.send(query);
     std::vector<std::uint8_t> reply(kBluetoothReplyCapacity);
-    const int count = readFirstReply(link, reply.data(), kBluetoothReplyCapacity, boundMs);
+    const int count = readFirstReply(link, reply.data(), kBluetoothReplyCapacity, boundMs, end);
     reply.resize(static_cast<std::size_t>(std::max(count, 0)));
     return reply;
 }
@@ -66,7 +68,11 @@ ParseError inAnswerTo(std::string_view query, ParseError error) {
 // The printer sometimes answers the address query with fewer bytes; asking again gets the whole
 // quoted address.
 ParseResult<std::string> readAddress(Link& link, CodePage codePage) {
-    std::vector<std::uint8_t> reply = ask(link, kAddressQuery, kBluetoothReplyBoundMs);
+    const auto askAddress = [&link] {
+        return ask(link, kAddressQuery, kBluetoothReplyBoundMs,
+                   ReplyEnd::afterBytes(kAddressReplyLength));
+    };
+    std::vector<std::uint8_t> reply = askAddress();
     if (reply.empty()) {
         return inAnswerTo("address query", parseError(ParseFailure::Missing));
     }
@@ -75,7 +81,7 @@ ParseResult<std::string> readAddress(Link& link, CodePage codePage) {
         if (address || repetition == kAddressQueryRepetitions) {
             return address ? address : inAnswerTo("address query", address.error());
         }
-        reply = ask(link, kAddressQuery, kBluetoothReplyBoundMs);
+        reply = askAddress();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
+#include "models/model_identity.h"
 
 namespace korrin {
 namespace {
@@ -54,6 +55,7 @@ CheckResult checkCommunication(Link& link) {
     result.session.kind = link.kind();
     result.session.family = family;
     result.session.identityReply = identity.reply;
+    result.session.model = modelCodeOf(identity.reply);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "connection/descriptor_io.h"
+#include "models/printer_models.h"
 
 namespace korrin {
 namespace {
@@ -21,6 +22,15 @@ unsigned randomChallengeValue() {
     return static_cast<unsigned>(generator());
 }
 
+bool namesModelCheckingEmulation(std::string_view reply) {
+    return std::any_of(kPrinterModels.begin(), kPrinterModels.end(), [reply](const auto& model) {
+        return model.checksEmulation &&
+               std::any_of(model.markers.begin(), model.markers.end(), [reply](const auto& marker) {
+                   return !marker.text.empty() && reply.find(marker.text) != std::string_view::npos;
+               });
+    });
+}
+
 }  // namespace
 
 IdentityOutcome identityOutcomeOf(std::string_view reply) {
@@ -28,10 +38,8 @@ IdentityOutcome identityOutcomeOf(std::string_view reply) {
     if (reply.find(kDirectCommandModelCode) != std::string_view::npos) {
         return IdentityOutcome::DirectCommandModel;
     }
-    if (reply.find(kPx207ModelCode) != std::string_view::npos) {
-        return IdentityOutcome::Px207;
-    }
-    return IdentityOutcome::OtherModel;
+    return namesModelCheckingEmulation(reply) ? IdentityOutcome::Px207
+                                              : IdentityOutcome::OtherModel;
 }
 
 int identityResultFor(std::string_view reply) {

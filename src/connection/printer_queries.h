@@ -22,9 +22,9 @@ inline constexpr std::array<std::uint8_t, 3> kEmulationQuery{0x1C, 0x45, 0x43};
 // GS "a" 255: the printer reports every status change by itself.
 inline constexpr std::array<std::uint8_t, 3> kAutomaticStatusAll{0x1D, 0x61, 0xFF};
 
-// Model codes the identity reply is searched for.
+// The model code of the direct-command family in the identity reply. The command-string models
+// are named by the markers of the model table.
 inline constexpr std::string_view kDirectCommandModelCode = "_R7WD391520";
-inline constexpr std::string_view kPx207ModelCode = "PX207";
 
 inline constexpr int kIdentityReplyCapacity = 128;
 
@@ -40,8 +40,8 @@ inline constexpr int kHandshakeReplyCapacity = 10;
 // the NUL counts, and the NUL ends the reply.
 inline constexpr std::uint8_t kIdentityReplyTerminator = 0x00;
 
-// What an identity reply names (case-sensitive): the direct-command model, else a PX207, else
-// another model.
+// What an identity reply names (case-sensitive): the direct-command model, else a model whose
+// emulation Check Communication checks (a marker of its row), else another model.
 IdentityOutcome identityOutcomeOf(std::string_view reply);
 // The same as OpenAndIdentify's code: 1, 5 or 0.
 int identityResultFor(std::string_view reply);

@@ -86,6 +86,9 @@ struct PrinterModel {
     // only) the Korean page.
     RecordSet records;
     bool selectsBeforeWrite;  // a save starts with the select-and-ask-ID exchange
+    // Check Communication refuses the model unless it runs ESC/POS emulation; OpenAndIdentify
+    // names it with its own result.
+    bool checksEmulation;
     CaptureFacts capture;
     bool extendedBlockItems;   // option lists show the ExtendedBlock's items where they differ
     bool fixedOptions;         // cutter, width, paper-low sensor and Mac OS are not editable
@@ -102,6 +105,7 @@ inline constexpr std::array<PrinterModel, 6> kPrinterModels{{
      .displayName = "ZN-K70",
      .records = kCommandStringRecords,
      .selectsBeforeWrite = true,
+     .checksEmulation = false,
      .capture = kCaptureSentAtStop,
      .extendedBlockItems = false,
      .fixedOptions = false,
@@ -113,6 +117,7 @@ inline constexpr std::array<PrinterModel, 6> kPrinterModels{{
      .displayName = "ZN-K520",
      .records = kCommandStringRecords,
      .selectsBeforeWrite = true,
+     .checksEmulation = false,
      .capture = kCaptureSentAtStop,
      .extendedBlockItems = false,
      .fixedOptions = false,
@@ -124,6 +129,7 @@ inline constexpr std::array<PrinterModel, 6> kPrinterModels{{
      .displayName = "ZN-K310",
      .records = kCommandStringRecords,
      .selectsBeforeWrite = true,
+     .checksEmulation = false,
      .capture = kCaptureSentAtStop,
      .extendedBlockItems = false,
      .fixedOptions = false,
@@ -135,6 +141,7 @@ inline constexpr std::array<PrinterModel, 6> kPrinterModels{{
      .displayName = "ZN-QR880",
      .records = kCommandStringRecords,
      .selectsBeforeWrite = true,
+     .checksEmulation = false,
      .capture = kCaptureSentAtStop,
      .extendedBlockItems = false,
      .fixedOptions = false,
@@ -146,6 +153,7 @@ inline constexpr std::array<PrinterModel, 6> kPrinterModels{{
      .displayName = "ZN-PX207",
      .records = kExtendedBlockRecords,
      .selectsBeforeWrite = false,
+     .checksEmulation = true,
      .capture = kCaptureSentOnRequest,
      .extendedBlockItems = true,
      .fixedOptions = true,
@@ -157,6 +165,7 @@ inline constexpr std::array<PrinterModel, 6> kPrinterModels{{
      .displayName = "ZN-KLxxx/ZN-KExxx",
      .records = kCommandStringRecords,
      .selectsBeforeWrite = true,
+     .checksEmulation = false,
      .capture = kCaptureSentAtStop,
      .extendedBlockItems = false,
      .fixedOptions = false,

@@ -54,7 +54,17 @@ TEST(ModelTable, MarkersAreTriedInTheDocumentedOrder) {
     const std::vector<std::string_view> expected{"K70",      "K520",    "K310",
                                                  "QR880HAN", "QR880EB", "PX207"};
     EXPECT_EQ(markers, expected);
-    EXPECT_EQ(printerModel(ModelCode::PX207).markers[0].text, kPx207ModelCode);
+}
+
+// Only the PX207 answers the identity query with result 5, which makes Check Communication ask
+// its emulation.
+TEST(ModelTable, OnlyThePx207IsIdentifiedForTheEmulationCheck) {
+    for (const PrinterModel& row : kPrinterModels) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.checksEmulation, row.code == ModelCode::PX207);
+        EXPECT_EQ(identityResultFor(row.sample.modelReply),
+                  row.checksEmulation ? kIdentityPx207 : kIdentityOtherModel);
+    }
 }
 
 TEST(ModelTable, EverySamplePrinterNamesItsOwnModel) {

@@ -196,21 +196,22 @@ TEST_F(SerialPrinter, CheckCommunicationOutcomes) {
         CheckOutcome outcome;
         bool direct;
         bool handshakeSent;
+        ModelCode model;  // of the session a passed check produces
     } cases[] = {
         {"command-string", "PX207 V123", "1", HandshakeBehaviour::Correct, CheckOutcome::Passed,
-         false, true},
+         false, true, ModelCode::PX207},
         {"other model", "K520 V300", std::nullopt, HandshakeBehaviour::Correct,
-         CheckOutcome::Passed, false, true},
+         CheckOutcome::Passed, false, true, ModelCode::K520},
         {"direct-command", vp::kDirectCommandIdentityReply, std::nullopt,
-         HandshakeBehaviour::Silent, CheckOutcome::Passed, true, false},
+         HandshakeBehaviour::Silent, CheckOutcome::Passed, true, false, ModelCode::Generic},
         {"PX207 not ESC/POS", "PX207 V123", "0", HandshakeBehaviour::Correct,
-         CheckOutcome::EmulationRefused, false, false},
+         CheckOutcome::EmulationRefused, false, false, ModelCode::Generic},
         {"PX207 silent emulation", "PX207 V123", std::nullopt, HandshakeBehaviour::Correct,
-         CheckOutcome::EmulationRefused, false, false},
+         CheckOutcome::EmulationRefused, false, false, ModelCode::Generic},
         {"silent printer", std::nullopt, std::nullopt, HandshakeBehaviour::Silent,
-         CheckOutcome::OpenFailed, false, true},
+         CheckOutcome::OpenFailed, false, true, ModelCode::Generic},
         {"wrong handshake", "K520 V300", std::nullopt, HandshakeBehaviour::Wrong,
-         CheckOutcome::OpenFailed, false, true},
+         CheckOutcome::OpenFailed, false, true, ModelCode::Generic},
     };
     for (const auto& c : cases) {
         configure(printer, [&](PrinterConfig& config) {
@@ -224,6 +225,11 @@ TEST_F(SerialPrinter, CheckCommunicationOutcomes) {
         EXPECT_EQ(result.outcome, c.outcome) << c.name;
         EXPECT_EQ(result.session.family == PrinterFamily::DirectCommand, c.direct) << c.name;
         EXPECT_EQ(DirectCommandPrinter == 1, c.direct) << c.name;
+        EXPECT_EQ(result.session.model, c.model) << c.name;
+        if (c.outcome == CheckOutcome::Passed) {
+            EXPECT_EQ(result.session.kind, ConnectionKind::Serial) << c.name;
+            EXPECT_EQ(result.session.identityReply, *c.identity) << c.name;
+        }
         EXPECT_EQ(contains(printer.received(), kHandshakeStart), c.handshakeSent) << c.name;
         EXPECT_FALSE(port.isOpen()) << c.name;
     }
