@@ -18,6 +18,7 @@
 
 #include "connection/serial_parameters.h"
 #include "models/printer_models.h"
+#include "virtual_printer/direct_command_device.h"
 #include "virtual_printer/settings_records.h"
 #include "virtual_printer/tcp_endpoint.h"
 #include "virtual_printer/usb_device.h"
@@ -43,7 +44,8 @@ Printer:
                        works: K70, K520, K310, QR880, Generic or PX207 (it sets the identity
                        reply: not with --identity, --direct-command or --no-identity)
   --identity TEXT      reply to the identity query (default "PX207 V123")
-  --direct-command     reply as the direct-command printer
+  --direct-command     be a direct-command printer: its identity reply, and each setting command
+                       decoded and shown on standard error ("cut type = full")
   --no-identity        ignore the identity query
   --emulation TEXT     reply to the emulation query (default "1", ESC/POS)
   --handshake MODE     correct | wrong | short | silent (default correct)
@@ -84,6 +86,7 @@ struct Options {
     korrin::vp::PrinterConfig config;
     std::optional<ModelCode> model;
     bool identityGiven = false;
+    bool directCommand = false;
     Links links;
 };
 
@@ -226,6 +229,7 @@ const std::vector<OptionRule>& optionRules() {
          [](Options& o, std::string_view v) { return setIdentity(o, std::string(v)); }},
         {"--direct-command", OptionValue::None,
          [](Options& o, std::string_view) {
+             o.directCommand = true;
              return setIdentity(o, korrin::vp::kDirectCommandIdentityReply);
          }},
         {"--no-identity", OptionValue::None,
@@ -376,6 +380,10 @@ int serve(const Options& options, const sigset_t& stop) {
                           : standalone.emplace(options.config);
     if (options.model) {
         korrin::vp::imitateModel(printer, *options.model);
+    }
+    if (options.directCommand) {
+        printer.directCommands().setConfig(
+            {true, [](const std::string& line) { std::cerr << line << std::endl; }});
     }
     printDirections(serveLinks(printer, options.links, bus ? &*bus : nullptr));
     int signal = 0;

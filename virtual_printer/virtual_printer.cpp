@@ -12,6 +12,7 @@
 #include "virtual_printer/bluetooth_device.h"
 #include "virtual_printer/capture_device.h"
 #include "virtual_printer/command_rule.h"
+#include "virtual_printer/direct_command_device.h"
 #include "virtual_printer/malformed_reply.h"
 #include "virtual_printer/pty_endpoint.h"
 #include "virtual_printer/settings_records.h"
@@ -83,6 +84,7 @@ VirtualPrinter::VirtualPrinter(PrinterConfig config)
     : config_(std::move(config)),
       settingsRecords_(std::make_unique<SettingsRecordsDevice>()),
       bluetooth_(std::make_unique<BluetoothDevice>()),
+      directCommands_(std::make_unique<DirectCommandDevice>()),
       capture_(
           std::make_unique<CaptureDevice>([this](const Bytes& bytes) { sendUnasked(bytes); })) {}
 
@@ -171,8 +173,8 @@ void VirtualPrinter::record(Direction direction, const Bytes& bytes) {
     }
 }
 
-std::array<PrinterFeature*, 3> VirtualPrinter::features() const {
-    return {settingsRecords_.get(), bluetooth_.get(), capture_.get()};
+std::array<PrinterFeature*, 4> VirtualPrinter::features() const {
+    return {settingsRecords_.get(), bluetooth_.get(), capture_.get(), directCommands_.get()};
 }
 
 std::vector<Bytes> VirtualPrinter::handle(const Bytes& incoming) {

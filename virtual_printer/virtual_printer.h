@@ -86,6 +86,7 @@ public:
 class SettingsRecordsDevice;
 class BluetoothDevice;
 class CaptureDevice;
+class DirectCommandDevice;
 class PrinterFeature;
 
 // The printer's behaviour, independent of the link that carries its bytes: bytes in, replies out.
@@ -111,6 +112,8 @@ public:
     BluetoothDevice& bluetooth() { return *bluetooth_; }
     // Print data capture: its configuration and what it captured.
     CaptureDevice& capture() { return *capture_; }
+    // The direct-command family's settings: decoding on or off, and what the commands set.
+    DirectCommandDevice& directCommands() { return *directCommands_; }
 
     // Every byte each way, in order, with consecutive bytes of one direction merged.
     std::vector<TranscriptEntry> transcript() const;
@@ -129,7 +132,7 @@ public:
 
 private:
     // The devices that understand commands of their own, in the order their rules are tried.
-    std::array<PrinterFeature*, 3> features() const;
+    std::array<PrinterFeature*, 4> features() const;
 
     mutable std::mutex mutex_;  // guards the printer's state below
     PrinterConfig config_;
@@ -137,6 +140,7 @@ private:
     std::vector<TranscriptEntry> transcript_;
     std::unique_ptr<SettingsRecordsDevice> settingsRecords_;  // guards its own state
     std::unique_ptr<BluetoothDevice> bluetooth_;              // guards its own state
+    std::unique_ptr<DirectCommandDevice> directCommands_;     // guards its own state
     std::mutex endpointsMutex_;  // guards the list only; endpoints call back under mutex_
     std::vector<std::unique_ptr<Endpoint>> endpoints_;
     // Last, so that its sending thread ends first while the endpoints' mutex still exists.

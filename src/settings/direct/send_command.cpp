@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "settings/direct/send_command.h"
+
+namespace korrin::direct {
+
+SendResult sendCommand(Link& link, std::span<const std::uint8_t> command) {
+    // The direct-command family runs no handshake, so an open link is either open or failed.
+    if (link.open() != OpenOutcome::Opened) {
+        return {SendOutcome::OpenFailed, link.kind(), link.lastError()};
+    }
+    const WriteStatus written = link.send(command);
+    const std::string cause = link.lastError();
+    link.Close();
+    if (written != WriteStatus::Sent) {
+        return {SendOutcome::WriteFailed, link.kind(), cause};
+    }
+    return {SendOutcome::Sent, link.kind(), {}};
+}
+
+SendResult sendCommand(const PrinterSession& session, std::span<const std::uint8_t> command) {
+    const std::unique_ptr<Link> link = makeLink(session);
+    return sendCommand(*link, command);
+}
+
+}  // namespace korrin::direct
