@@ -794,4 +794,275 @@ or
         <translation>바이너리 파일 저장 실패</translation>
     </message>
 </context>
+<context>
+    <name>korrin::CXprtSetting</name>
+    <message>
+        <source>Config</source>
+        <translation>프린터 옵션</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>인터페이스</translation>
+    </message>
+    <message>
+        <source>BlackMark</source>
+        <translation>블랙마크</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>에러</translation>
+    </message>
+    <message>
+        <source>The printer did not take the setting.</source>
+        <translation>프린터가 설정을 받지 않았습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::XprtPage</name>
+    <message>
+        <source>Error</source>
+        <translation>에러</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>에러</translation>
+    </message>
+    <message>
+        <source>The printer cannot take this value.</source>
+        <translation>프린터가 받을 수 없는 값입니다.</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CXprtConfig</name>
+    <message>
+        <source>Code Page</source>
+        <translation>코드페이지</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>컷팅</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>모드</translation>
+    </message>
+    <message>
+        <source>Melody</source>
+        <translation>멜로디</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>인쇄 농도</translation>
+    </message>
+    <message>
+        <source>Beep Time After Cut</source>
+        <translation>컷팅 후 비프 시간</translation>
+    </message>
+    <message>
+        <source>ECO Mode</source>
+        <translation>용지 절감 모드</translation>
+    </message>
+    <message>
+        <source>Line Space</source>
+        <translation>라인 간격</translation>
+    </message>
+    <message>
+        <source>Line Feed</source>
+        <translation>라인 피드</translation>
+    </message>
+    <message>
+        <source>1D Barcode</source>
+        <translation>바코드 높이</translation>
+    </message>
+    <message>
+        <source>Font Replace</source>
+        <translation>내장 폰트 대체</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>비프음</translation>
+    </message>
+    <message>
+        <source>Paper Width / Char Per Line (Based on Font A)</source>
+        <translation>용지 폭 / 라인 당 글자 수 (Font A 기준)</translation>
+    </message>
+    <message>
+        <source>Cash Drawer When Cut</source>
+        <translation>컷팅 시 Drawer 열기</translation>
+    </message>
+    <message>
+        <source>Cover Close Cut</source>
+        <translation>커버 닫은 후 컷팅</translation>
+    </message>
+    <message>
+        <source>Near End Sensor</source>
+        <translation>Near End 센서</translation>
+    </message>
+    <message>
+        <source>Melody A</source>
+        <translation>멜로디 A</translation>
+    </message>
+    <message>
+        <source>Melody B</source>
+        <translation>멜로디 B</translation>
+    </message>
+    <message>
+        <source>Melody C</source>
+        <translation>멜로디 C</translation>
+    </message>
+    <message>
+        <source>Density - %1</source>
+        <translation>인쇄 농도 - %1</translation>
+    </message>
+    <message>
+        <source>%1 second</source>
+        <translation>%1 초</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CXprtInterface</name>
+    <message>
+        <source>Serial</source>
+        <translation>시리얼 포트</translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation>비트/초</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>네트워크</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP 주소</translation>
+    </message>
+    <message>
+        <source>Subnet</source>
+        <translation>Subnet</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>SET ALL(IP, Subnet, Gateway)</source>
+        <translation>전체 설정 (IP, Subnet, Gateway)</translation>
+    </message>
+    <message>
+        <source>USB Mode</source>
+        <translation>USB 설정 모드</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB 모드</translation>
+    </message>
+    <message>
+        <source>Virtual COM</source>
+        <translation>가상 COM 모드</translation>
+    </message>
+    <message>
+        <source>When changing the USB mode, the port changes and must be reconnected.
+Do you want to change?</source>
+        <translation>USB 모드 변경 시, 포트가 변경되기 때문에 다시 연결해야합니다.
+변경하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Please check the address value.</source>
+        <translation>입력하신 주소 값을 확인해주세요.</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CXprtBlackMark</name>
+    <message>
+        <source>Using BlackMark</source>
+        <translation>블랙마크 사용유무</translation>
+    </message>
+    <message>
+        <source>Test BlackMark</source>
+        <translation>인쇄 테스트</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>감도</translation>
+    </message>
+    <message>
+        <source>BlackMark</source>
+        <translation>블랙마크</translation>
+    </message>
+    <message>
+        <source>ENABLE</source>
+        <translation>활성화</translation>
+    </message>
+    <message>
+        <source>DISABLE</source>
+        <translation>비활성화</translation>
+    </message>
+    <message>
+        <source>Print Sample</source>
+        <translation>샘플 인쇄</translation>
+    </message>
+    <message>
+        <source>Feed to next cut position</source>
+        <translation>컷팅 위치 테스트</translation>
+    </message>
+    <message>
+        <source>Set distance between BlackMarks</source>
+        <translation>블랙마크 사이 간격 설정</translation>
+    </message>
+    <message>
+        <source>Set cutting position from BlackMark = F</source>
+        <translation>블랙마크 기준으로 컷팅위치 설정 = F</translation>
+    </message>
+    <message>
+        <source>Set print position from cutting position = E</source>
+        <translation>컷팅위치 기준 출력위치 설정 = E</translation>
+    </message>
+    <message>
+        <source>*CAUTION: F &lt;= E -13
+If the conditions are not met, it may not operate properly.</source>
+        <translation>*CAUTION : F &lt;= E -13 
+조건이 맞지 않는 경우, 정상동작하지 않을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Please check Distance Between BlackMarks value</source>
+        <translation>입력하신 블랙마크 사이 간격 값을 확인해주세요.</translation>
+    </message>
+    <message>
+        <source>The Distance Between BlackMarks value must be 1 to 1000.</source>
+        <translation>블랙마크 사이 간격 값은 1에서 1000 사이여야 합니다.</translation>
+    </message>
+    <message>
+        <source>Please check Print Position value</source>
+        <translation>입력하신 출력위치 값을 확인해주세요.</translation>
+    </message>
+    <message>
+        <source>The Print Position value cannot be less than 13 or greater than 100.</source>
+        <translation>Print Position 값은 13보다 작거나 100보다 클 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Please check the Cut Position or Print Position input value.</source>
+        <translation>입력하신 컷팅위치 또는 출력위치 값을 확인해주세요.</translation>
+    </message>
+    <message>
+        <source>Cut Position value must be less than or equal to Print Position minus 13.</source>
+        <translation>컷팅위치 값은 출력위치에서 13을 뺀 값보다 작거나 같아야합니다.</translation>
+    </message>
+    <message>
+        <source>Cut Position cannot be smaller than -18.</source>
+        <translation>Cut Position 은 -18 보다 작을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The Cut Position value is too large.</source>
+        <translation>컷팅위치 값이 너무 큽니다.</translation>
+    </message>
+</context>
 </TS>

@@ -24,6 +24,7 @@
 #include "connection/serial_device.h"
 #include "connection/serial_parameters.h"
 #include "settings/command_string/printer_setting.h"
+#include "settings/direct/xprt_setting.h"
 #include "widget_kit/controls/ce_button_st.h"
 #include "widget_kit/controls/icons.h"
 #include "widget_kit/controls/xp_group_box.h"
@@ -412,9 +413,10 @@ void CVelcorDlg::applyCheckState(CheckState state) {
 
 void CVelcorDlg::readPrinterSettings() {
     m_session.printer.settings = connectionSettingsFromControls();
-    // A direct-command printer has no settings window yet: it only returns to the unchecked state.
     if (m_session.printer.family == PrinterFamily::CommandString) {
         openOverCheckedLink(new CPrinterSetting(m_session.printer, this));
+    } else {
+        openOverCheckedLink(new CXprtSetting(m_session.printer, this));
     }
     applyCheckState(CheckState::Unchecked);
 }

@@ -66,6 +66,11 @@ IpAddressEdit::Octets IpAddressEdit::address() const {
     return address;
 }
 
+bool IpAddressEdit::isComplete() const {
+    return std::ranges::none_of(m_fields,
+                                [](const QLineEdit* field) { return field->text().isEmpty(); });
+}
+
 QString IpAddressEdit::text() const {
     const Octets octets = address();
     return QStringLiteral("%1.%2.%3.%4")

@@ -23,6 +23,8 @@ public:
     void setAddress(const Octets& address);
     // A blank field reads as 0.
     Octets address() const;
+    // Every field holds a number.
+    bool isComplete() const;
     // The address as "%d.%d.%d.%d".
     QString text() const;
 

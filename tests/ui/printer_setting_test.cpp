@@ -21,6 +21,7 @@
 #include "settings/command_string/printer_tab_korean.h"
 #include "settings/command_string/printer_tab_options.h"
 #include "settings/command_string/printer_tab_serial.h"
+#include "settings/direct/xprt_setting.h"
 #include "ui_test_support.h"
 #include "virtual_printer/settings_records.h"
 #include "virtual_printer/virtual_printer.h"
@@ -445,7 +446,7 @@ TEST(SettingsWindow, AReplyNoControlCanShowIsReportedWithWhatIsWrong) {
 
 // ---- Opened from the main window ----
 
-TEST(SettingsWindow, ReadPrinterSettingsOpensItForACommandStringPrinterOnly) {
+TEST(SettingsWindow, ReadPrinterSettingsOpensTheWindowOfThePrintersFamily) {
     for (int directCommand : {0, 1}) {
         SCOPED_TRACE(directCommand);
         PrinterOnCom1 com1(ModelCode::K520);
@@ -462,6 +463,15 @@ TEST(SettingsWindow, ReadPrinterSettingsOpensItForACommandStringPrinterOnly) {
 
         EXPECT_FALSE(read->isEnabled());
         EXPECT_TRUE(check->isEnabled());
+        auto* directWindow = mainWindow.findChild<CXprtSetting*>();
+        ASSERT_EQ(directWindow != nullptr, directCommand == 1);
+        if (directWindow != nullptr) {
+            EXPECT_TRUE(directWindow->isVisible());
+            EXPECT_EQ(directWindow->windowModality(), Qt::WindowModal);
+            directWindow->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+            EXPECT_TRUE(
+                waitUntil([&] { return mainWindow.findChild<CXprtSetting*>() == nullptr; }, 1000));
+        }
         auto* settingsWindow = mainWindow.findChild<CPrinterSetting*>();
         ASSERT_EQ(settingsWindow != nullptr, directCommand == 0);
         if (settingsWindow != nullptr) {
