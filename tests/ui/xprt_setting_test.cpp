@@ -3,7 +3,10 @@
 // The direct-command settings window against the virtual printer over a pseudo-terminal, the fake
 // USB bus, a parallel port and TCP on loopback: every button's bytes, the refused inputs, both
 // languages and the failures of a link.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,7 +70,8 @@ public:
                     std::make_unique<EnvironmentScope>("KORRIN_SYSFS_ROOT", m_bus->sysfsRoot()));
                 m_environment.push_back(
                     std::make_unique<EnvironmentScope>("KORRIN_DEV_ROOT", m_bus->devRoot()));
-                m_usbPrinter = &m_bus->plug(0, {"0525", "a705"}).printer();
+                m_usbDevice = &m_bus->plug(0, {"0525", "a705"});
+                m_usbPrinter = &m_usbDevice->printer();
                 m_settings.portText = "USB";
                 break;
             case ConnectionKind::Ethernet:
@@ -83,6 +88,7 @@ public:
         return session;
     }
     vp::VirtualPrinter& printer() { return m_usbPrinter != nullptr ? *m_usbPrinter : *m_printer; }
+    std::string usbNodePath() const { return m_usbDevice->nodePath(); }
     // What one send puts on the wire: the USB link tells the printer of its Close with a 00 byte.
     vp::Bytes oneSend(const char* hex) const {
         vp::Bytes bytes = fromHex(hex);
@@ -103,6 +109,7 @@ private:
     ConnectionSettings m_settings;
     std::unique_ptr<vp::VirtualPrinter> m_printer;
     std::unique_ptr<vp::FakeUsbBus> m_bus;
+    vp::VirtualUsbPrinter* m_usbDevice = nullptr;
     vp::VirtualPrinter* m_usbPrinter = nullptr;
     std::vector<std::unique_ptr<EnvironmentScope>> m_environment;
 };
@@ -360,6 +367,53 @@ TEST(XprtSetting, ALinkThatDoesNotOpenShowsItsOpenFailure) {
     ASSERT_NE(window.message(), nullptr);
     EXPECT_EQ(window.message()->text(), "Serial Port Open Failed !!!");
     EXPECT_FALSE(window.message()->detailedText().isEmpty());
+}
+
+// A printer that has stopped taking data: its pseudo-terminal's queue towards it is full.
+class StalledTerminal {
+public:
+    StalledTerminal() : m_master(::posix_openpt(O_RDWR | O_NOCTTY)) {
+        ::grantpt(m_master);
+        ::unlockpt(m_master);
+        m_path = ::ptsname(m_master);
+        m_filler = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        for (const std::size_t size : {std::size_t{4096}, std::size_t{1}}) {
+            const std::vector<char> block(size, 'x');
+            while (::write(m_filler, block.data(), block.size()) > 0) {
+            }
+        }
+    }
+    ~StalledTerminal() {
+        ::close(m_filler);
+        ::close(m_master);
+    }
+    StalledTerminal(const StalledTerminal&) = delete;
+    StalledTerminal& operator=(const StalledTerminal&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    int m_master;
+    int m_filler = -1;
+    std::string m_path;
+};
+
+// The USB printer of the fake bus stops taking data (its node now leads to a full terminal): the
+// user must learn that the setting did not go out, and the window stays usable.
+TEST(XprtSetting, ASettingThePrinterDoesNotTakeIsReportedAsNotSent) {
+    DirectPrinter printer(ConnectionKind::Usb);
+    const StalledTerminal stalled;
+    const std::string node = printer.usbNodePath();
+    std::filesystem::remove(node);
+    std::filesystem::create_symlink(stalled.path(), node);
+    XprtWindow window(printer.session());
+
+    window.press(Config, "1320");
+
+    ASSERT_NE(window.message(), nullptr);
+    EXPECT_EQ(window.message()->text(), "The printer did not take the setting.");
+    EXPECT_FALSE(window.message()->detailedText().isEmpty());
+    EXPECT_TRUE(window.idle());
 }
 
 TEST(XprtSetting, OverSerialTheBaudRateAndOverEthernetTheAddressesAreDisabled) {
