@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -371,16 +373,18 @@ TEST(XprtSetting, ALinkThatDoesNotOpenShowsItsOpenFailure) {
 
 // A printer that has stopped taking data: its pseudo-terminal's queue towards it is full.
 class StalledTerminal {
+    static constexpr int kFillRounds = 100;
+
 public:
     StalledTerminal() : m_master(::posix_openpt(O_RDWR | O_NOCTTY)) {
         ::grantpt(m_master);
         ::unlockpt(m_master);
         m_path = ::ptsname(m_master);
         m_filler = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        for (const std::size_t size : {std::size_t{4096}, std::size_t{1}}) {
-            const std::vector<char> block(size, 'x');
-            while (::write(m_filler, block.data(), block.size()) > 0) {
-            }
+        // The terminal moves what it queued on to the other side's buffer a moment later, which
+        // makes room again: fill until a round after a pause takes nothing more.
+        for (int round = 0; round < kFillRounds && fillOnce() > 0; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     ~StalledTerminal() {
@@ -393,6 +397,17 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
+    std::size_t fillOnce() const {
+        std::size_t written = 0;
+        for (const std::size_t size : {std::size_t{4096}, std::size_t{1}}) {
+            const std::vector<char> block(size, 'x');
+            for (ssize_t result = 0; (result = ::write(m_filler, block.data(), size)) > 0;) {
+                written += static_cast<std::size_t>(result);
+            }
+        }
+        return written;
+    }
+
     int m_master;
     int m_filler = -1;
     std::string m_path;
