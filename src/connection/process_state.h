@@ -6,8 +6,9 @@
 
 namespace korrin {
 
-// 1 when the last identity query named the direct-command model: links then skip the device
-// handshake, and the windows pick the direct-command forms of their commands.
+// 1 when the last Check Communication's identity query named the direct-command model: the
+// program-wide fact. What depends on the family (the handshake, the BLE command form, which
+// settings window opens) takes it from the printer session instead.
 inline std::atomic<int> DirectCommandPrinter{0};
 
 }  // namespace korrin

@@ -40,7 +40,8 @@ Reply exchange(Link& link, std::span<const std::uint8_t> command, int boundMs,
     // The printers confirm no write: a lost command shows as a missing reply.
     link.send(command);
     Reply reply;
-    reply.length = awaitReply(link, reply.buffer, boundMs, end);
+    reply.length = readFirstReply(link, reply.buffer.data(), static_cast<int>(reply.buffer.size()),
+                                  boundMs, end);
     return reply;
 }
 
@@ -253,10 +254,6 @@ SequenceResult runWrite(Link& link, const StoredSettings& settings, const Stored
 }
 
 }  // namespace
-
-int awaitReply(Link& link, std::span<std::uint8_t> buffer, int boundMs, const ReplyEnd& end) {
-    return readFirstReply(link, buffer.data(), static_cast<int>(buffer.size()), boundMs, end);
-}
 
 int progressPosition(ProgressStep step) {
     const auto point = std::find_if(kProgressPositions.begin(), kProgressPositions.end(),

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 
 #include "connection/link.h"
@@ -15,11 +14,6 @@
 #include "settings/records/stored_settings.h"
 
 namespace korrin {
-
-// Waits up to boundMs for a reply and reads it whole into buffer, at once when its end is known;
-// its length, or 0 when none came (a Read result of -1 counts as none).
-int awaitReply(Link& link, std::span<std::uint8_t> buffer, int boundMs,
-               const ReplyEnd& end = ReplyEnd::quietGap());
 
 // Where the sequences stand, for a progress display.
 enum class ProgressStep {
