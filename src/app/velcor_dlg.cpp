@@ -25,6 +25,7 @@
 #include "connection/serial_parameters.h"
 #include "settings/command_string/printer_setting.h"
 #include "settings/direct/xprt_setting.h"
+#include "widget_kit/control_id.h"
 #include "widget_kit/controls/ce_button_st.h"
 #include "widget_kit/controls/icons.h"
 #include "widget_kit/controls/xp_group_box.h"
@@ -36,7 +37,6 @@
 namespace korrin {
 namespace {
 
-constexpr int kIconSize = 32;
 const QColor kInterfaceCaptionColor(16, 140, 231);
 constexpr IpAddressEdit::Octets kInitialPrinterAddress{192, 168, 0, 192};
 
@@ -153,18 +153,6 @@ QString deviceFileFor(const QString& portText) {
     return device ? QString::fromStdString(*device) : QString();
 }
 
-QLabel* makeLabel(const char* id, const QString& caption, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(id));
-    return label;
-}
-
-QComboBox* makeList(const char* id, QWidget* parent) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(id));
-    return list;
-}
-
 }  // namespace
 
 CVelcorDlg::CVelcorDlg(SessionState& session, QWidget* parent)
@@ -214,8 +202,8 @@ QWidget* CVelcorDlg::createInterfaceGroup() {
 
 QLayout* CVelcorDlg::createParameterGrid() {
     auto* grid = new QGridLayout;
-    m_portLabel = makeLabel("1015", tr("Port : "), this);
-    m_portList = makeList("1006", this);
+    m_portLabel = withId<QLabel>("1015", tr("Port : "), this);
+    m_portList = withId<QComboBox>("1006", this);
     m_portLabel->setBuddy(m_portList);
     m_deviceFile = new QLabel(this);
     m_deviceFile->setObjectName(QStringLiteral("deviceFile"));
@@ -227,8 +215,8 @@ QLayout* CVelcorDlg::createParameterGrid() {
 
     int row = 1;
     for (const ParameterList& parameter : parameterLists()) {
-        QLabel* label = makeLabel(parameter.labelId, tr(parameter.labelCaption), this);
-        QComboBox* list = makeList(parameter.listId, this);
+        QLabel* label = withId<QLabel>(parameter.labelId, tr(parameter.labelCaption), this);
+        QComboBox* list = withId<QComboBox>(parameter.listId, this);
         label->setBuddy(list);
         grid->addWidget(label, row, 0);
         grid->addWidget(list, row, 1);
@@ -238,11 +226,11 @@ QLayout* CVelcorDlg::createParameterGrid() {
     }
 
     const int networkRow = row;
-    m_ipAddressLabel = makeLabel("1012", tr("IP : "), this);
+    m_ipAddressLabel = withId<QLabel>("1012", tr("IP : "), this);
     m_ipAddress = new IpAddressEdit(this);
     m_ipAddress->setObjectName(QStringLiteral("1011"));
     m_ipAddressLabel->setBuddy(m_ipAddress);
-    m_tcpPortLabel = makeLabel("1013", tr("Port # : "), this);
+    m_tcpPortLabel = withId<QLabel>("1013", tr("Port # : "), this);
     // Every connection over Ethernet uses this port; the field only shows it.
     m_tcpPort = new QLineEdit(QString::number(kPrinterTcpPort), this);
     m_tcpPort->setObjectName(QStringLiteral("1014"));
@@ -257,11 +245,7 @@ QLayout* CVelcorDlg::createParameterGrid() {
 
 QLayout* CVelcorDlg::createButtonColumn() {
     const auto makeButton = [this](const char* id, const QString& caption, KorrinIcon icon) {
-        auto* button = new CCeButtonST(caption, this);
-        button->setObjectName(QString::fromLatin1(id));
-        button->SetIcon(korrinIcon(icon), kIconSize, kIconSize);
-        button->SetFlat(false);
-        return button;
+        return makeIconButton(id, caption, icon, this);
     };
     m_checkButton = makeButton("1001", tr("Check Communication"), KorrinIcon::Serial);
     m_readSettingsButton =
@@ -332,7 +316,7 @@ void CVelcorDlg::selectInterface(ConnectionKind kind) {
                                                                  m_tcpPortLabel, m_tcpPort}) {
         networkField->setVisible(network);
     }
-    m_checkButton->SetIcon(korrinIcon(layout.checkIcon), kIconSize, kIconSize);
+    setButtonIcon(m_checkButton, layout.checkIcon);
 }
 
 ConnectionKind CVelcorDlg::selectedInterface() const {

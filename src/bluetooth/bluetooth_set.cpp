@@ -14,6 +14,7 @@
 #include <utility>
 #include <variant>
 
+#include "widget_kit/control_id.h"
 #include "widget_kit/controls/ce_button_st.h"
 #include "widget_kit/controls/icons.h"
 #include "widget_kit/controls/xp_group_box.h"
@@ -24,41 +25,17 @@
 namespace korrin {
 namespace {
 
-constexpr int kIconSize = 32;
 constexpr int kCentredCaption = 1;
 
 CXPGroupBox* makeGroup(const char* id, const QString& caption, int captionAlignment = 0) {
-    auto* group = new CXPGroupBox(caption);
-    group->setObjectName(QString::fromLatin1(id));
+    auto* group = withId<CXPGroupBox>(id, caption);
     group->SetCaptionAlignment(captionAlignment);
     return group;
 }
 
-QLabel* makeLabel(const char* id, const QString& caption) {
-    auto* label = new QLabel(caption);
-    label->setObjectName(QString::fromLatin1(id));
-    return label;
-}
-
-QLineEdit* makeEdit(const char* id) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(id));
-    return edit;
-}
-
-QRadioButton* makeRadio(const char* id, const QString& caption) {
-    auto* radio = new QRadioButton(caption);
-    radio->setObjectName(QString::fromLatin1(id));
-    return radio;
-}
-
 CCeButtonST* makeButton(const char* id, const QString& caption,
                         KorrinIcon icon = KorrinIcon::Bluetooth) {
-    auto* button = new CCeButtonST(caption);
-    button->setObjectName(QString::fromLatin1(id));
-    button->SetIcon(korrinIcon(icon), kIconSize, kIconSize);
-    button->SetFlat(false);
-    return button;
+    return makeIconButton(id, caption, icon);
 }
 
 QString fromUtf8(const std::string& text) {
@@ -122,18 +99,18 @@ void CBluetoothSet::createControls() {
 QWidget* CBluetoothSet::createInformationGroup() {
     auto* group = makeGroup("1147", tr("Bluetooth Information"));
     m_getInformation = makeButton("1150", tr("Get Bluetooth Information"));
-    m_address = makeEdit("1153");
+    m_address = withId<QLineEdit>("1153");
     m_address->setEnabled(false);
-    m_name = makeEdit("1155");
+    m_name = withId<QLineEdit>("1155");
     m_name->setMaxLength(static_cast<int>(*textFieldRule(TextField::DeviceName).maxCharacters));
     m_name->setEnabled(false);
     m_saveName = makeButton("1151", tr("Save Bluetooth Information"));
     m_saveName->setEnabled(false);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(m_getInformation);
-    layout->addWidget(makeLabel("1152", tr("BT Address")));
+    layout->addWidget(withId<QLabel>("1152", tr("BT Address")));
     layout->addWidget(m_address);
-    layout->addWidget(makeLabel("1154", tr("Bluetooth device name(Bluetooth ID)")));
+    layout->addWidget(withId<QLabel>("1154", tr("Bluetooth device name(Bluetooth ID)")));
     layout->addWidget(m_name);
     layout->addWidget(m_saveName);
     return group;
@@ -141,11 +118,11 @@ QWidget* CBluetoothSet::createInformationGroup() {
 
 QWidget* CBluetoothSet::createPinGroup() {
     auto* group = makeGroup("1148", tr("PIN Code Information"));
-    m_pin = makeEdit("1157");
+    m_pin = withId<QLineEdit>("1157");
     m_pin->setMaxLength(kPinMaxCharacters);
     m_savePin = makeButton("1158", tr("Save Bluetooth PIN Code"));
     auto* layout = new QGridLayout(group);
-    layout->addWidget(makeLabel("1156", tr("PIN Code : ")), 0, 0);
+    layout->addWidget(withId<QLabel>("1156", tr("PIN Code : ")), 0, 0);
     layout->addWidget(m_pin, 0, 1);
     layout->addWidget(m_savePin, 1, 0, 1, 2);
     return group;
@@ -153,8 +130,8 @@ QWidget* CBluetoothSet::createPinGroup() {
 
 QWidget* CBluetoothSet::createDiscoverableGroup() {
     auto* group = makeGroup("1149", tr("Discoverable Mode Information"));
-    m_on = makeRadio("1160", QStringLiteral("ON"));
-    m_off = makeRadio("1161", QStringLiteral("OFF"));
+    m_on = withId<QRadioButton>("1160", QStringLiteral("ON"));
+    m_off = withId<QRadioButton>("1161", QStringLiteral("OFF"));
     showDiscoverable(m_discoverable);
     m_saveDiscoverable = makeButton("1159", tr("Save Discoverable Mode"));
     auto* layout = new QGridLayout(group);
@@ -176,13 +153,13 @@ QWidget* CBluetoothSet::createIosGroup() {
 
 QWidget* CBluetoothSet::createBleNameGroup() {
     auto* group = makeGroup("1315", tr("BLE Infomation"));
-    m_bleName = makeEdit("1314");
+    m_bleName = withId<QLineEdit>("1314");
     m_bleName->setEnabled(false);
     m_getBleName = makeButton("1312", tr("Get BLE Name"));
     m_saveBleName = makeButton("1313", tr("Save BLE Name"));
     m_saveBleName->setEnabled(false);
     auto* layout = new QGridLayout(group);
-    layout->addWidget(makeLabel("1316", tr("BLE Name ")), 0, 0);
+    layout->addWidget(withId<QLabel>("1316", tr("BLE Name ")), 0, 0);
     layout->addWidget(m_bleName, 0, 1);
     layout->addWidget(m_getBleName, 1, 0);
     layout->addWidget(m_saveBleName, 1, 1);

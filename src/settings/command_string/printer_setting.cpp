@@ -30,20 +30,11 @@
 namespace korrin {
 namespace {
 
-constexpr int kIconSize = 32;
 constexpr int kProgressMaximum = 100;
 // The progress window stays up this long after a sequence, so that its end can be seen.
 constexpr std::chrono::milliseconds kReadPause{500};
 constexpr std::chrono::milliseconds kWritePause{1000};
 constexpr QSize kWindowSize(800, 600);
-
-CCeButtonST* makeButton(const char* id, const QString& caption, KorrinIcon icon, QWidget* parent) {
-    auto* button = new CCeButtonST(caption, parent);
-    button->setObjectName(QString::fromLatin1(id));
-    button->SetIcon(korrinIcon(icon), kIconSize, kIconSize);
-    button->SetFlat(false);
-    return button;
-}
 
 }  // namespace
 
@@ -60,9 +51,9 @@ CPrinterSetting::CPrinterSetting(PrinterSession session, QWidget* parent)
 void CPrinterSetting::createControls() {
     m_tabs = new CMyTabCtrl(this);
     m_tabs->setObjectName(QStringLiteral("1021"));
-    m_saveButton =
-        makeButton("1023", tr("Save Modified Printer Settings"), KorrinIcon::ReadSettings, this);
-    m_exitButton = makeButton("1", QStringLiteral("E&xit"), KorrinIcon::Exit, this);
+    m_saveButton = makeIconButton("1023", tr("Save Modified Printer Settings"),
+                                  KorrinIcon::ReadSettings, this);
+    m_exitButton = makeIconButton("1", QStringLiteral("E&xit"), KorrinIcon::Exit, this);
     m_exitButton->setDefault(true);
     connect(m_saveButton, &QPushButton::clicked, this, &CPrinterSetting::startSaving);
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,9 +4,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -15,19 +13,7 @@
 namespace korrin {
 
 SettingsPage::SettingsPage(StoredSettings& settings, QWidget* parent)
-    : QWidget(parent), m_settings(settings) {}
-
-void SettingsPage::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-QString SettingsPage::translated(const char* text) const {
-    return QCoreApplication::translate(metaObject()->className(), text);
-}
+    : Page(parent), m_settings(settings) {}
 
 QLabel* SettingsPage::addLabel(const char* id, const char* caption, QWidget* parent) {
     auto* label = new QLabel(translated(caption), parent);

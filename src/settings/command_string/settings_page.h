@@ -7,6 +7,7 @@
 
 #include "settings/records/record_layouts.h"
 #include "settings/records/stored_settings.h"
+#include "widget_kit/page.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -48,7 +49,7 @@ struct ComboRow {
 // A page of the settings window: it shows fields of the window's StoredSettings, writes every edit
 // straight back into them and reports it with changed(). Every control's object name is its id.
 // The Escape key does nothing on a page.
-class SettingsPage : public QWidget {
+class SettingsPage : public Page {
     Q_OBJECT
 
 signals:
@@ -58,10 +59,6 @@ signals:
 protected:
     SettingsPage(StoredSettings& settings, QWidget* parent);
 
-    void keyPressEvent(QKeyEvent* event) override;
-
-    // text in the page's translation context (its class name).
-    QString translated(const char* text) const;
     QLabel* addLabel(const char* id, const char* caption, QWidget* parent);
     // Puts the label in column 0 of grid row `row` and the buttons after it.
     QButtonGroup* addRadioRow(QGridLayout* grid, int row, const RadioRow& described);

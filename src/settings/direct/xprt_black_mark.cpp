@@ -13,6 +13,7 @@
 #include <string>
 
 #include "settings/direct/black_mark.h"
+#include "widget_kit/control_id.h"
 #include "widget_kit/controls/xp_group_box.h"
 #include "widget_kit/table_lookup.h"
 
@@ -55,18 +56,6 @@ constexpr RefusalMessage kRefusalMessages[] = {
     {BlackMarkRefusal::CutPositionTooLarge, kErrorCaption,
      QT_TRANSLATE_NOOP("korrin::CXprtBlackMark", "The Cut Position value is too large.")},
 };
-
-QLineEdit* makeEdit(const char* id, const char* text) {
-    auto* edit = new QLineEdit(QString::fromLatin1(text));
-    edit->setObjectName(QString::fromLatin1(id));
-    return edit;
-}
-
-QLabel* makeHint(const char* id, const QString& text) {
-    auto* hint = new QLabel(text);
-    hint->setObjectName(QString::fromLatin1(id));
-    return hint;
-}
 
 QString cutPositionHint(int printPositionMm) {
     return QStringLiteral("%1 ~ %2mm")
@@ -141,10 +130,10 @@ QWidget* CXprtBlackMark::createTestGroup() {
 }
 
 QWidget* CXprtBlackMark::createSettingsGroup() {
-    m_distance = makeEdit("1382", "300");
-    m_cutPosition = makeEdit("1166", "0");
-    m_printPosition = makeEdit("1167", "13");
-    m_cutPositionHint = makeHint("1419", cutPositionHint(kPrintPositionMinMm));
+    m_distance = withId<QLineEdit>("1382", QStringLiteral("300"));
+    m_cutPosition = withId<QLineEdit>("1166", QStringLiteral("0"));
+    m_printPosition = withId<QLineEdit>("1167", QStringLiteral("13"));
+    m_cutPositionHint = withId<QLabel>("1419", cutPositionHint(kPrintPositionMinMm));
     QPushButton* setDistance = makeButton("1379", QT_TR_NOOP("Set distance between BlackMarks"));
     QPushButton* setCut = makeButton("1386", QT_TR_NOOP("Set cutting position from BlackMark = F"));
     QPushButton* setPrint =
@@ -166,9 +155,9 @@ QWidget* CXprtBlackMark::createSettingsGroup() {
     CXPGroupBox* group = makeGroup("1390", QT_TR_NOOP("BlackMark"));
     auto* grid = new QGridLayout(group);
     const std::tuple<QLineEdit*, QLabel*, QPushButton*> rows[] = {
-        {m_distance, makeHint("1418", QStringLiteral("1 ~ 1000mm")), setDistance},
+        {m_distance, withId<QLabel>("1418", QStringLiteral("1 ~ 1000mm")), setDistance},
         {m_cutPosition, m_cutPositionHint, setCut},
-        {m_printPosition, makeHint("1420", QStringLiteral("13 ~ 100mm")), setPrint},
+        {m_printPosition, withId<QLabel>("1420", QStringLiteral("13 ~ 100mm")), setPrint},
     };
     int row = 0;
     for (const auto& [edit, hint, button] : rows) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "widget_kit/control_id.h"
 #include "widget_kit/controls/xp_group_box.h"
 #include "widget_kit/ip_address_edit.h"
 
@@ -25,8 +26,7 @@ constexpr IpAddressEdit::Octets kDefaultSubnetMask{255, 255, 255, 0};
 constexpr IpAddressEdit::Octets kDefaultGateway{192, 168, 0, 254};
 
 IpAddressEdit* makeAddressEdit(const char* id, const IpAddressEdit::Octets& address) {
-    auto* edit = new IpAddressEdit;
-    edit->setObjectName(QString::fromLatin1(id));
+    auto* edit = withId<IpAddressEdit>(id);
     edit->setAddress(address);
     return edit;
 }

@@ -4,53 +4,35 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <utility>
 
+#include "widget_kit/control_id.h"
 #include "widget_kit/controls/xp_group_box.h"
 #include "widget_kit/message_box.h"
 
 namespace korrin {
 
-XprtPage::XprtPage(QWidget* parent) : QWidget(parent) {}
-
-void XprtPage::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-QString XprtPage::translated(const char* text) const {
-    return QCoreApplication::translate(metaObject()->className(), text);
-}
+XprtPage::XprtPage(QWidget* parent) : Page(parent) {}
 
 CXPGroupBox* XprtPage::makeGroup(const char* id, const char* caption) const {
-    auto* group = new CXPGroupBox(translated(caption));
-    group->setObjectName(QString::fromLatin1(id));
-    return group;
+    return withId<CXPGroupBox>(id, translated(caption));
 }
 
 QLabel* XprtPage::makeLabel(const char* id, const char* caption) const {
-    auto* label = new QLabel(translated(caption));
-    label->setObjectName(QString::fromLatin1(id));
-    return label;
+    return withId<QLabel>(id, translated(caption));
 }
 
 QPushButton* XprtPage::makeButton(const char* id, const char* caption) const {
-    auto* button = new QPushButton(translated(caption));
-    button->setObjectName(QString::fromLatin1(id));
+    auto* button = withId<QPushButton>(id, translated(caption));
     // Enter never presses a button of this window.
     button->setAutoDefault(false);
     return button;
 }
 
 QComboBox* XprtPage::makeList(const char* id, const QStringList& items, int selected) const {
-    auto* list = new QComboBox;
-    list->setObjectName(QString::fromLatin1(id));
+    auto* list = withId<QComboBox>(id);
     list->addItems(items);
     list->setCurrentIndex(selected);
     return list;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/direct/direct_commands.h"
+#include "widget_kit/page.h"
 
 class QComboBox;
 class QLabel;
@@ -30,7 +31,7 @@ enum class AfterSend { StayOpen, CloseWindow };
 // A page of the direct-command settings window. Pages never talk to the printer: they ask the
 // window to send, and the window runs each command as one SendCommand, in order. Every control's
 // object name is its id; the Escape key does nothing on a page.
-class XprtPage : public QWidget {
+class XprtPage : public Page {
     Q_OBJECT
 
 signals:
@@ -40,10 +41,6 @@ signals:
 protected:
     explicit XprtPage(QWidget* parent = nullptr);
 
-    void keyPressEvent(QKeyEvent* event) override;
-
-    // text in the page's translation context (its class name).
-    QString translated(const char* text) const;
     CXPGroupBox* makeGroup(const char* id, const char* caption) const;
     QLabel* makeLabel(const char* id, const char* caption) const;
     QPushButton* makeButton(const char* id, const char* caption) const;

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "widget_kit/control_id.h"
+
 namespace korrin {
 namespace {
 
@@ -156,6 +158,19 @@ void CCeButtonST::leaveHotStateIfPointerLeft() {
     m_hoverTimer.stop();
     m_hot = false;
     update();
+}
+
+CCeButtonST* makeIconButton(const char* id, const QString& caption, KorrinIcon icon,
+                            QWidget* parent) {
+    auto* button = withId<CCeButtonST>(id, caption, parent);
+    setButtonIcon(button, icon);
+    button->SetFlat(false);
+    return button;
+}
+
+void setButtonIcon(CCeButtonST* button, KorrinIcon icon) {
+    constexpr int kIconSize = 32;
+    button->SetIcon(korrinIcon(icon), kIconSize, kIconSize);
 }
 
 }  // namespace korrin

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "widget_kit/controls/icons.h"
+
 namespace korrin {
 
 // Where a button draws its icon and its caption inside area.
@@ -55,5 +57,10 @@ private:
     bool m_hot = false;
     QTimer m_hoverTimer;
 };
+
+// The windows' raised buttons: id as object name, caption, and the icon at the size they all show.
+CCeButtonST* makeIconButton(const char* id, const QString& caption, KorrinIcon icon,
+                            QWidget* parent = nullptr);
+void setButtonIcon(CCeButtonST* button, KorrinIcon icon);
 
 }  // namespace korrin
