@@ -30,16 +30,18 @@ struct ParseError {
 // "Short: 3 of 10 bytes" and the like.
 std::string describe(const ParseError& error);
 
-template <typename T>
+// Error is ParseError for replies; a parser whose failures lead to different messages (bitmap
+// files) brings its own error type.
+template <typename T, typename Error = ParseError>
 class ParseResult {
 public:
     // Nothing parsed yet: Missing.
-    ParseResult() : outcome_(ParseError{}) {}
+    ParseResult() : outcome_(Error{}) {}
     ParseResult(T value) : outcome_(std::move(value)) {}
-    ParseResult(ParseError error) : outcome_(std::move(error)) {}
+    ParseResult(Error error) : outcome_(std::move(error)) {}
     // A value the caller takes although the bytes were not all as they should be (a short record
     // reply, say), with what was wrong with them.
-    ParseResult(T value, ParseError tolerated)
+    ParseResult(T value, Error tolerated)
         : outcome_(std::move(value)), tolerated_(std::move(tolerated)) {}
 
     bool ok() const { return std::holds_alternative<T>(outcome_); }
@@ -48,19 +50,19 @@ public:
     T& value() { return std::get<T>(outcome_); }
     const T& operator*() const { return value(); }
     const T* operator->() const { return &value(); }
-    const ParseError& error() const { return std::get<ParseError>(outcome_); }
+    const Error& error() const { return std::get<Error>(outcome_); }
     // What was wrong with the bytes of a value taken anyway; nullopt for a clean value or an error.
-    const std::optional<ParseError>& tolerated() const { return tolerated_; }
+    const std::optional<Error>& tolerated() const { return tolerated_; }
     // What was wrong, whether or not the value was taken; nullopt when nothing was.
-    std::optional<ParseError> reason() const { return ok() ? tolerated_ : error(); }
+    std::optional<Error> reason() const { return ok() ? tolerated_ : error(); }
 
     friend bool operator==(const ParseResult& result, const T& value) {
         return result.ok() && result.value() == value;
     }
 
 private:
-    std::variant<T, ParseError> outcome_;
-    std::optional<ParseError> tolerated_;
+    std::variant<T, Error> outcome_;
+    std::optional<Error> tolerated_;
 };
 
 inline ParseError parseError(ParseFailure failure, std::string detail = {}) {
