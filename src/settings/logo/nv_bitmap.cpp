@@ -71,6 +71,7 @@ constexpr int kWhite = 255;
 constexpr int kWeightSum = 42;
 constexpr int kRowMargin = 2;
 constexpr int kDiffusionRows = 3;
+constexpr int kBlackResult = 1;
 
 BitmapError refuse(BitmapRefusal refusal, std::string detail) {
     return BitmapError{refusal, std::move(detail)};
@@ -94,10 +95,20 @@ int greyOf(Rgb colour) {
     return (299 * colour.red + 587 * colour.green + 114 * colour.blue) / 1000;
 }
 
-void setDot(LogoRaster& raster, int x, int y) {
-    raster.bytes[static_cast<std::size_t>(x * raster.bytesPerColumn() + y / kDotsPerByte)] |=
-        static_cast<std::uint8_t>(0x80 >> (y % kDotsPerByte));
-}
+// The dots of one row from the top: one bit in every column's byte of that row's band.
+class DotRow {
+public:
+    DotRow(LogoRaster& raster, int y)
+        : band_(raster.bytes.data() + y / kDotsPerByte),
+          columnBytes_(static_cast<std::size_t>(raster.bytesPerColumn())),
+          bit_(static_cast<std::uint8_t>(0x80 >> (y % kDotsPerByte))) {}
+    void setBlack(int x) { band_[static_cast<std::size_t>(x) * columnBytes_] |= bit_; }
+
+private:
+    std::uint8_t* band_;
+    std::size_t columnBytes_;
+    std::uint8_t bit_;
+};
 
 void diffuse(int& cell, int share) {
     cell = std::clamp(cell + share, 0, kWhite);
@@ -265,8 +276,8 @@ std::optional<BitmapError> BitmapReader::readColourTable() {
     }
     const bool core = fields_.infoSize == info_header::kCoreSize;
     const std::uint64_t addressable = 1u << bits;
-    const std::uint64_t entries =
-        core || fields_.coloursUsed == 0 ? addressable : fields_.coloursUsed;
+    // The core header has no colour count: its table is always whole.
+    const std::uint64_t entries = fields_.coloursUsed == 0 ? addressable : fields_.coloursUsed;
     const std::size_t entrySize = core ? kCoreTableEntrySize : kTableEntrySize;
     const std::uint64_t start = file_header::kSize + fields_.infoSize;
     if (start + entries * entrySize > fileSize()) {
@@ -506,9 +517,10 @@ void CNVBitmap::buildRasterFromBits(const BitmapImage& image, LogoRaster& raster
     const unsigned dotBit = image.whiteFirst() ? 1 : 0;
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t* row = image.storedRow(image.storedRowOf(y));
+        DotRow dots(raster, y);
         for (int x = 0; x < image.width(); ++x) {
             if (image.colourIndex(row, x) == dotBit) {
-                setDot(raster, x, y);
+                dots.setBlack(x);
             }
         }
     }
@@ -523,9 +535,7 @@ void CNVBitmap::loadGreyRow(const BitmapImage& image, int storedRow,
     }
 }
 
-// Rows in the stored order, each left to right. Shares go to x+1 (8) and x+2 (4), to x-2..x+2 of
-// the next row (2 4 8 4 2) and of the row after (1 2 4 2 1). Shares that fall outside the picture
-// land in the margins or in rows never loaded, and are never read.
+// Rows in the stored order, each left to right; each row's results are packed once it is done.
 void CNVBitmap::buildRasterFromGrey(const BitmapImage& image, LogoRaster& raster) {
     const int width = image.width();
     const int height = image.height();
@@ -535,43 +545,53 @@ void CNVBitmap::buildRasterFromGrey(const BitmapImage& image, LogoRaster& raster
     for (int r = 0; r < std::min(kDiffusionRows, height); ++r) {
         loadGreyRow(image, r, diffusionRows_[static_cast<std::size_t>(r)]);
     }
+    const auto rowAt = [this](int r) {
+        return diffusionRows_[static_cast<std::size_t>(r % kDiffusionRows)].data() + kRowMargin;
+    };
     for (int r = 0; r < height; ++r) {
-        int* current =
-            diffusionRows_[static_cast<std::size_t>(r % kDiffusionRows)].data() + kRowMargin;
-        int* next =
-            diffusionRows_[static_cast<std::size_t>((r + 1) % kDiffusionRows)].data() + kRowMargin;
-        int* after =
-            diffusionRows_[static_cast<std::size_t>((r + 2) % kDiffusionRows)].data() + kRowMargin;
+        diffuseRow(rowAt(r), rowAt(r + 1), rowAt(r + 2), width);
         // The mapping between stored rows and rows from the top is its own inverse.
-        const int y = image.storedRowOf(r);
-        for (int x = 0; x < width; ++x) {
-            const int value = current[x];
-            int error = value;
-            if (value > kThreshold) {
-                error = value - kWhite;
-            } else {
-                setDot(raster, x, y);
-            }
-            const int share1 = error / kWeightSum;
-            const int share2 = error * 2 / kWeightSum;
-            const int share4 = error * 4 / kWeightSum;
-            const int share8 = error * 8 / kWeightSum;
-            diffuse(current[x + 1], share8);
-            diffuse(current[x + 2], share4);
-            diffuse(next[x - 2], share2);
-            diffuse(next[x - 1], share4);
-            diffuse(next[x], share8);
-            diffuse(next[x + 1], share4);
-            diffuse(next[x + 2], share2);
-            diffuse(after[x - 2], share1);
-            diffuse(after[x - 1], share2);
-            diffuse(after[x], share4);
-            diffuse(after[x + 1], share2);
-            diffuse(after[x + 2], share1);
-        }
+        packBlackDots(rowAt(r), width, image.storedRowOf(r), raster);
         if (r + kDiffusionRows < height) {
             loadGreyRow(image, r + kDiffusionRows,
                         diffusionRows_[static_cast<std::size_t>(r % kDiffusionRows)]);
+        }
+    }
+}
+
+// Shares go to x+1 (8) and x+2 (4), to x-2..x+2 of the next row (2 4 8 4 2) and of the row after
+// (1 2 4 2 1). Shares that fall outside the picture land in the margins or in rows never loaded,
+// and are never read. Each pixel's cell then holds its result, kBlackResult or not.
+void CNVBitmap::diffuseRow(int* current, int* next, int* after, int width) {
+    for (int x = 0; x < width; ++x) {
+        const int value = current[x];
+        const bool black = value <= kThreshold;
+        const int error = black ? value : value - kWhite;
+        current[x] = black ? kBlackResult : 0;
+        const int share1 = error / kWeightSum;
+        const int share2 = error * 2 / kWeightSum;
+        const int share4 = error * 4 / kWeightSum;
+        const int share8 = error * 8 / kWeightSum;
+        diffuse(current[x + 1], share8);
+        diffuse(current[x + 2], share4);
+        diffuse(next[x - 2], share2);
+        diffuse(next[x - 1], share4);
+        diffuse(next[x], share8);
+        diffuse(next[x + 1], share4);
+        diffuse(next[x + 2], share2);
+        diffuse(after[x - 2], share1);
+        diffuse(after[x - 1], share2);
+        diffuse(after[x], share4);
+        diffuse(after[x + 1], share2);
+        diffuse(after[x + 2], share1);
+    }
+}
+
+void CNVBitmap::packBlackDots(const int* results, int width, int y, LogoRaster& raster) {
+    DotRow dots(raster, y);
+    for (int x = 0; x < width; ++x) {
+        if (results[x] == kBlackResult) {
+            dots.setBlack(x);
         }
     }
 }

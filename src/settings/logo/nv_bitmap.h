@@ -125,9 +125,11 @@ private:
     void buildRasterFromGrey(const BitmapImage& image, LogoRaster& raster);
     void buildRasterFromBits(const BitmapImage& image, LogoRaster& raster) const;
     void loadGreyRow(const BitmapImage& image, int storedRow, std::vector<int>& plane) const;
+    static void diffuseRow(int* current, int* next, int* after, int width);
+    static void packBlackDots(const int* results, int width, int y, LogoRaster& raster);
 
-    // Error diffusion reaches two rows ahead: three rows of working values, each with two cells
-    // on either side so that the neighbours of edge pixels need no checks.
+    // Error diffusion reaches two rows ahead: three rows of working values, each with margins on
+    // either side so that the neighbours of edge pixels need no checks.
     std::array<std::vector<int>, 3> diffusionRows_;
 };
 
