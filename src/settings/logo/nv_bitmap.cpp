@@ -64,6 +64,7 @@ constexpr std::array<std::uint32_t, 3> kDefault32BitMasks{0xFF0000, 0x00FF00, 0x
 // Colour table entries: blue, green, red, reserved; the core form leaves out the reserved byte.
 constexpr std::size_t kTableEntrySize = 4;
 constexpr std::size_t kCoreTableEntrySize = 3;
+constexpr std::uint32_t kChannelMaximum = 255;
 
 // Error diffusion: values above the threshold print white; each share is error * weight / 42.
 constexpr int kThreshold = 128;
@@ -380,10 +381,11 @@ Rgb BitmapImage::colourInRow(const std::uint8_t* row, int x) const {
 // A channel of fewer or more than eight bits is scaled to 0..255, rounded to the nearest.
 std::uint8_t BitmapImage::maskedChannel(std::uint32_t pixel, const ColourMask& channel) const {
     const std::uint64_t value = (pixel & channel.mask) >> channel.shift;
-    if (channel.maximum == kWhite || channel.maximum == 0) {
+    if (channel.maximum == kChannelMaximum || channel.maximum == 0) {
         return static_cast<std::uint8_t>(value);
     }
-    return static_cast<std::uint8_t>((value * kWhite + channel.maximum / 2) / channel.maximum);
+    return static_cast<std::uint8_t>((value * kChannelMaximum + channel.maximum / 2) /
+                                     channel.maximum);
 }
 
 // --- Reading ------------------------------------------------------------------------------------
