@@ -22,8 +22,8 @@ public:
     CommandLength(std::size_t fixed) : fixed_(fixed) {}
     explicit CommandLength(Reader reader) : reader_(std::move(reader)) {}
 
-    // The length of the command that received (which starts with its prefix) begins with;
-    // nullopt while not yet known.
+    // The whole length of the command at the start of received (which begins with the rule's
+    // prefix); nullopt while not yet known.
     std::optional<std::size_t> of(const Bytes& received) const {
         return reader_ ? reader_(received) : std::optional(fixed_);
     }
