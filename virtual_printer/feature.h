@@ -64,15 +64,23 @@ protected:
     using Action = std::function<Bytes(const Bytes& command)>;
 
     // The rule for a command: it notes the command as received, then runs action on it.
-    CommandRule rule(Command name, std::span<const std::uint8_t> prefix, std::size_t length,
+    CommandRule rule(Command name, std::span<const std::uint8_t> prefix, CommandLength length,
                      Action action) {
-        return {
-            Bytes(prefix.begin(), prefix.end()), length,
-            [this, name, action = std::move(action)](const Bytes& command, const PrinterConfig&) {
-                std::lock_guard lock(mutex_);
-                received_.push_back({name, command});
-                return action(command);
-            }};
+        return unlistedRule(prefix, std::move(length),
+                            [this, name, action = std::move(action)](const Bytes& command) {
+                                received_.push_back({name, command});
+                                return action(command);
+                            });
+    }
+    // The rule for a command that received() does not list (the feature keeps it in its state):
+    // it runs action on it.
+    CommandRule unlistedRule(std::span<const std::uint8_t> prefix, CommandLength length,
+                             Action action) {
+        return {Bytes(prefix.begin(), prefix.end()), std::move(length),
+                [this, action = std::move(action)](const Bytes& command, const PrinterConfig&) {
+                    std::lock_guard lock(mutex_);
+                    return action(command);
+                }};
     }
 
     // Called under the lock once the configuration is replaced: ends what the old one began.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -45,7 +46,10 @@ Printer:
                        reply: not with --identity, --direct-command or --no-identity)
   --identity TEXT      reply to the identity query (default "PX207 V123")
   --direct-command     be a direct-command printer: its identity reply, and each setting command
-                       decoded and shown on standard error ("cut type = full")
+                       decoded and shown on standard error ("cut type = full"), as is each NV
+                       logo download it stores (count and sizes in dots)
+  --logo-dir DIR       with --direct-command: write the logos of each NV logo definition the
+                       printer receives as DIR/nv-logo-N.pbm (the directory is made if missing)
   --no-identity        ignore the identity query
   --emulation TEXT     reply to the emulation query (default "1", ESC/POS)
   --handshake MODE     correct | wrong | short | silent (default correct)
@@ -87,6 +91,7 @@ struct Options {
     std::optional<ModelCode> model;
     bool identityGiven = false;
     bool directCommand = false;
+    std::string logoDirectory;
     Links links;
 };
 
@@ -232,6 +237,11 @@ const std::vector<OptionRule>& optionRules() {
              o.directCommand = true;
              return setIdentity(o, korrin::vp::kDirectCommandIdentityReply);
          }},
+        {"--logo-dir", OptionValue::Required,
+         [](Options& o, std::string_view v) {
+             o.logoDirectory = std::string(v);
+             return !v.empty();
+         }},
         {"--no-identity", OptionValue::None,
          [](Options& o, std::string_view) { return setIdentity(o, std::nullopt); }},
         {"--emulation", OptionValue::Required,
@@ -291,7 +301,8 @@ std::optional<Options> parseArguments(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (options.model && options.identityGiven) {
+    if ((options.model && options.identityGiven) ||
+        (!options.logoDirectory.empty() && !options.directCommand)) {
         return std::nullopt;
     }
     if (options.links.none()) {
@@ -382,8 +393,12 @@ int serve(const Options& options, const sigset_t& stop) {
         korrin::vp::imitateModel(printer, *options.model);
     }
     if (options.directCommand) {
+        if (!options.logoDirectory.empty()) {
+            std::filesystem::create_directories(options.logoDirectory);
+        }
         printer.directCommands().setConfig(
-            {true, [](const std::string& line) { std::cerr << line << std::endl; }});
+            {true, [](const std::string& line) { std::cerr << line << std::endl; },
+             options.logoDirectory});
     }
     printDirections(serveLinks(printer, options.links, bus ? &*bus : nullptr));
     int signal = 0;

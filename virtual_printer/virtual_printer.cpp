@@ -36,6 +36,40 @@ bool couldStartWith(const Bytes& bytes, const Bytes& prefix) {
                       prefix.begin());
 }
 
+// The command pending begins with, once it has arrived whole, and its length.
+struct WholeCommand {
+    const CommandRule& rule;
+    std::size_t length;
+};
+
+std::optional<WholeCommand> wholeCommand(const std::vector<CommandRule>& rules,
+                                         const Bytes& pending) {
+    for (const CommandRule& rule : rules) {
+        if (!startsWith(pending, rule.prefix)) {
+            continue;
+        }
+        if (const std::optional<std::size_t> length = rule.length.of(pending);
+            length && pending.size() >= *length) {
+            return WholeCommand{rule, *length};
+        }
+    }
+    return std::nullopt;
+}
+
+// True when pending could still grow into a command of the rules.
+bool awaitsMore(const std::vector<CommandRule>& rules, const Bytes& pending) {
+    return std::any_of(rules.begin(), rules.end(), [&](const CommandRule& rule) {
+        if (!couldStartWith(pending, rule.prefix)) {
+            return false;
+        }
+        if (pending.size() < rule.prefix.size()) {
+            return true;
+        }
+        const std::optional<std::size_t> length = rule.length.of(pending);
+        return !length || pending.size() < *length;
+    });
+}
+
 Bytes answerHandshake(const Bytes& command, HandshakeBehaviour behaviour) {
     std::array<std::uint8_t, kChallengeLength> challenge{};
     std::copy_n(command.begin() + kHandshakePrefix.size(), kChallengeLength, challenge.begin());
@@ -190,28 +224,18 @@ std::vector<Bytes> VirtualPrinter::handle(const Bytes& incoming) {
     }
     std::vector<Bytes> replies;
     while (!pending_.empty()) {
-        const auto complete =
-            std::find_if(rules.begin(), rules.end(), [this](const CommandRule& rule) {
-                return startsWith(pending_, rule.prefix) && pending_.size() >= rule.length;
-            });
-        if (complete != rules.end()) {
-            const Bytes command(pending_.begin(),
-                                pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
-            pending_.erase(pending_.begin(),
-                           pending_.begin() + static_cast<std::ptrdiff_t>(complete->length));
+        if (const std::optional<WholeCommand> whole = wholeCommand(rules, pending_)) {
+            const auto end = pending_.begin() + static_cast<std::ptrdiff_t>(whole->length);
+            const Bytes command(pending_.begin(), end);
+            pending_.erase(pending_.begin(), end);
             if (Bytes reply =
-                    asConfigured(config.malformed, command, complete->reply(command, config));
+                    asConfigured(config.malformed, command, whole->rule.reply(command, config));
                 !reply.empty()) {
                 replies.push_back(std::move(reply));
             }
             continue;
         }
-        const bool awaitingMore =
-            std::any_of(rules.begin(), rules.end(), [this](const CommandRule& rule) {
-                return couldStartWith(pending_, rule.prefix) &&
-                       (pending_.size() < rule.prefix.size() || pending_.size() < rule.length);
-            });
-        if (awaitingMore) {
+        if (awaitsMore(rules, pending_)) {
             break;
         }
         // Print data: the printer takes it without answering.

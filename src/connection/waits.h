@@ -65,4 +65,8 @@ inline constexpr int kCaptureStallBoundMs = 2000;
 // Bluetooth replies: as long as 41 reads 50 ms apart would take.
 inline constexpr int kBluetoothReplyBoundMs = 41 * 50;
 
+// The logo download pauses this long between a logo's size bytes and its raster, as the printers
+// were timed with.
+inline constexpr int kLogoRasterPauseMs = 50;
+
 }  // namespace korrin

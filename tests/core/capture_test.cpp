@@ -69,24 +69,6 @@ std::vector<std::string> entriesOf(const fs::path& folder) {
     return names;
 }
 
-// A folder of the test's own, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "korrin-capture-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 TEST(CaptureCommands, BytesAreExact) {
     const struct {
         const char* name;

@@ -27,16 +27,6 @@ using namespace test;  // the shared helpers of link_test_support.h
 using namespace direct;
 using vp::Bytes;
 
-// Bytes written as hexadecimal pairs separated by spaces.
-Bytes hex(std::string_view text) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < text.size() + 1; i += 3) {
-        bytes.push_back(
-            static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
-    }
-    return bytes;
-}
-
 // --- Commands ----------------------------------------------------------------------------------
 
 struct CommandRow {

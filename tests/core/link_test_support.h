@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -9,11 +10,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -51,6 +54,16 @@ inline vp::Bytes bytesOf(std::string_view text) {
 template <std::size_t N>
 vp::Bytes bytesOf(const std::array<std::uint8_t, N>& array) {
     return vp::Bytes(array.begin(), array.end());
+}
+
+// Bytes written as hexadecimal pairs separated by spaces.
+inline vp::Bytes hex(std::string_view text) {
+    vp::Bytes bytes;
+    for (std::size_t i = 0; i + 1 < text.size() + 1; i += 3) {
+        bytes.push_back(
+            static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+    }
+    return bytes;
 }
 
 inline bool contains(const vp::Bytes& haystack, const vp::Bytes& needle) {
@@ -114,6 +127,28 @@ public:
 
 private:
     const char* m_name;
+};
+
+// A folder of the test's own, removed afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "korrin-test-XXXXXX").string();
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
 };
 
 // Points Korrin's USB search at a fake bus for as long as it lives.

@@ -4,18 +4,22 @@
 
 namespace korrin::direct {
 
-SendResult sendCommand(Link& link, std::span<const std::uint8_t> command) {
+SendResult sendOverOneConnection(Link& link, const std::function<WriteStatus(Link&)>& writes) {
     // The direct-command family runs no handshake, so an open link is either open or failed.
     if (link.open() != OpenOutcome::Opened) {
         return {SendOutcome::OpenFailed, link.kind(), link.lastError()};
     }
-    const WriteStatus written = link.send(command);
+    const WriteStatus written = writes(link);
     const std::string cause = link.lastError();
     link.Close();
     if (written != WriteStatus::Sent) {
         return {SendOutcome::WriteFailed, link.kind(), cause};
     }
     return {SendOutcome::Sent, link.kind(), {}};
+}
+
+SendResult sendCommand(Link& link, std::span<const std::uint8_t> command) {
+    return sendOverOneConnection(link, [command](Link& open) { return open.send(command); });
 }
 
 SendResult sendCommand(const PrinterSession& session, std::span<const std::uint8_t> command) {

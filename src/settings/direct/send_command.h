@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -21,6 +22,10 @@ struct SendResult {
     ConnectionKind kind = ConnectionKind::Serial;
     std::string cause;
 };
+
+// Opens the link, runs writes over that one connection and closes the link again. writes stops at
+// its first failed write and returns Failed, leaving the cause on the link.
+SendResult sendOverOneConnection(Link& link, const std::function<WriteStatus(Link&)>& writes);
 
 // Opens the link, writes the whole command with one Write and closes the link again. The printer
 // answers nothing, so nothing is read.

@@ -15,14 +15,20 @@
 #include "connection/link.h"
 #include "connection/parse_result.h"
 #include "settings/direct/send_command.h"
-#include "settings/logo/nv_bitmap.h"
+#include "settings/logo/logo_raster.h"
 
 namespace korrin::logo {
+
+// FS "q": the leading bytes of a logo definition.
+inline constexpr std::array<std::uint8_t, 2> kLogoDefinitionLead{0x1C, 0x71};
+inline constexpr std::size_t kSizeBytesLength = 4;
 
 // 1B 40 1C 71 N: initialise, then FS "q" with N images.
 std::vector<std::uint8_t> downloadHeader(std::size_t logoCount);
 // xL xH yL yH: the logo's width and height in units of eight dots, low byte first.
-std::array<std::uint8_t, 4> sizeBytes(const LogoRaster& logo);
+std::array<std::uint8_t, kSizeBytesLength> sizeBytes(const LogoRaster& logo);
+// The FS "q" definition alone (1C 71 N, then per logo its size bytes and raster).
+std::vector<std::uint8_t> definitionBytes(std::span<const LogoRaster> logos);
 // The whole download, as one piece of bytes (the exchange below writes it in parts).
 std::vector<std::uint8_t> downloadBytes(std::span<const LogoRaster> logos);
 
@@ -31,17 +37,20 @@ using DownloadProgress = std::function<void(std::size_t written, std::size_t tot
 
 // Opens the link and writes the download over that one connection: the header, then per logo its
 // size bytes, a pause, and its raster in parts (so progress can be seen), then closes the link.
-// The first failed open or write ends it.
+// Progress is reported after every write. The first failed open or write ends it; with no logos
+// nothing happens.
 direct::SendResult downloadLogos(Link& link, std::span<const LogoRaster> logos,
                                  const DownloadProgress& progress);
 
 // --- The printer's side ------------------------------------------------------------------------
 
 // The whole length of the FS "q" definition (1C 71 N ...) that bytes start with, once every size
-// it needs has arrived; nullopt until then. A receiver waits for that many bytes.
+// it needs has arrived; nullopt until then, and for bytes that do not start with 1C 71. A
+// receiver waits for that many bytes.
 std::optional<std::size_t> definitionLength(std::span<const std::uint8_t> bytes);
-// An FS "q" definition taken apart: its logos in order. Short while bytes are missing, an error
-// for a count or a size of 0.
+// An FS "q" definition taken apart: its logos in order. Missing for no bytes, BadFraming when they
+// do not start with 1C 71 or go on after the last raster, Short while bytes are missing,
+// OutOfRange for a count of 0 or a width or height of 0.
 ParseResult<std::vector<LogoRaster>> parseLogoDefinition(std::span<const std::uint8_t> bytes);
 
 }  // namespace korrin::logo
