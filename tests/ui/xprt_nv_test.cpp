@@ -189,31 +189,48 @@ TEST(XprtNV, TheOriginalPreviewFitsItsFrameAndFollowsTheSelection) {
     }
 }
 
-TEST(XprtNV, TheDotsViewShowsTheConvertedRasterOnePixelADot) {
+// The colour a 24-bit test picture gives pixel (x, y), as the builder wrote it.
+QRgb writtenColour(const BitmapFile& file, int x, int y) {
+    return 0xFF000000 | file.pixels[static_cast<std::size_t>(y * file.width + x)];
+}
+
+// Small pictures show at their own size: the original as the file's colours, the dots as the
+// core converted them, one pixel a dot, each centred in its frame.
+TEST(XprtNV, BothViewsShowTheSelectedFileAsItWasReadAndConverted) {
     NvWindow window(sessionOver(ConnectionKind::Serial, {}));
     Files files;
-    const QString gradient = files.write("gradient.bmp", colourGradient(60, 30));
-    const QString ramp = files.write("ramp.bmp", greyRamp(50, 20));
-    window.open(gradient);
-    window.open(ramp);
-    for (const auto& [row, path] : {std::pair{0, gradient}, std::pair{1, ramp}}) {
+    const BitmapFile gradient = colourGradient(60, 30);
+    const QString gradientPath = files.write("gradient.bmp", gradient);
+    const QString rampPath = files.write("ramp.bmp", greyRamp(50, 20));
+    window.open(gradientPath);
+    window.open(rampPath);
+    for (const auto& [row, path] : {std::pair{0, gradientPath}, std::pair{1, rampPath}}) {
+        SCOPED_TRACE(path.toStdString());
         window.files()->setCurrentRow(row);
         const logo::LogoRaster dots = convertedFile(path);
         const QImage shown = window.frame("dots");
-        // Centred in the 320 x 240 frame.
-        const QPoint origin((320 - dots.paddedWidth) / 2, (240 - dots.paddedHeight) / 2);
+        const QRect place((320 - dots.paddedWidth) / 2, (240 - dots.paddedHeight) / 2,
+                          dots.paddedWidth, dots.paddedHeight);
         int mismatches = 0;
         for (int y = 0; y < dots.paddedHeight; ++y) {
             for (int x = 0; x < dots.paddedWidth; ++x) {
-                const bool black = qGray(shown.pixel(origin + QPoint(x, y))) < 128;
+                const bool black = qGray(shown.pixel(place.topLeft() + QPoint(x, y))) < 128;
                 mismatches += black != dots.dot(x, y) ? 1 : 0;
             }
         }
-        EXPECT_EQ(mismatches, 0) << path.toStdString();
-        EXPECT_EQ(
-            darkBounds(shown).united(QRect(origin, QSize(dots.paddedWidth, dots.paddedHeight))),
-            QRect(origin, QSize(dots.paddedWidth, dots.paddedHeight)));
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_EQ(darkBounds(shown).united(place), place);
     }
+    window.files()->setCurrentRow(0);
+    const QImage original = window.frame("1370");
+    const QPoint origin((260 - gradient.width) / 2, (180 - gradient.height) / 2);
+    int mismatches = 0;
+    for (int y = 0; y < gradient.height; ++y) {
+        for (int x = 0; x < gradient.width; ++x) {
+            mismatches += original.pixel(origin + QPoint(x, y)) != writtenColour(gradient, x, y);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // --- Files that cannot be logos ------------------------------------------------------------------
