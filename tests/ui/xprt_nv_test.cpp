@@ -360,7 +360,9 @@ TEST(XprtNV, DownloadStoresTheConvertedFilesInTheOrderOfTheList) {
 
         window.control<QPushButton>(NV, "1368")->click();
 
-        EXPECT_NE(window.dialog.findChild<CLogoDownloadProgress*>(), nullptr);
+        auto* progress = window.dialog.findChild<CLogoDownloadProgress*>();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->isVisible());
         EXPECT_TRUE(waitUntil(
             [&] {
                 auto* bar = window.dialog.findChild<QProgressBar*>("logoDownloadBar");
