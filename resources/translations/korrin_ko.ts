@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>korrin::CLogoDownloadProgress</name>
+    <message>
+        <source>Downloading NV Logos...</source>
+        <translation>NV 로고 다운로드 중...</translation>
+    </message>
+    <message>
+        <source>Storing the logos in the printer. Please wait ......</source>
+        <translation>프린터에 로고를 저장하는 중입니다. 잠시만 기다려 주십시오.....</translation>
+    </message>
+</context>
+<context>
     <name>korrin::CReadingProgress</name>
     <message>
         <source>Reading Progress...</source>
@@ -805,6 +816,10 @@ or
         <translation>인터페이스</translation>
     </message>
     <message>
+        <source>NV</source>
+        <translation>NV 로고</translation>
+    </message>
+    <message>
         <source>BlackMark</source>
         <translation>블랙마크</translation>
     </message>
@@ -978,6 +993,77 @@ Do you want to change?</source>
     <message>
         <source>Please check the address value.</source>
         <translation>입력하신 주소 값을 확인해주세요.</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CXprtNV</name>
+    <message>
+        <source>Normal</source>
+        <translation>원본 크기</translation>
+    </message>
+    <message>
+        <source>Width X2</source>
+        <translation>너비 X2</translation>
+    </message>
+    <message>
+        <source>Height X2</source>
+        <translation>높이 X2</translation>
+    </message>
+    <message>
+        <source>Width&amp;&amp;Height X2</source>
+        <translation>너비&amp;&amp;높이 X2</translation>
+    </message>
+    <message>
+        <source>The file is not a bitmap (BMP) file.</source>
+        <translation>비트맵(BMP) 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Compressed bitmaps are not supported.</source>
+        <translation>압축된 비트맵은 지원하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The image is too large. A logo can be at most %1 x %1 pixels and %2 bytes.</source>
+        <translation>이미지가 너무 큽니다. 로고는 최대 %1 x %1 픽셀, %2 바이트까지 저장할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>파일을 읽을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Dots the printer will print</source>
+        <translation>프린터가 인쇄할 도트</translation>
+    </message>
+    <message>
+        <source>File Open</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>IMAGE SIZE</source>
+        <translation>이미지 크기</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>너비</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>높이</translation>
+    </message>
+    <message>
+        <source>PRINT</source>
+        <translation>NV 로고 인쇄</translation>
+    </message>
+    <message>
+        <source>NV Logo Print</source>
+        <translation>인쇄</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>Delete All NV</source>
+        <translation>모든 NV 로고 삭제</translation>
     </message>
 </context>
 <context>

@@ -51,6 +51,14 @@ const ProgressCase kProgressCases[] = {
      "Writing Progress...", "Please wait a minite ......", "1094", "1093"},
     {"WritingKorean", [] { return std::make_unique<CWriteProgress>(); }, UiLanguage::Korean,
      "프린터에 데이터를 쓰는 중...", "잠시만 기다려 주십시오.....", "1094", "1093"},
+    {"LogoDownloadEnglish", [] { return std::make_unique<CLogoDownloadProgress>(); },
+     UiLanguage::English, "Downloading NV Logos...",
+     "Storing the logos in the printer. Please wait ......", "logoDownloadLabel",
+     "logoDownloadBar"},
+    {"LogoDownloadKorean", [] { return std::make_unique<CLogoDownloadProgress>(); },
+     UiLanguage::Korean, "NV 로고 다운로드 중...",
+     "프린터에 로고를 저장하는 중입니다. 잠시만 기다려 주십시오.....", "logoDownloadLabel",
+     "logoDownloadBar"},
 };
 
 class ProgressWindowTest : public testing::TestWithParam<ProgressCase> {};
@@ -74,7 +82,7 @@ TEST_P(ProgressWindowTest, ShowsItsTextsAndFollowsThePosition) {
     EXPECT_EQ(bar->value(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWindowsBothLanguages, ProgressWindowTest,
+INSTANTIATE_TEST_SUITE_P(EveryWindowBothLanguages, ProgressWindowTest,
                          testing::ValuesIn(kProgressCases),
                          [](const auto& info) { return testing::PrintToString(info.param); });
 

@@ -29,121 +29,11 @@
 #include "settings/direct/xprt_interface.h"
 #include "settings/direct/xprt_setting.h"
 #include "ui_test_support.h"
-#include "virtual_printer/tcp_endpoint.h"
-#include "virtual_printer/usb_device.h"
-#include "virtual_printer/virtual_printer.h"
 #include "widget_kit/controls/tab_controls.h"
+#include "xprt_window.h"
 
 namespace korrin::test {
 namespace {
-
-constexpr int kSendBoundMs = 5000;
-
-vp::Bytes fromHex(const std::string& hex) {
-    vp::Bytes bytes;
-    for (std::size_t at = 0; at + 1 < hex.size();) {
-        if (hex[at] == ' ') {
-            ++at;
-            continue;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
-        at += 2;
-    }
-    return bytes;
-}
-
-// A direct-command printer on one link kind, and the session that reaches it.
-class DirectPrinter {
-public:
-    explicit DirectPrinter(ConnectionKind kind) : m_kind(kind) {
-        vp::PrinterConfig config;
-        config.identityReply = vp::kDirectCommandIdentityReply;
-        m_printer = std::make_unique<vp::VirtualPrinter>(config);
-        switch (kind) {
-            case ConnectionKind::Serial:
-                useTerminal("KORRIN_COM1", "COM1");
-                break;
-            case ConnectionKind::Parallel:
-                useTerminal("KORRIN_LPT1", "LPT1");
-                break;
-            case ConnectionKind::Usb:
-                m_bus = std::make_unique<vp::FakeUsbBus>();
-                m_environment.push_back(
-                    std::make_unique<EnvironmentScope>("KORRIN_SYSFS_ROOT", m_bus->sysfsRoot()));
-                m_environment.push_back(
-                    std::make_unique<EnvironmentScope>("KORRIN_DEV_ROOT", m_bus->devRoot()));
-                m_usbDevice = &m_bus->plug(0, {"0525", "a705"});
-                m_usbPrinter = &m_usbDevice->printer();
-                m_settings.portText = "USB";
-                break;
-            case ConnectionKind::Ethernet:
-                m_settings.portText = "127.95.0.7";
-                m_printer->attach(
-                    std::make_unique<vp::TcpEndpoint>(*m_printer, m_settings.portText));
-                break;
-        }
-    }
-
-    PrinterSession session() const {
-        PrinterSession session = sessionOver(m_kind, m_settings);
-        session.family = PrinterFamily::DirectCommand;
-        return session;
-    }
-    vp::VirtualPrinter& printer() { return m_usbPrinter != nullptr ? *m_usbPrinter : *m_printer; }
-    std::string usbNodePath() const { return m_usbDevice->nodePath(); }
-    // What one send puts on the wire: the USB link tells the printer of its Close with a 00 byte.
-    vp::Bytes oneSend(const char* hex) const {
-        vp::Bytes bytes = fromHex(hex);
-        if (m_kind == ConnectionKind::Usb) {
-            bytes.push_back(0x00);
-        }
-        return bytes;
-    }
-
-private:
-    void useTerminal(const char* variable, const char* port) {
-        m_environment.push_back(
-            std::make_unique<EnvironmentScope>(variable, m_printer->serveSerial()));
-        m_settings.portText = port;
-    }
-
-    ConnectionKind m_kind;
-    ConnectionSettings m_settings;
-    std::unique_ptr<vp::VirtualPrinter> m_printer;
-    std::unique_ptr<vp::FakeUsbBus> m_bus;
-    vp::VirtualUsbPrinter* m_usbDevice = nullptr;
-    vp::VirtualPrinter* m_usbPrinter = nullptr;
-    std::vector<std::unique_ptr<EnvironmentScope>> m_environment;
-};
-
-enum Tab { Config, Interface, BlackMark };
-
-// The window, shown, with its pages' controls by id.
-struct XprtWindow {
-    CXprtSetting dialog;
-
-    explicit XprtWindow(const PrinterSession& session) : dialog(session) { dialog.show(); }
-
-    QWidget* page(Tab tab) { return dialog.findChild<CXprtTabCtrl*>()->widget(tab); }
-    template <typename Widget = QWidget>
-    Widget* control(Tab tab, const char* id) {
-        auto* widget = page(tab)->findChild<Widget*>(QString::fromLatin1(id));
-        EXPECT_NE(widget, nullptr) << "no control " << id;
-        return widget;
-    }
-    QMessageBox* message() { return dialog.findChild<QMessageBox*>(QStringLiteral("message")); }
-    bool idle() { return dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->isEnabled(); }
-    void press(Tab tab, const char* id) {
-        dialog.findChild<CXprtTabCtrl*>()->setCurrentIndex(tab);
-        control<QAbstractButton>(tab, id)->click();
-        ASSERT_TRUE(waitUntil([this] { return idle(); }, kSendBoundMs));
-    }
-};
-
-bool receives(vp::VirtualPrinter& printer, const vp::Bytes& expected) {
-    waitUntil([&] { return printer.received().size() >= expected.size(); }, kSendBoundMs);
-    return printer.received() == expected;
-}
 
 // --- Every button's bytes -----------------------------------------------------------------------
 
@@ -501,6 +391,21 @@ constexpr CaptionRow kCaptions[] = {
     {Interface, "1413", "USB Mode", "USB 설정 모드"},
     {Interface, "1357", "USB", "USB 모드"},
     {Interface, "1358", "Virtual COM", "가상 COM 모드"},
+    {NV, "1414", "PRINT", "NV 로고 인쇄"},
+    {NV, "1360", "Normal", "원본 크기"},
+    {NV, "1361", "Width X2", "너비 X2"},
+    {NV, "1362", "Height X2", "높이 X2"},
+    {NV, "1364", "Width&&Height X2", "너비&&높이 X2"},
+    {NV, "1365", "NV Logo Print", "인쇄"},
+    {NV, "1359", "File Open", "파일 열기"},
+    {NV, "1415", "IMAGE SIZE", "이미지 크기"},
+    {NV, "1416", "Width", "너비"},
+    {NV, "1417", "Height", "높이"},
+    {NV, "1371", "0 pixel", "0 pixel"},
+    {NV, "1372", "0 pixel", "0 pixel"},
+    {NV, "1368", "Download", "다운로드"},
+    {NV, "1369", "Delete All NV", "모든 NV 로고 삭제"},
+    {NV, "dotsCaption", "Dots the printer will print", "프린터가 인쇄할 도트"},
     {BlackMark, "1387", "Using BlackMark", "블랙마크 사용유무"},
     {BlackMark, "1389", "Test BlackMark", "인쇄 테스트"},
     {BlackMark, "1388", "Sensitivity", "감도"},
@@ -524,10 +429,11 @@ TEST_P(XprtSettingInBothLanguages, TabsCaptionsAndListsAreInTheLanguage) {
     XprtWindow window(sessionOver(ConnectionKind::Usb, {}));
     EXPECT_EQ(window.dialog.windowTitle(), "Configuration Settings");
     auto* tabs = window.dialog.findChild<CXprtTabCtrl*>(QStringLiteral("1317"));
-    ASSERT_EQ(tabs->count(), 3);  // the NV logo page is not there yet
-    EXPECT_EQ(tabs->tabText(0), inLanguage(language, "Config", "프린터 옵션"));
-    EXPECT_EQ(tabs->tabText(1), inLanguage(language, "Interface", "인터페이스"));
-    EXPECT_EQ(tabs->tabText(2), inLanguage(language, "BlackMark", "블랙마크"));
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->tabText(Config), inLanguage(language, "Config", "프린터 옵션"));
+    EXPECT_EQ(tabs->tabText(Interface), inLanguage(language, "Interface", "인터페이스"));
+    EXPECT_EQ(tabs->tabText(NV), inLanguage(language, "NV", "NV 로고"));
+    EXPECT_EQ(tabs->tabText(BlackMark), inLanguage(language, "BlackMark", "블랙마크"));
     for (const CaptionRow& row : kCaptions) {
         EXPECT_EQ(captionOf(window.control(row.tab, row.id)),
                   inLanguage(language, row.english, row.korean))

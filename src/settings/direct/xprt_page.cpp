@@ -53,8 +53,8 @@ void XprtPage::send(const std::optional<CommandBytes>& command) {
     emit sendRequested({*command}, AfterSend::StayOpen);
 }
 
-void XprtPage::showError(const char* caption, const QString& text) {
-    showMessage(this, QCoreApplication::translate("korrin::XprtPage", caption), text);
+void XprtPage::showError(const char* caption, const QString& text, const QString& detail) {
+    showMessage(this, QCoreApplication::translate("korrin::XprtPage", caption), text, detail);
 }
 
 }  // namespace korrin

@@ -49,8 +49,9 @@ protected:
     void sendOnClick(QPushButton* button, std::function<std::optional<CommandBytes>()> command);
     // Sends the command; a value the command cannot carry is reported and nothing is sent.
     void send(const std::optional<CommandBytes>& command);
-    // A message box; caption is kErrorCaption or kErrorUpperCaption, as the message has it.
-    void showError(const char* caption, const QString& text);
+    // A message box; caption is kErrorCaption or kErrorUpperCaption, as the message has it. detail
+    // tells what exactly was wrong.
+    void showError(const char* caption, const QString& text, const QString& detail = {});
 };
 
 }  // namespace korrin

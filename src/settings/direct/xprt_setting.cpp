@@ -5,15 +5,19 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <utility>
 
 #include "settings/direct/xprt_black_mark.h"
 #include "settings/direct/xprt_config.h"
 #include "settings/direct/xprt_interface.h"
+#include "settings/direct/xprt_nv.h"
+#include "settings/logo/logo_download.h"
 #include "widget_kit/controls/ce_button_st.h"
 #include "widget_kit/controls/icons.h"
 #include "widget_kit/controls/tab_controls.h"
+#include "widget_kit/dialogs/progress_windows.h"
 #include "widget_kit/exchange_runner.h"
 #include "widget_kit/link_messages.h"
 #include "widget_kit/message_box.h"
@@ -60,10 +64,12 @@ void CXprtSetting::createControls() {
 }
 
 void CXprtSetting::createPages() {
-    // The NV logo page comes with the logo download.
+    auto* logos = new CXprtNV;
+    connect(logos, &CXprtNV::downloadRequested, this, &CXprtSetting::download);
     const std::pair<QString, XprtPage*> pages[] = {
         {tr("Config"), new CXprtConfig},
         {tr("Interface"), new CXprtInterface(m_session.kind)},
+        {tr("NV"), logos},
         {tr("BlackMark"), new CXprtBlackMark},
     };
     CXprtTabCtrl::PageList list;
@@ -91,9 +97,21 @@ void CXprtSetting::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void CXprtSetting::send(const std::vector<CommandBytes>& commands, AfterSend after) {
+template <typename Work>
+void CXprtSetting::runSending(Work work, AfterSend after, ProgressWindow* progress) {
     // The busy controls are disabled while a send runs, so a refused start cannot happen here.
-    m_runner->start(
+    m_runner->start(std::move(work), [this, after, progress = QPointer<ProgressWindow>(progress)](
+                                         const direct::SendResult& result) {
+        delete progress.data();
+        finishSending(result, after);
+    });
+    if (progress != nullptr) {
+        progress->show();
+    }
+}
+
+void CXprtSetting::send(const std::vector<CommandBytes>& commands, AfterSend after) {
+    runSending(
         [session = m_session, commands] {
             direct::SendResult result;
             for (const CommandBytes& command : commands) {
@@ -105,7 +123,23 @@ void CXprtSetting::send(const std::vector<CommandBytes>& commands, AfterSend aft
             }
             return result;
         },
-        [this, after](const direct::SendResult& result) { finishSending(result, after); });
+        after);
+}
+
+void CXprtSetting::download(const std::vector<logo::LogoRaster>& logos) {
+    auto* progress = new CLogoDownloadProgress(this);
+    // The bar moves from the thread that writes.
+    const logo::DownloadProgress written = ExchangeRunner::forwardTo(
+        progress, [](ProgressWindow& window, std::size_t done, std::size_t total) {
+            window.setRange(0, static_cast<int>(total));
+            window.setPosition(static_cast<int>(done));
+        });
+    runSending(
+        [session = m_session, logos, written] {
+            const std::unique_ptr<Link> link = makeLink(session);
+            return logo::downloadLogos(*link, logos, written);
+        },
+        AfterSend::StayOpen, progress);
 }
 
 void CXprtSetting::finishSending(const direct::SendResult& result, AfterSend after) {

@@ -8,12 +8,14 @@
 #include "connection/printer_session.h"
 #include "settings/direct/send_command.h"
 #include "settings/direct/xprt_page.h"
+#include "settings/logo/logo_raster.h"
 
 namespace korrin {
 
 class CCeButtonST;
 class CXprtTabCtrl;
 class ExchangeRunner;
+class ProgressWindow;
 
 // The settings window of the direct-command printers: pages whose buttons each send one setting at
 // once; nothing is read back and nothing is sent on opening. Tab control 1317, Exit button 1.
@@ -33,6 +35,12 @@ private:
     void createControls();
     void createPages();
     void send(const std::vector<CommandBytes>& commands, AfterSend after);
+    // The logos go out over one connection, with a progress window that counts the bytes.
+    void download(const std::vector<logo::LogoRaster>& logos);
+    // Runs work (returning a SendResult) through the runner; progress, when given, shows until
+    // the result is in.
+    template <typename Work>
+    void runSending(Work work, AfterSend after, ProgressWindow* progress = nullptr);
     void finishSending(const direct::SendResult& result, AfterSend after);
 
     const PrinterSession m_session;

@@ -15,10 +15,14 @@ constexpr int kWindowWidth = 320;
 
 ProgressWindow::ProgressWindow(const QString& title, const QString& labelName,
                                const QString& barName, QWidget* parent)
+    : ProgressWindow(title, tr("Please wait a minite ......"), labelName, barName, parent) {}
+
+ProgressWindow::ProgressWindow(const QString& title, const QString& labelText,
+                               const QString& labelName, const QString& barName, QWidget* parent)
     : QDialog(parent), m_bar(new QProgressBar(this)) {
     setWindowTitle(title);
     setModal(false);
-    auto* label = new QLabel(tr("Please wait a minite ......"), this);
+    auto* label = new QLabel(labelText, this);
     label->setObjectName(labelName);
     m_bar->setObjectName(barName);
     m_bar->setTextVisible(false);
@@ -44,5 +48,10 @@ CReadingProgress::CReadingProgress(QWidget* parent)
 CWriteProgress::CWriteProgress(QWidget* parent)
     : ProgressWindow(tr("Writing Progress..."), QStringLiteral("1094"), QStringLiteral("1093"),
                      parent) {}
+
+CLogoDownloadProgress::CLogoDownloadProgress(QWidget* parent)
+    : ProgressWindow(
+          tr("Downloading NV Logos..."), tr("Storing the logos in the printer. Please wait ......"),
+          QStringLiteral("logoDownloadLabel"), QStringLiteral("logoDownloadBar"), parent) {}
 
 }  // namespace korrin

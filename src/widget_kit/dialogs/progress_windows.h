@@ -20,8 +20,11 @@ public:
     void setPosition(int position);
 
 protected:
+    // The label asks the user to wait.
     ProgressWindow(const QString& title, const QString& labelName, const QString& barName,
                    QWidget* parent);
+    ProgressWindow(const QString& title, const QString& label, const QString& labelName,
+                   const QString& barName, QWidget* parent);
 
 private:
     QProgressBar* m_bar;
@@ -39,6 +42,14 @@ class CWriteProgress : public ProgressWindow {
 
 public:
     explicit CWriteProgress(QWidget* parent = nullptr);
+};
+
+// Shown while the NV logos are written to the printer; the bar counts bytes.
+class CLogoDownloadProgress : public ProgressWindow {
+    Q_OBJECT
+
+public:
+    explicit CLogoDownloadProgress(QWidget* parent = nullptr);
 };
 
 }  // namespace korrin

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "xprt_window.h"
+
+#include <gtest/gtest.h>
+
+#include "virtual_printer/tcp_endpoint.h"
+
+namespace korrin::test {
+
+vp::Bytes fromHex(const std::string& hex) {
+    vp::Bytes bytes;
+    for (std::size_t at = 0; at + 1 < hex.size();) {
+        if (hex[at] == ' ') {
+            ++at;
+            continue;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+        at += 2;
+    }
+    return bytes;
+}
+
+DirectPrinter::DirectPrinter(ConnectionKind kind) : m_kind(kind) {
+    vp::PrinterConfig config;
+    config.identityReply = vp::kDirectCommandIdentityReply;
+    m_printer = std::make_unique<vp::VirtualPrinter>(config);
+    switch (kind) {
+        case ConnectionKind::Serial:
+            useTerminal("KORRIN_COM1", "COM1");
+            break;
+        case ConnectionKind::Parallel:
+            useTerminal("KORRIN_LPT1", "LPT1");
+            break;
+        case ConnectionKind::Usb:
+            m_bus = std::make_unique<vp::FakeUsbBus>();
+            m_environment.push_back(
+                std::make_unique<EnvironmentScope>("KORRIN_SYSFS_ROOT", m_bus->sysfsRoot()));
+            m_environment.push_back(
+                std::make_unique<EnvironmentScope>("KORRIN_DEV_ROOT", m_bus->devRoot()));
+            m_usbDevice = &m_bus->plug(0, {"0525", "a705"});
+            m_usbPrinter = &m_usbDevice->printer();
+            m_settings.portText = "USB";
+            break;
+        case ConnectionKind::Ethernet:
+            m_settings.portText = "127.95.0.7";
+            m_printer->attach(std::make_unique<vp::TcpEndpoint>(*m_printer, m_settings.portText));
+            break;
+    }
+}
+
+PrinterSession DirectPrinter::session() const {
+    PrinterSession session = sessionOver(m_kind, m_settings);
+    session.family = PrinterFamily::DirectCommand;
+    return session;
+}
+
+vp::Bytes DirectPrinter::oneSend(vp::Bytes bytes) const {
+    if (m_kind == ConnectionKind::Usb) {
+        bytes.push_back(0x00);
+    }
+    return bytes;
+}
+
+void DirectPrinter::useTerminal(const char* variable, const char* port) {
+    m_environment.push_back(std::make_unique<EnvironmentScope>(variable, m_printer->serveSerial()));
+    m_settings.portText = port;
+}
+
+void XprtWindow::press(Tab tab, const char* id) {
+    dialog.findChild<CXprtTabCtrl*>()->setCurrentIndex(tab);
+    control<QAbstractButton>(tab, id)->click();
+    ASSERT_TRUE(waitUntil([this] { return idle(); }, kSendBoundMs));
+}
+
+bool receives(vp::VirtualPrinter& printer, const vp::Bytes& expected) {
+    waitUntil([&] { return printer.received().size() >= expected.size(); }, kSendBoundMs);
+    return printer.received() == expected;
+}
+
+}  // namespace korrin::test
