@@ -831,6 +831,10 @@ or
         <source>The printer did not take the setting.</source>
         <translation>프린터가 설정을 받지 않았습니다.</translation>
     </message>
+    <message>
+        <source>The printer did not take the logos.</source>
+        <translation>프린터가 로고를 받지 않았습니다.</translation>
+    </message>
 </context>
 <context>
     <name>korrin::XprtPage</name>

@@ -388,6 +388,25 @@ TEST(XprtNV, DownloadWithNoFileDoesNothing) {
     EXPECT_TRUE(printer.printer().received().empty());
 }
 
+// The USB printer stops taking data: the user learns the logos did not go in, and the window is
+// usable again.
+TEST(XprtNV, ADownloadThePrinterDoesNotTakeIsReported) {
+    DirectPrinter printer(ConnectionKind::Usb);
+    NvWindow window(printer.session());
+    Files files;
+    window.open(files.write("logo.bmp", uniformPicture(8, 8, kBlack)));
+    const StalledTerminal stalled;
+    printer.leadUsbNodeTo(stalled.path());
+
+    window.press(NV, "1368");
+
+    ASSERT_NE(window.message(), nullptr);
+    EXPECT_EQ(window.message()->text(), "The printer did not take the logos.");
+    EXPECT_FALSE(window.message()->detailedText().isEmpty());
+    EXPECT_EQ(window.dialog.findChild<CLogoDownloadProgress*>(), nullptr);
+    EXPECT_TRUE(window.idle());
+}
+
 TEST(XprtNV, ADownloadWhoseLinkDoesNotOpenIsReportedAndStoresNothing) {
     DirectPrinter printer(ConnectionKind::Serial);
     storeLogos(printer.printer());

@@ -3,10 +3,7 @@
 // The direct-command settings window against the virtual printer over a pseudo-terminal, the fake
 // USB bus, a parallel port and TCP on loopback: every button's bytes, the refused inputs, both
 // languages and the failures of a link.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -15,11 +12,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -261,56 +255,12 @@ TEST(XprtSetting, ALinkThatDoesNotOpenShowsItsOpenFailure) {
     EXPECT_FALSE(window.message()->detailedText().isEmpty());
 }
 
-// A printer that has stopped taking data: its pseudo-terminal's queue towards it is full.
-class StalledTerminal {
-    static constexpr int kFillRounds = 100;
-
-public:
-    StalledTerminal() : m_master(::posix_openpt(O_RDWR | O_NOCTTY)) {
-        ::grantpt(m_master);
-        ::unlockpt(m_master);
-        m_path = ::ptsname(m_master);
-        m_filler = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        // The terminal moves what it queued on to the other side's buffer a moment later, which
-        // makes room again: fill until a round after a pause takes nothing more.
-        for (int round = 0; round < kFillRounds && fillOnce() > 0; ++round) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~StalledTerminal() {
-        ::close(m_filler);
-        ::close(m_master);
-    }
-    StalledTerminal(const StalledTerminal&) = delete;
-    StalledTerminal& operator=(const StalledTerminal&) = delete;
-
-    const std::string& path() const { return m_path; }
-
-private:
-    std::size_t fillOnce() const {
-        std::size_t written = 0;
-        for (const std::size_t size : {std::size_t{4096}, std::size_t{1}}) {
-            const std::vector<char> block(size, 'x');
-            for (ssize_t result = 0; (result = ::write(m_filler, block.data(), size)) > 0;) {
-                written += static_cast<std::size_t>(result);
-            }
-        }
-        return written;
-    }
-
-    int m_master;
-    int m_filler = -1;
-    std::string m_path;
-};
-
 // The USB printer of the fake bus stops taking data (its node now leads to a full terminal): the
 // user must learn that the setting did not go out, and the window stays usable.
 TEST(XprtSetting, ASettingThePrinterDoesNotTakeIsReportedAsNotSent) {
     DirectPrinter printer(ConnectionKind::Usb);
     const StalledTerminal stalled;
-    const std::string node = printer.usbNodePath();
-    std::filesystem::remove(node);
-    std::filesystem::create_symlink(stalled.path(), node);
+    printer.leadUsbNodeTo(stalled.path());
     XprtWindow window(printer.session());
 
     window.press(Config, "1320");

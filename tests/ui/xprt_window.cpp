@@ -2,7 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "xprt_window.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "virtual_printer/tcp_endpoint.h"
 
@@ -76,6 +83,44 @@ void XprtWindow::press(Tab tab, const char* id) {
 bool receives(vp::VirtualPrinter& printer, const vp::Bytes& expected) {
     waitUntil([&] { return printer.received().size() >= expected.size(); }, kSendBoundMs);
     return printer.received() == expected;
+}
+
+void DirectPrinter::leadUsbNodeTo(const std::string& path) const {
+    const std::string node = m_usbDevice->nodePath();
+    std::filesystem::remove(node);
+    std::filesystem::create_symlink(path, node);
+}
+
+namespace {
+constexpr int kFillRounds = 100;
+}
+
+StalledTerminal::StalledTerminal() : m_master(::posix_openpt(O_RDWR | O_NOCTTY)) {
+    ::grantpt(m_master);
+    ::unlockpt(m_master);
+    m_path = ::ptsname(m_master);
+    m_filler = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // The terminal moves what it queued on to the other side's buffer a moment later, which
+    // makes room again: fill until a round after a pause takes nothing more.
+    for (int round = 0; round < kFillRounds && fillOnce() > 0; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+StalledTerminal::~StalledTerminal() {
+    ::close(m_filler);
+    ::close(m_master);
+}
+
+std::size_t StalledTerminal::fillOnce() const {
+    std::size_t written = 0;
+    for (const std::size_t size : {std::size_t{4096}, std::size_t{1}}) {
+        const std::vector<char> block(size, 'x');
+        for (ssize_t result = 0; (result = ::write(m_filler, block.data(), size)) > 0;) {
+            written += static_cast<std::size_t>(result);
+        }
+    }
+    return written;
 }
 
 }  // namespace korrin::test

@@ -32,7 +32,8 @@ public:
 
     PrinterSession session() const;
     vp::VirtualPrinter& printer() { return m_usbPrinter != nullptr ? *m_usbPrinter : *m_printer; }
-    std::string usbNodePath() const { return m_usbDevice->nodePath(); }
+    // The USB printer's device node leads to path from now on.
+    void leadUsbNodeTo(const std::string& path) const;
     // What one send puts on the wire: the USB link tells the printer of its Close with a 00 byte.
     vp::Bytes oneSend(const char* hex) const { return oneSend(fromHex(hex)); }
     vp::Bytes oneSend(vp::Bytes bytes) const;
@@ -47,6 +48,24 @@ private:
     vp::VirtualUsbPrinter* m_usbDevice = nullptr;
     vp::VirtualPrinter* m_usbPrinter = nullptr;
     std::vector<std::unique_ptr<EnvironmentScope>> m_environment;
+};
+
+// A printer that has stopped taking data: a pseudo-terminal whose queue towards it is full.
+class StalledTerminal {
+public:
+    StalledTerminal();
+    ~StalledTerminal();
+    StalledTerminal(const StalledTerminal&) = delete;
+    StalledTerminal& operator=(const StalledTerminal&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::size_t fillOnce() const;
+
+    int m_master;
+    int m_filler = -1;
+    std::string m_path;
 };
 
 enum Tab { Config, Interface, NV, BlackMark };

@@ -98,13 +98,15 @@ void CXprtSetting::closeEvent(QCloseEvent* event) {
 }
 
 template <typename Work>
-void CXprtSetting::runSending(Work work, AfterSend after, ProgressWindow* progress) {
+void CXprtSetting::runSending(Work work, AfterSend after, const char* writeFailure,
+                              ProgressWindow* progress) {
     // The busy controls are disabled while a send runs, so a refused start cannot happen here.
-    m_runner->start(std::move(work), [this, after, progress = QPointer<ProgressWindow>(progress)](
-                                         const direct::SendResult& result) {
-        delete progress.data();
-        finishSending(result, after);
-    });
+    m_runner->start(std::move(work),
+                    [this, after, writeFailure, progress = QPointer<ProgressWindow>(progress)](
+                        const direct::SendResult& result) {
+                        delete progress.data();
+                        finishSending(result, after, writeFailure);
+                    });
     if (progress != nullptr) {
         progress->show();
     }
@@ -123,7 +125,7 @@ void CXprtSetting::send(const std::vector<CommandBytes>& commands, AfterSend aft
             }
             return result;
         },
-        after);
+        after, QT_TR_NOOP("The printer did not take the setting."));
 }
 
 void CXprtSetting::download(const std::vector<logo::LogoRaster>& logos) {
@@ -139,10 +141,11 @@ void CXprtSetting::download(const std::vector<logo::LogoRaster>& logos) {
             const std::unique_ptr<Link> link = makeLink(session);
             return logo::downloadLogos(*link, logos, written);
         },
-        AfterSend::StayOpen, progress);
+        AfterSend::StayOpen, QT_TR_NOOP("The printer did not take the logos."), progress);
 }
 
-void CXprtSetting::finishSending(const direct::SendResult& result, AfterSend after) {
+void CXprtSetting::finishSending(const direct::SendResult& result, AfterSend after,
+                                 const char* writeFailure) {
     const QString cause = QString::fromStdString(result.cause);
     switch (result.outcome) {
         case direct::SendOutcome::Sent:
@@ -154,7 +157,7 @@ void CXprtSetting::finishSending(const direct::SendResult& result, AfterSend aft
             showMessage(this, tr("Error"), linkOpenFailureText(m_session.kind), cause);
             break;
         case direct::SendOutcome::WriteFailed:
-            showMessage(this, tr("Error"), tr("The printer did not take the setting."), cause);
+            showMessage(this, tr("Error"), tr(writeFailure), cause);
             break;
     }
 }

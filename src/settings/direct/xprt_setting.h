@@ -38,10 +38,11 @@ private:
     // The logos go out over one connection, with a progress window that counts the bytes.
     void download(const std::vector<logo::LogoRaster>& logos);
     // Runs work (returning a SendResult) through the runner; progress, when given, shows until
-    // the result is in.
+    // the result is in. writeFailure is the message for a write the printer did not take.
     template <typename Work>
-    void runSending(Work work, AfterSend after, ProgressWindow* progress = nullptr);
-    void finishSending(const direct::SendResult& result, AfterSend after);
+    void runSending(Work work, AfterSend after, const char* writeFailure,
+                    ProgressWindow* progress = nullptr);
+    void finishSending(const direct::SendResult& result, AfterSend after, const char* writeFailure);
 
     const PrinterSession m_session;
     CXprtTabCtrl* m_tabs = nullptr;
