@@ -180,6 +180,11 @@ QWidget* CXprtNV::createFileColumn() {
 QWidget* CXprtNV::createSizeGroup() {
     m_width = withId<QLabel>("1371", pixelText(0));
     m_height = withId<QLabel>("1372", pixelText(0));
+    // Room for the widest size from the start, so a new file does not squeeze its text.
+    for (QLabel* value : {m_width, m_height}) {
+        value->setMinimumWidth(
+            value->fontMetrics().horizontalAdvance(pixelText(logo::kMaxImageSide)));
+    }
     CXPGroupBox* group = makeGroup("1415", QT_TR_NOOP("IMAGE SIZE"));
     auto* grid = new QGridLayout(group);
     grid->addWidget(makeLabel("1416", QT_TR_NOOP("Width")), 0, 0);
