@@ -169,28 +169,12 @@ TEST(BluetoothReplies, TextEndsAtNulAndAtTheLimit) {
 class BluetoothExchange : public testing::TestWithParam<ConnectionKind> {
 protected:
     void SetUp() override {
-        ConnectionSettings settings;
-        if (GetParam() == ConnectionKind::Serial) {
-            serialPrinter = std::make_unique<vp::VirtualPrinter>();
-            environment.push_back(
-                std::make_unique<ScopedEnvironment>("KORRIN_COM1", serialPrinter->serveSerial()));
-            printer = serialPrinter.get();
-            settings.portText = "COM1";
-        } else {
-            bus = std::make_unique<vp::FakeUsbBus>();
-            environment.push_back(
-                std::make_unique<ScopedEnvironment>("KORRIN_SYSFS_ROOT", bus->sysfsRoot()));
-            environment.push_back(
-                std::make_unique<ScopedEnvironment>("KORRIN_DEV_ROOT", bus->devRoot()));
-            printer = &bus->plug(0, {"0525", "a705"}).printer();
-            settings.portText = "USB";
-        }
-        link = makeLink(GetParam(), settings);
+        link = makeLink(GetParam(), target.settings());
         ASSERT_EQ(link->Open(), 0);
     }
     void TearDown() override { link->Close(); }
 
-    vp::BluetoothDevice& bluetooth() { return printer->bluetooth(); }
+    vp::BluetoothDevice& bluetooth() { return target.printer().bluetooth(); }
     void configure(const vp::BluetoothConfig& config) { bluetooth().setConfig(config); }
     // Waits until the printer has taken count Bluetooth commands.
     bool receivedCommands(std::size_t count) {
@@ -211,10 +195,7 @@ protected:
             std::count(received.begin(), received.end(), interfaceCommand(command)));
     }
 
-    std::unique_ptr<vp::VirtualPrinter> serialPrinter;
-    std::unique_ptr<vp::FakeUsbBus> bus;
-    std::vector<std::unique_ptr<ScopedEnvironment>> environment;
-    vp::VirtualPrinter* printer = nullptr;
+    PrinterOnLink target{GetParam()};
     std::unique_ptr<Link> link;
 };
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -160,6 +161,40 @@ public:
 private:
     ScopedEnvironment sysfs_;
     ScopedEnvironment dev_;
+};
+
+// A virtual printer behind COM1 on a pseudo-terminal or a USB printer on the fake bus, and the
+// settings that reach it.
+class PrinterOnLink {
+public:
+    explicit PrinterOnLink(ConnectionKind kind) {
+        if (kind == ConnectionKind::Serial) {
+            serialPrinter_ = std::make_unique<vp::VirtualPrinter>();
+            port_.emplace("KORRIN_COM1", serialPrinter_->serveSerial());
+            printer_ = serialPrinter_.get();
+            settings_.portText = "COM1";
+        } else {
+            bus_ = std::make_unique<vp::FakeUsbBus>();
+            useBus_.emplace(*bus_);
+            usbPrinter_ = &bus_->plug(0, {"0525", "a705"});
+            printer_ = &usbPrinter_->printer();
+            settings_.portText = "USB";
+        }
+    }
+
+    vp::VirtualPrinter& printer() { return *printer_; }
+    // The USB device; nullptr over serial.
+    vp::VirtualUsbPrinter* usbPrinter() { return usbPrinter_; }
+    const ConnectionSettings& settings() const { return settings_; }
+
+private:
+    std::unique_ptr<vp::VirtualPrinter> serialPrinter_;
+    std::unique_ptr<vp::FakeUsbBus> bus_;
+    std::optional<ScopedEnvironment> port_;
+    std::optional<UseBus> useBus_;
+    vp::VirtualPrinter* printer_ = nullptr;
+    vp::VirtualUsbPrinter* usbPrinter_ = nullptr;
+    ConnectionSettings settings_;
 };
 
 }  // namespace korrin::test

@@ -270,34 +270,14 @@ TEST_F(LogoMemory, EachDefinitionIsWrittenAsPbmFilesThatShowOnlyTheStoredLogos) 
 class LogoDownload : public testing::TestWithParam<ConnectionKind> {
 protected:
     void SetUp() override {
-        ConnectionSettings settings;
-        if (GetParam() == ConnectionKind::Serial) {
-            serialPrinter = std::make_unique<vp::VirtualPrinter>();
-            environment.push_back(
-                std::make_unique<ScopedEnvironment>("KORRIN_COM1", serialPrinter->serveSerial()));
-            printer = serialPrinter.get();
-            settings.portText = "COM1";
-        } else {
-            bus = std::make_unique<vp::FakeUsbBus>();
-            environment.push_back(
-                std::make_unique<ScopedEnvironment>("KORRIN_SYSFS_ROOT", bus->sysfsRoot()));
-            environment.push_back(
-                std::make_unique<ScopedEnvironment>("KORRIN_DEV_ROOT", bus->devRoot()));
-            usbPrinter = &bus->plug(0, {"0525", "a705"});
-            printer = &usbPrinter->printer();
-            settings.portText = "USB";
-        }
         printer->directCommands().setConfig({true, {}, {}});
-        link = makeLink(GetParam(), settings, PrinterFamily::DirectCommand);
+        link = makeLink(GetParam(), target.settings(), PrinterFamily::DirectCommand);
     }
 
     std::vector<LogoRaster> stored() { return printer->directCommands().state().nvLogos; }
 
-    std::unique_ptr<vp::VirtualPrinter> serialPrinter;
-    std::unique_ptr<vp::FakeUsbBus> bus;
-    vp::VirtualUsbPrinter* usbPrinter = nullptr;
-    std::vector<std::unique_ptr<ScopedEnvironment>> environment;
-    vp::VirtualPrinter* printer = nullptr;
+    PrinterOnLink target{GetParam()};
+    vp::VirtualPrinter* printer = &target.printer();
     std::unique_ptr<Link> link;
 };
 
@@ -347,12 +327,12 @@ TEST_P(LogoDownload, StoresTheLogosWithMonotonicProgressAndAPauseBeforeEachRaste
 }
 
 TEST_P(LogoDownload, APortThatCannotBeOpenedWritesNothing) {
+    std::optional<ScopedEnvironment> missing;
     if (GetParam() == ConnectionKind::Serial) {
-        environment.push_back(
-            std::make_unique<ScopedEnvironment>("KORRIN_COM2", "/nonexistent/korrin-tty"));
+        missing.emplace("KORRIN_COM2", "/nonexistent/korrin-tty");
         link = makeLink(ConnectionKind::Serial, {.portText = "COM2"}, PrinterFamily::DirectCommand);
     } else {
-        usbPrinter->unplug();
+        target.usbPrinter()->unplug();
     }
     int reports = 0;
     const auto result = logo::downloadLogos(*link, std::vector{patterned(8, 8)},
