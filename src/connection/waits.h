@@ -69,4 +69,10 @@ inline constexpr int kBluetoothReplyBoundMs = 41 * 50;
 // were timed with.
 inline constexpr int kLogoRasterPauseMs = 50;
 
+// The Ethernet search: the binary find request follows the text search record after this gap,
+// and a search is finished once its requests went out and this long passed without a new
+// interface listed.
+inline constexpr int kFindRequestGapMs = 500;
+inline constexpr int kSearchQuietMs = 1500;
+
 }  // namespace korrin
