@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 #include "connection/hex_digits.h"
 
@@ -35,7 +34,12 @@ constexpr std::array<std::uint32_t, 256> crcTable() {
 inline constexpr auto kCrcTable = crcTable();
 
 inline constexpr std::size_t kDigitsPerByte = 2;
-static_assert(pr::kMac.width == MacAddress{}.size() * kDigitsPerByte);
+inline constexpr std::size_t kMacBytes = std::tuple_size_v<MacAddress>;
+inline constexpr std::size_t kIpv4Bytes = std::tuple_size_v<Ipv4Bytes>;
+inline constexpr std::size_t kPortBytes = 2;
+static_assert(pr::kMac.width == kMacBytes * kDigitsPerByte);
+static_assert(pr::kIpAddress.width == kIpv4Bytes * kDigitsPerByte);
+static_assert(pr::kPort.width == kPortBytes * kDigitsPerByte);
 
 // The printable ASCII characters, space to '~'.
 inline constexpr unsigned kFirstPrintable = 0x20;
@@ -59,7 +63,7 @@ inline constexpr std::array<AddressField, 3> kAddressFields{{
 // How the port's two bytes follow each other in digits or a frame.
 enum class PortOrder { MostSignificantFirst, LowByteFirst };
 
-std::array<std::uint8_t, 2> portBytes(std::uint16_t port, PortOrder order) {
+std::array<std::uint8_t, kPortBytes> portBytes(std::uint16_t port, PortOrder order) {
     const auto high = static_cast<std::uint8_t>(port >> 8);
     const auto low = static_cast<std::uint8_t>(port & 0xFF);
     return order == PortOrder::LowByteFirst ? std::array{low, high} : std::array{high, low};
@@ -164,13 +168,13 @@ std::string versionText(const PrinterRecord& record) {
 PrinterRecord recordOfFoundFrame(std::span<const std::uint8_t> frame) {
     PrinterRecord record;
     record.fill(' ');
-    putHexDigits(record, pr::kMac.offset, frame.subspan(bf::kFoundMac, MacAddress{}.size()));
+    putHexDigits(record, pr::kMac.offset, frame.subspan(bf::kFoundMac, kMacBytes));
     for (const AddressField& field : kAddressFields) {
         putHexDigits(record, field.recordField.offset,
-                     frame.subspan(field.foundOffset, Ipv4Bytes{}.size()));
+                     frame.subspan(field.foundOffset, kIpv4Bytes));
     }
     // The frame's port is low byte first, as the record's digits are read.
-    putHexDigits(record, pr::kPort.offset, frame.subspan(bf::kFoundPort, 2));
+    putHexDigits(record, pr::kPort.offset, frame.subspan(bf::kFoundPort, kPortBytes));
     putText(record, pr::kDhcp, frame[bf::kFoundDhcp] != 0 ? "1" : "0");
     putText(record, pr::kBinaryMarker, pr::kBinaryMarkerText);
     return record;
@@ -285,7 +289,7 @@ PrinterRecord buildSaveReplyRecord(FillerGenerator& filler) {
 
 FoundFrame buildFoundFrame(const InterfaceIdentity& interface) {
     FoundFrame frame{};
-    std::ranges::copy(bf::kFindRequest.substr(0, bf::kFoundMarkerOffset), frame.begin());
+    std::ranges::copy(bf::kFramePrefix, frame.begin());
     std::ranges::copy(bf::kFoundMarker, frame.begin() + bf::kFoundMarkerOffset);
     std::ranges::copy(interface.mac, frame.begin() + bf::kFoundMac);
     for (const AddressField& field : kAddressFields) {
@@ -309,19 +313,19 @@ ParseResult<InterfaceDatagram> parseInterfaceDatagram(std::span<const std::uint8
 
 ParseResult<RecordFields> readRecordFields(const PrinterRecord& record) {
     RecordFields fields;
-    const auto mac = hexField<6>(record, pr::kMac);
+    const auto mac = hexField<kMacBytes>(record, pr::kMac);
     if (!mac) {
         return badField("MAC address");
     }
     fields.mac = *mac;
     for (const AddressField& field : kAddressFields) {
-        const auto address = hexField<4>(record, field.recordField);
+        const auto address = hexField<kIpv4Bytes>(record, field.recordField);
         if (!address) {
             return badField(field.name);
         }
         fields.addresses.*field.address = *address;
     }
-    const auto port = hexField<2>(record, pr::kPort);
+    const auto port = hexField<kPortBytes>(record, pr::kPort);
     if (!port) {
         return badField("port");
     }

@@ -68,10 +68,12 @@ static_assert(kBinaryMarker.offset == kDhcp.offset + kDhcp.width);
 
 // The binary frames. Addresses first octet first, the port low byte first.
 namespace binary_frame {
+inline constexpr std::string_view kFramePrefix = "XP0001";
 inline constexpr std::string_view kFindRequest = "XP0001FIND";
 inline constexpr std::string_view kSaveHeader = "XP0001SAVE";
 
-// The reply to the find request; bytes 0-5 are not checked, 17-18 not used.
+// The reply to the find request; bytes 0-5 (the prefix, as interfaces send it) are not checked,
+// 17-18 not used.
 inline constexpr std::size_t kFoundLength = 34;
 inline constexpr std::string_view kFoundMarker = "FOUND";
 inline constexpr std::size_t kFoundMarkerOffset = 6;
@@ -91,6 +93,8 @@ inline constexpr std::size_t kSaveGateway = 26;
 inline constexpr std::size_t kSavePort = 30;
 inline constexpr std::size_t kSaveDhcp = 32;  // 1 or 0
 
+static_assert(kFindRequest.starts_with(kFramePrefix) && kSaveHeader.starts_with(kFramePrefix));
+static_assert(kFoundMarkerOffset == kFramePrefix.size());
 static_assert(kFoundDhcp + 1 == kFoundLength);
 static_assert(kSaveDhcp + 1 == kSaveLength);
 }  // namespace binary_frame

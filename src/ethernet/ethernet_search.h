@@ -3,7 +3,7 @@
 // The state of an Ethernet search and save: the interfaces found so far, one entry per MAC address
 // whichever protocol it answered in, and the status flags the status window polls. Datagrams
 // arrive on the transport's threads while the window reads on its own; every member is safe to
-// call from any thread.
+// call from any thread. The transport that feeds a search is closed before the search goes.
 #pragma once
 
 #include <cstddef>
