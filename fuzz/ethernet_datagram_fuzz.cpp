@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReceiveResult result = search.receive(datagram, 0);
     require((result.outcome == ReceiveOutcome::Dropped) == !parsed,
             "the search drops exactly what the parser drops");
-    const auto entries = search.entries();
-    require(entries.size() <= kFoundListLimit, "never more than 200 entries");
+    const std::size_t entryCount = search.entryCount();
+    require(entryCount <= kFoundListLimit, "never more than 200 entries");
     if (result.outcome == ReceiveOutcome::Listed) {
-        const auto listed = search.listed(entries.size() - 1);
+        const auto listed = search.listed(entryCount - 1);
         require(listed && listed->fields == parsed->fields, "the new entry is the reply");
         requireValidRecord(listed->record, listed->fields);
     }

@@ -104,6 +104,11 @@ std::vector<FoundEntry> EthernetSearch::entries() const {
     return rows;
 }
 
+std::size_t EthernetSearch::entryCount() const {
+    const std::lock_guard lock(mutex_);
+    return stored_.size();
+}
+
 std::optional<ListedInterface> EthernetSearch::listed(std::size_t index) const {
     const std::lock_guard lock(mutex_);
     if (index >= stored_.size()) {

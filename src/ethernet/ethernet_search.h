@@ -88,6 +88,7 @@ public:
                                          FillerGenerator& filler);
 
     std::vector<FoundEntry> entries() const;
+    std::size_t entryCount() const;
     std::optional<ListedInterface> listed(std::size_t index) const;
     // Distinct interfaces that answered while the list was full.
     std::size_t notListedCount() const;

@@ -118,6 +118,7 @@ TEST_F(EthernetSearchTest, TheListStopsAt200AndCountsTheOthers) {
     }
     EXPECT_EQ(receive(textReply(interfaceNumber(204))), ReceiveOutcome::NotListed);
     EXPECT_EQ(search.entries().size(), 200u);
+    EXPECT_EQ(search.entryCount(), 200u);
     EXPECT_EQ(search.notListedCount(), 5u) << "distinct interfaces";
     EXPECT_EQ(PrinterFoundCount, 200);
     EXPECT_EQ(LastActivityTime, 1000) << "only listed replies move the activity time";
