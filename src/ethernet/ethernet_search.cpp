@@ -3,6 +3,7 @@
 #include "ethernet/ethernet_search.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "connection/waits.h"
 #include "ethernet/search_status.h"
