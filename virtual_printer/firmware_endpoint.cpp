@@ -111,25 +111,33 @@ void FirmwareEndpoint::serve(int connection) {
         }
     } else if (behaviour != FirmwareBehaviour::Silent) {
         answer(connection, stateByte(InterfaceState::Ready));
-        Bytes file;
-        if (behaviour == FirmwareBehaviour::CloseMidUpload) {
-            receive(connection,
-                    std::min<std::size_t>(kCloseAfterFileBytes, announced->fileLength / 2), file);
-            dropWithReset(connection);
+        if (!takeFile(connection, behaviour, *announced)) {
             return;
         }
-        if (!receive(connection, announced->fileLength, file)) {
-            return;
-        }
-        const bool accepted =
-            behaviour == FirmwareBehaviour::Accept && crc32Lsb(file) == announced->fileCrc;
-        if (accepted) {
-            std::lock_guard lock(mutex_);
-            acceptedFiles_.push_back(file);
-        }
-        answer(connection, stateByte(accepted ? InterfaceState::Accepted : InterfaceState::Failed));
     }
     awaitHangUp(connection);
+}
+
+bool FirmwareEndpoint::takeFile(int connection, FirmwareBehaviour behaviour,
+                                const firmware::HeaderFields& announced) {
+    Bytes file;
+    if (behaviour == FirmwareBehaviour::CloseMidUpload) {
+        receive(connection, std::min<std::size_t>(kCloseAfterFileBytes, announced.fileLength / 2),
+                file);
+        dropWithReset(connection);
+        return false;
+    }
+    if (!receive(connection, announced.fileLength, file)) {
+        return false;
+    }
+    const bool accepted =
+        behaviour == FirmwareBehaviour::Accept && crc32Lsb(file) == announced.fileCrc;
+    if (accepted) {
+        std::lock_guard lock(mutex_);
+        acceptedFiles_.push_back(file);
+    }
+    answer(connection, stateByte(accepted ? InterfaceState::Accepted : InterfaceState::Failed));
+    return true;
 }
 
 bool FirmwareEndpoint::receive(int connection, std::size_t count, Bytes& bytes) {

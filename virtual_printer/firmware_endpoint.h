@@ -59,6 +59,9 @@ private:
 
     void acceptConnections();
     void serve(int connection);
+    // Takes the announced file and answers it; false when the connection is done with.
+    bool takeFile(int connection, FirmwareBehaviour behaviour,
+                  const firmware::HeaderFields& announced);
     // Reads count bytes; false when the connection ended or the endpoint is stopping first.
     bool receive(int connection, std::size_t count, Bytes& bytes);
     void answer(int connection, std::uint8_t state);

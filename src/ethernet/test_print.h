@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "connection/link.h"
+
 namespace korrin {
 
 using Ipv4Octets = std::array<std::uint8_t, 4>;
@@ -23,7 +25,7 @@ struct TestPrintPage {
     Ipv4Octets ipAddress{};
     Ipv4Octets netmask{};
     Ipv4Octets gateway{};
-    int port = 9100;
+    int port = kPrinterTcpPort;
 };
 
 // "0011223344AA" as "00:11:22:33:44:AA"; the digits are kept as they are.
