@@ -73,12 +73,16 @@ void withoutSigpipe(Send send) {
 
 }  // namespace
 
-TcpEndpoint::TcpEndpoint(VirtualPrinter& printer, const std::string& address, int port)
-    : printer_(printer) {
-    listener_ = listeningSocket(loopbackAddress(address, port));
-    if (listener_ < 0) {
+int listenOnLoopback(const std::string& address, int port) {
+    const int listener = listeningSocket(loopbackAddress(address, port));
+    if (listener < 0) {
         throwSystemError(("listen on " + address + ":" + std::to_string(port)).c_str());
     }
+    return listener;
+}
+
+TcpEndpoint::TcpEndpoint(VirtualPrinter& printer, const std::string& address, int port)
+    : printer_(printer), listener_(listenOnLoopback(address, port)) {
     wake_ = ::eventfd(0, EFD_CLOEXEC);
     if (wake_ < 0) {
         ::close(listener_);

@@ -12,6 +12,10 @@
 
 namespace korrin::vp {
 
+// A socket listening on TCP port of a loopback address (127.0.0.0/8 only); throws for any other
+// address, or when it cannot listen there.
+int listenOnLoopback(const std::string& address, int port);
+
 // A printer's network interface: a TCP port on a loopback address (127.0.0.0/8 only, so nothing
 // ever leaves the machine). Connections are accepted one after another; each is served until
 // Korrin closes it or the next one arrives.

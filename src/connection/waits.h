@@ -74,5 +74,13 @@ inline constexpr int kLogoRasterPauseMs = 50;
 // interface listed.
 inline constexpr int kFindRequestGapMs = 500;
 inline constexpr int kSearchQuietMs = 1500;
+// The Ethernet interface's TCP connection (test print, firmware update): it must be made within
+// 1 s, and each receive on it waits at most 100 ms.
+inline constexpr int kInterfaceConnectBoundMs = 1000;
+inline constexpr int kInterfaceReceiveTimeoutMs = 100;
+// The firmware update's answers: 50 polls 100 ms apart.
+inline constexpr int kFirmwareAnswerPolls = 50;
+inline constexpr int kFirmwareAnswerPollMs = 100;
+inline constexpr int kFirmwareAnswerBoundMs = kFirmwareAnswerPolls * kFirmwareAnswerPollMs;
 
 }  // namespace korrin

@@ -340,16 +340,20 @@ ParseResult<RecordFields> readRecordFields(const PrinterRecord& record) {
     return fields;
 }
 
-std::string macListText(const PrinterRecord& record) {
-    const std::string_view digits = fieldText(record, pr::kMac);
+std::string macWithColons(std::string_view digits) {
+    constexpr std::size_t kDigitsPerByte = 2;
     std::string text;
-    for (std::size_t i = 0; i < digits.size(); i += 2) {
+    for (std::size_t i = 0; i < digits.size(); i += kDigitsPerByte) {
         if (i > 0) {
             text += ':';
         }
-        text += digits.substr(i, 2);
+        text += digits.substr(i, kDigitsPerByte);
     }
     return text;
+}
+
+std::string macListText(const PrinterRecord& record) {
+    return macWithColons(fieldText(record, pr::kMac));
 }
 
 std::string_view fieldText(const PrinterRecord& record, LayoutField field) {

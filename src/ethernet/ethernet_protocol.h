@@ -181,6 +181,8 @@ ParseResult<InterfaceDatagram> parseInterfaceDatagram(std::span<const std::uint8
 // The fields of a record; a field that is not its digits is OutOfRange with the field's name.
 ParseResult<RecordFields> readRecordFields(const PrinterRecord& record);
 
+// "0011223344AA" as "00:11:22:33:44:AA"; the digits are kept as they are.
+std::string macWithColons(std::string_view digits);
 // The list text of a record: its twelve MAC digits as they are, in pairs between colons.
 std::string macListText(const PrinterRecord& record);
 

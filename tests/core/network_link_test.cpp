@@ -17,6 +17,7 @@
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
 #include "link_test_support.h"
+#include "loopback_network.h"
 #include "virtual_printer/tcp_endpoint.h"
 #include "virtual_printer/virtual_printer.h"
 
@@ -29,15 +30,6 @@ using vp::HandshakeBehaviour;
 using vp::PrinterConfig;
 
 const Bytes kHandshakeStart(kHandshakePrefix.begin(), kHandshakePrefix.end());
-
-// A loopback address of the running test's own, so that tests run side by side never meet on
-// port 9100.
-std::string loopbackAddressOfThisTest() {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::size_t hash =
-        std::hash<std::string>{}(std::string(test->test_suite_name()) + "." + test->name());
-    return "127.91." + std::to_string((hash >> 8) % 256) + "." + std::to_string(hash % 254 + 1);
-}
 
 // A virtual printer on TCP port 9100 of the test's loopback address.
 class NetworkPrinter : public testing::Test {
@@ -160,54 +152,9 @@ TEST(NetworkLink, AddressTextThatIsNoIpv4AddressFails) {
     }
 }
 
-// A listener that never accepts, its queue full: the kernel drops further connection requests,
-// so they get no answer at all.
-class UnansweringListener {
-public:
-    explicit UnansweringListener(const std::string& address) {
-        sockaddr_in socketAddress{};
-        socketAddress.sin_family = AF_INET;
-        socketAddress.sin_port = htons(kPrinterTcpPort);
-        ::inet_pton(AF_INET, address.c_str(), &socketAddress.sin_addr);
-        const int reuse = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-        if (::bind(listener_, reinterpret_cast<const sockaddr*>(&socketAddress),
-                   sizeof socketAddress) != 0 ||
-            ::listen(listener_, 0) != 0) {
-            ADD_FAILURE() << "cannot listen on " << address;
-            return;
-        }
-        // The queue's length is the kernel's choice: connect until a request goes unanswered.
-        constexpr int kMostQueued = 16;
-        for (int queued = 0; queued < kMostQueued; ++queued) {
-            const int waiting = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            waiting_.push_back(waiting);
-            ::connect(waiting, reinterpret_cast<const sockaddr*>(&socketAddress),
-                      sizeof socketAddress);
-            pollfd entry{waiting, POLLOUT, 0};
-            if (::poll(&entry, 1, 200) == 0) {
-                return;
-            }
-        }
-        ADD_FAILURE() << "the listen queue never filled";
-    }
-    ~UnansweringListener() {
-        for (const int waiting : waiting_) {
-            ::close(waiting);
-        }
-        ::close(listener_);
-    }
-    UnansweringListener(const UnansweringListener&) = delete;
-    UnansweringListener& operator=(const UnansweringListener&) = delete;
-
-private:
-    int listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    std::vector<int> waiting_;
-};
-
 TEST(NetworkLink, UnansweredConnectionGivesUpAfterAboutTwoSeconds) {
     const std::string address = loopbackAddressOfThisTest();
-    const UnansweringListener listener(address);
+    const UnansweringListener listener(address, kPrinterTcpPort);
     CNetworkPort port(address, kPrinterTcpPort);
     const auto start = Clock::now();
     EXPECT_EQ(port.Open(), -1);

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "virtual_printer/firmware_endpoint.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+#include "ethernet/ethernet_protocol.h"
+#include "virtual_printer/stream_pump.h"
+#include "virtual_printer/tcp_endpoint.h"
+
+namespace korrin::vp {
+namespace {
+
+using firmware::InterfaceState;
+
+constexpr std::size_t kReadPiece = 64 * 1024;
+
+std::uint8_t stateByte(InterfaceState state) {
+    return static_cast<std::uint8_t>(state);
+}
+
+// Waits up to timeoutMs unless wake is signalled first; false when it was.
+bool pauseUnlessWoken(int wake, int timeoutMs) {
+    pollfd entry{wake, POLLIN, 0};
+    return ::poll(&entry, 1, timeoutMs) == 0;
+}
+
+void dropWithReset(int connection) {
+    const linger abortive{1, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+}
+
+}  // namespace
+
+FirmwareEndpoint::FirmwareEndpoint(const std::string& address, int port)
+    : listener_(listenOnLoopback(address, port)) {
+    wake_ = ::eventfd(0, EFD_CLOEXEC);
+    if (wake_ < 0) {
+        ::close(listener_);
+        throwSystemError("eventfd");
+    }
+    acceptor_ = std::thread([this] { acceptConnections(); });
+}
+
+FirmwareEndpoint::~FirmwareEndpoint() {
+    signalWake(wake_);
+    acceptor_.join();
+    ::close(listener_);
+    ::close(wake_);
+}
+
+void FirmwareEndpoint::setBehaviour(FirmwareBehaviour behaviour) {
+    std::lock_guard lock(mutex_);
+    behaviour_ = behaviour;
+}
+
+std::vector<Bytes> FirmwareEndpoint::acceptedFiles() const {
+    std::lock_guard lock(mutex_);
+    return acceptedFiles_;
+}
+
+Bytes FirmwareEndpoint::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+int FirmwareEndpoint::connectionCount() const {
+    std::lock_guard lock(mutex_);
+    return connectionCount_;
+}
+
+void FirmwareEndpoint::acceptConnections() {
+    for (;;) {
+        const std::optional<short> events = pollUnlessWoken(listener_, wake_);
+        if (!events) {
+            return;
+        }
+        if (const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            connection >= 0) {
+            serve(connection);
+            ::close(connection);
+        }
+    }
+}
+
+void FirmwareEndpoint::serve(int connection) {
+    FirmwareBehaviour behaviour;
+    {
+        std::lock_guard lock(mutex_);
+        behaviour = behaviour_;
+        ++connectionCount_;
+    }
+    const DeviceMask guardMask = firmware::firmwareGuardMask();
+    Bytes header;
+    if (!receive(connection, firmware::layout::kHeaderLength, header)) {
+        return;
+    }
+    const auto announced = firmware::parseFirmwareHeader(header, guardMask);
+    if (!announced) {
+        answer(connection, stateByte(InterfaceState::Failed));
+    } else if (behaviour == FirmwareBehaviour::NotReady) {
+        answer(connection, kBusyState);
+        if (pauseUnlessWoken(wake_, kNotReadyPauseMs)) {
+            answer(connection, stateByte(InterfaceState::Failed));
+        }
+    } else if (behaviour != FirmwareBehaviour::Silent) {
+        answer(connection, stateByte(InterfaceState::Ready));
+        if (!takeFile(connection, behaviour, *announced)) {
+            return;
+        }
+    }
+    awaitHangUp(connection);
+}
+
+bool FirmwareEndpoint::takeFile(int connection, FirmwareBehaviour behaviour,
+                                const firmware::HeaderFields& announced) {
+    Bytes file;
+    if (behaviour == FirmwareBehaviour::CloseMidUpload) {
+        receive(connection, std::min<std::size_t>(kCloseAfterFileBytes, announced.fileLength / 2),
+                file);
+        dropWithReset(connection);
+        return false;
+    }
+    if (!receive(connection, announced.fileLength, file)) {
+        return false;
+    }
+    const bool accepted =
+        behaviour == FirmwareBehaviour::Accept && crc32Lsb(file) == announced.fileCrc;
+    if (accepted) {
+        std::lock_guard lock(mutex_);
+        acceptedFiles_.push_back(file);
+    }
+    answer(connection, stateByte(accepted ? InterfaceState::Accepted : InterfaceState::Failed));
+    return true;
+}
+
+bool FirmwareEndpoint::receive(int connection, std::size_t count, Bytes& bytes) {
+    std::array<std::uint8_t, kReadPiece> piece{};
+    while (bytes.size() < count) {
+        if (!pollUnlessWoken(connection, wake_)) {
+            return false;
+        }
+        const ssize_t result =
+            ::read(connection, piece.data(), std::min(piece.size(), count - bytes.size()));
+        if (result <= 0) {
+            return false;
+        }
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + result);
+        std::lock_guard lock(mutex_);
+        received_.insert(received_.end(), piece.begin(), piece.begin() + result);
+    }
+    return true;
+}
+
+void FirmwareEndpoint::answer(int connection, std::uint8_t state) {
+    const firmware::FirmwareAnswer reply =
+        firmware::buildFirmwareAnswer(state, firmware::firmwareGuardMask());
+    ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+}
+
+void FirmwareEndpoint::awaitHangUp(int connection) {
+    Bytes rest;
+    while (receive(connection, rest.size() + 1, rest)) {
+    }
+}
+
+}  // namespace korrin::vp
