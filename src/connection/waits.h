@@ -69,4 +69,7 @@ inline constexpr int kBluetoothReplyBoundMs = 41 * 50;
 // were timed with.
 inline constexpr int kLogoRasterPauseMs = 50;
 
+// The Ethernet search's UDP sockets: a broadcast waits this long for room in a full send buffer.
+inline constexpr int kUdpSendRoomBoundMs = 1000;
+
 }  // namespace korrin
