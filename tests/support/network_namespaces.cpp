@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <sstream>
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* kNamePrefix = "korrin-test-";
 // Where iproute2 keeps a handle on each named namespace.
 constexpr const char* kNamespaceFolder = "/run/netns/";
+constexpr auto kLinkUpBound = std::chrono::seconds(5);
+constexpr auto kLinkUpPause = std::chrono::milliseconds(5);
 constexpr std::array kIpPlaces{"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"};
 
 struct CommandOutcome {
@@ -91,9 +94,24 @@ CommandOutcome runIp(const std::vector<std::string>& args) {
     return outcome;
 }
 
-void ipOrThrow(const std::vector<std::string>& args) {
-    if (CommandOutcome outcome = runIp(args); !outcome.succeeded) {
+std::string ipOrThrow(const std::vector<std::string>& args) {
+    CommandOutcome outcome = runIp(args);
+    if (!outcome.succeeded) {
         throw std::runtime_error(commandLine(args) + ": " + outcome.output);
+    }
+    return outcome.output;
+}
+
+// The end of a veth pair brought up first gets its carrier later, from the kernel's link watch,
+// which only then lets it send: until it reports the link up, what it sends is dropped.
+void waitUntilSending(const VethEnd& end) {
+    const auto deadline = std::chrono::steady_clock::now() + kLinkUpBound;
+    while (end.space.ip({"-o", "link", "show", "dev", end.interface}).find(" state UP ") ==
+           std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error(end.interface + " in " + end.space.name() + " never came up");
+        }
+        std::this_thread::sleep_for(kLinkUpPause);
     }
 }
 
@@ -152,10 +170,10 @@ NetworkNamespace::~NetworkNamespace() {
     runIp({"netns", "delete", name_});
 }
 
-void NetworkNamespace::ip(const std::vector<std::string>& args) const {
+std::string NetworkNamespace::ip(const std::vector<std::string>& args) const {
     std::vector<std::string> inside{"-n", name_};
     inside.insert(inside.end(), args.begin(), args.end());
-    ipOrThrow(inside);
+    return ipOrThrow(inside);
 }
 
 void NetworkNamespace::enterOnThisThread() const {
@@ -179,6 +197,7 @@ void linkNamespaces(const VethEnd& one, const VethEnd& other) {
         end->space.ip({"address", "add", end->address, "dev", end->interface});
         end->space.ip({"link", "set", end->interface, "up"});
     }
+    waitUntilSending(one);
 }
 
 }  // namespace korrin::test

@@ -33,8 +33,9 @@ public:
 
     const std::string& name() const { return name_; }
 
-    // Runs `ip args...` inside the namespace; std::runtime_error with ip's message on failure.
-    void ip(const std::vector<std::string>& args) const;
+    // Runs `ip args...` inside the namespace and returns what it printed; std::runtime_error
+    // with ip's message on failure.
+    std::string ip(const std::vector<std::string>& args) const;
 
     // Runs task on a thread of its own that entered the namespace, and returns its result (or
     // throws what it threw). Sockets the task makes stay in the namespace afterwards, whatever
@@ -65,8 +66,8 @@ struct VethEnd {
 };
 
 // Links two namespaces with a veth pair made inside the first one (never in the machine's own
-// namespace), gives both ends their addresses and brings them up. The pair goes with either
-// namespace.
+// namespace), gives both ends their addresses and brings them up; returns once both can send.
+// The pair goes with either namespace.
 void linkNamespaces(const VethEnd& one, const VethEnd& other);
 
 }  // namespace korrin::test
