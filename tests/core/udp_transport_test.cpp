@@ -106,9 +106,10 @@ protected:
     }
 
     // The printer answers every request with what the responder returns.
-    void startPrinter(vp::UdpResponder responder) {
-        printer_ =
-            printerSide_->run([&] { return std::make_unique<UdpEndpoint>(std::move(responder)); });
+    void startPrinter(vp::UdpResponder responder,
+                      std::chrono::milliseconds replyDelay = std::chrono::milliseconds(0)) {
+        printer_ = printerSide_->run(
+            [&] { return std::make_unique<UdpEndpoint>(std::move(responder), replyDelay); });
     }
     void startTransport(const NetworkNamespace& side) {
         transport_ = side.run([this] {
@@ -300,6 +301,30 @@ TEST_F(UdpTransportTest, NoCardIsReportedAndANewTransportFindsACardThatCameUp) {
     EXPECT_EQ(cards[0].name, "down0");
     EXPECT_EQ(cards[0].address, "10.77.9.1");
     EXPECT_TRUE(cards[0].works());
+}
+
+// A late printer: its replies wait, and one still waiting when it is destroyed does not hold it
+// up.
+TEST_F(UdpTransportTest, ThePrinterAnswersAfterItsReplyDelay) {
+    constexpr auto kReplyDelay = std::chrono::milliseconds(1000);
+    startPrinter(
+        [](const UdpDatagram&) {
+            return std::vector<UdpReply>{{datagram(kFoundFrameLength), ReplyDestination::Sender}};
+        },
+        kReplyDelay);
+    startTransport();
+
+    const auto sent = std::chrono::steady_clock::now();
+    transport_->send(datagram(kRecordLength));
+    EXPECT_EQ(waitForDeliveries(kCards.size()).size(), kCards.size());
+    // The endpoint's clock runs from after the send: it cannot have answered sooner.
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, kReplyDelay);
+
+    transport_->send(datagram(kRecordLength));
+    ASSERT_EQ(printer_->waitForReceived(2 * kCards.size(), kGenerousBound).size(),
+              2 * kCards.size());
+    auto destroyed = std::async(std::launch::async, [this] { printer_.reset(); });
+    EXPECT_EQ(destroyed.wait_for(kGenerousBound), std::future_status::ready);
 }
 
 TEST_F(UdpTransportTest, CloseEndsTheWorkerAtOnceAndTheCardsStayListed) {
