@@ -82,5 +82,7 @@ inline constexpr int kInterfaceReceiveTimeoutMs = 100;
 inline constexpr int kFirmwareAnswerPolls = 50;
 inline constexpr int kFirmwareAnswerPollMs = 100;
 inline constexpr int kFirmwareAnswerBoundMs = kFirmwareAnswerPolls * kFirmwareAnswerPollMs;
+// The Ethernet search's UDP sockets: a broadcast waits this long for room in a full send buffer.
+inline constexpr int kUdpSendRoomBoundMs = 1000;
 
 }  // namespace korrin

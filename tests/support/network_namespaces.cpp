@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "network_namespaces.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <sstream>
+
+extern char** environ;
+
+namespace korrin::test {
+namespace {
+
+constexpr const char* kNamePrefix = "korrin-test-";
+// Where iproute2 keeps a handle on each named namespace.
+constexpr const char* kNamespaceFolder = "/run/netns/";
+constexpr auto kLinkUpBound = std::chrono::seconds(5);
+constexpr auto kLinkUpPause = std::chrono::milliseconds(5);
+constexpr std::array kIpPlaces{"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"};
+
+struct CommandOutcome {
+    bool succeeded = false;
+    std::string output;  // standard output and standard error together
+};
+
+const char* ipProgram() {
+    for (const char* place : kIpPlaces) {
+        if (::access(place, X_OK) == 0) {
+            return place;
+        }
+    }
+    return nullptr;
+}
+
+std::string commandLine(const std::vector<std::string>& args) {
+    std::string line = "ip";
+    for (const std::string& arg : args) {
+        line += " " + arg;
+    }
+    return line;
+}
+
+CommandOutcome runIp(const std::vector<std::string>& args) {
+    const char* program = ipProgram();
+    if (program == nullptr) {
+        return {false, "the ip program (iproute2) is not installed"};
+    }
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::array<int, 2> output{};
+    if (::pipe2(output.data(), O_CLOEXEC) != 0) {
+        return {false, std::string("pipe: ") + std::strerror(errno)};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    pid_t pid = -1;
+    const int spawnError = ::posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    CommandOutcome outcome;
+    std::array<char, 512> chunk{};
+    for (ssize_t got; (got = ::read(output[0], chunk.data(), chunk.size())) != 0;) {
+        if (got > 0) {
+            outcome.output.append(chunk.data(), static_cast<std::size_t>(got));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    ::close(output[0]);
+    if (spawnError != 0) {
+        return {false, std::string("start ip: ") + std::strerror(spawnError)};
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    outcome.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return outcome;
+}
+
+std::string ipOrThrow(const std::vector<std::string>& args) {
+    CommandOutcome outcome = runIp(args);
+    if (!outcome.succeeded) {
+        throw std::runtime_error(commandLine(args) + ": " + outcome.output);
+    }
+    return outcome.output;
+}
+
+// The end of a veth pair brought up first gets its carrier later, from the kernel's link watch,
+// which only then lets it send: until it reports the link up, what it sends is dropped.
+void waitUntilSending(const VethEnd& end) {
+    const auto deadline = std::chrono::steady_clock::now() + kLinkUpBound;
+    while (end.space.ip({"-o", "link", "show", "dev", end.interface}).find(" state UP ") ==
+           std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error(end.interface + " in " + end.space.name() + " never came up");
+        }
+        std::this_thread::sleep_for(kLinkUpPause);
+    }
+}
+
+bool processRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// The pid in a name made by this helper; 0 for other names.
+pid_t creatorOf(const std::string& name) {
+    if (name.rfind(kNamePrefix, 0) != 0) {
+        return 0;
+    }
+    std::istringstream rest(name.substr(std::strlen(kNamePrefix)));
+    pid_t pid = 0;
+    rest >> pid;
+    return rest ? pid : 0;
+}
+
+// Deletes the namespaces that test processes no longer running left behind (killed at a time-out,
+// say); this process has made none yet, so those with its own pid are stale too.
+void deleteStaleNamespaces() {
+    const CommandOutcome list = runIp({"netns", "list"});
+    std::istringstream lines(list.output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string name = line.substr(0, line.find(' '));
+        if (const pid_t pid = creatorOf(name);
+            pid != 0 && (pid == ::getpid() || !processRuns(pid))) {
+            runIp({"netns", "delete", name});
+        }
+    }
+}
+
+std::string uniqueName(const std::string& label) {
+    static std::atomic<int> made{0};
+    return kNamePrefix + std::to_string(::getpid()) + "-" + std::to_string(made++) + "-" + label;
+}
+
+}  // namespace
+
+NetworkNamespace::NetworkNamespace(const std::string& label) : name_(uniqueName(label)) {
+    static std::once_flag staleDeleted;
+    std::call_once(staleDeleted, deleteStaleNamespaces);
+    if (CommandOutcome outcome = runIp({"netns", "add", name_}); !outcome.succeeded) {
+        throw NamespacesUnavailable(
+            "network namespaces cannot be made here (the tests need root): " + outcome.output);
+    }
+    try {
+        ip({"link", "set", "lo", "up"});
+    } catch (...) {
+        runIp({"netns", "delete", name_});
+        throw;
+    }
+}
+
+NetworkNamespace::~NetworkNamespace() {
+    runIp({"netns", "delete", name_});
+}
+
+std::string NetworkNamespace::ip(const std::vector<std::string>& args) const {
+    std::vector<std::string> inside{"-n", name_};
+    inside.insert(inside.end(), args.begin(), args.end());
+    return ipOrThrow(inside);
+}
+
+void NetworkNamespace::enterOnThisThread() const {
+    const std::string path = kNamespaceFolder + name_;
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+        throw std::runtime_error("open " + path + ": " + std::strerror(errno));
+    }
+    const int entered = ::setns(handle, CLONE_NEWNET);
+    const int error = errno;
+    ::close(handle);
+    if (entered != 0) {
+        throw std::runtime_error("enter " + name_ + ": " + std::strerror(error));
+    }
+}
+
+void linkNamespaces(const VethEnd& one, const VethEnd& other) {
+    one.space.ip({"link", "add", one.interface, "type", "veth", "peer", "name", other.interface,
+                  "netns", other.space.name()});
+    for (const VethEnd* end : {&one, &other}) {
+        end->space.ip({"address", "add", end->address, "dev", end->interface});
+        end->space.ip({"link", "set", end->interface, "up"});
+    }
+    waitUntilSending(one);
+}
+
+}  // namespace korrin::test

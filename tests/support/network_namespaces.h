@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#pragma once
+
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// Network namespaces that a test creates and deletes, so that broadcasts never reach the
+// machine's own network. Every network card, address and route lives inside them.
+namespace korrin::test {
+
+// Namespaces cannot be made on this machine (the tests do not run as root, or `ip` is missing):
+// tests that need them skip with what() as the reason.
+class NamespacesUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A network namespace named "korrin-test-<pid>-<n>-<label>", with its loopback up; deleted on
+// destruction, and by the next test process when a crashed one left it behind.
+class NetworkNamespace {
+public:
+    // NamespacesUnavailable when the namespace cannot be made.
+    explicit NetworkNamespace(const std::string& label);
+    ~NetworkNamespace();
+    NetworkNamespace(const NetworkNamespace&) = delete;
+    NetworkNamespace& operator=(const NetworkNamespace&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    // Runs `ip args...` inside the namespace and returns what it printed; std::runtime_error
+    // with ip's message on failure.
+    std::string ip(const std::vector<std::string>& args) const;
+
+    // Runs task on a thread of its own that entered the namespace, and returns its result (or
+    // throws what it threw). Sockets the task makes stay in the namespace afterwards, whatever
+    // thread uses them.
+    template <typename Task>
+    std::invoke_result_t<Task&> run(Task task) const {
+        std::packaged_task<std::invoke_result_t<Task&>()> inside([this, &task] {
+            enterOnThisThread();
+            return task();
+        });
+        auto result = inside.get_future();
+        std::thread(std::move(inside)).join();
+        return result.get();
+    }
+
+private:
+    std::string name_;
+
+    void enterOnThisThread() const;
+};
+
+// One end of a veth pair: its namespace, interface name (at most 15 characters) and address with
+// its prefix length ("10.77.1.1/24").
+struct VethEnd {
+    const NetworkNamespace& space;
+    std::string interface;
+    std::string address;
+};
+
+// Links two namespaces with a veth pair made inside the first one (never in the machine's own
+// namespace), gives both ends their addresses and brings them up; returns once both can send.
+// The pair goes with either namespace.
+void linkNamespaces(const VethEnd& one, const VethEnd& other);
+
+}  // namespace korrin::test
