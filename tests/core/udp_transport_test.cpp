@@ -236,7 +236,7 @@ TEST_F(UdpTransportTest, RepliesOnEveryCardAreDeliveredAndCountedPerCard) {
 // reply either.
 TEST_F(UdpTransportTest, OnlyFoundFramesAndRecordsAreDeliveredLongerRecordsCut) {
     const std::vector<std::size_t> replyLengths{40, 33, 35, 127, 1, 34, 200, 128};
-    startPrinter([&](const UdpDatagram& request) {
+    startPrinter([replyLengths](const UdpDatagram& request) {
         std::vector<UdpReply> replies;
         if (request.card == kCards[0].printerName) {
             for (const std::size_t length : replyLengths) {
