@@ -425,6 +425,10 @@ FoundFrame buildFoundFrame(const InterfaceIdentity& interface) {
     return frame;
 }
 
+PrinterRecord withReplyChecksum(const PrinterRecord& record) {
+    return reply(record);
+}
+
 ParseResult<InterfaceDatagram> parseInterfaceDatagram(std::span<const std::uint8_t> datagram) {
     if (datagram.size() == bf::kFoundLength) {
         return parseFoundFrame(datagram);

@@ -162,6 +162,8 @@ struct InterfaceIdentity {
 PrinterRecord buildSearchReplyRecord(const InterfaceIdentity& interface, FillerGenerator& filler);
 PrinterRecord buildSaveReplyRecord(FillerGenerator& filler);
 FoundFrame buildFoundFrame(const InterfaceIdentity& interface);
+// The record with the upper-case checksum of its bytes 8-127, as an interface writes it.
+PrinterRecord withReplyChecksum(const PrinterRecord& record);
 
 // A datagram an interface sent, understood.
 struct InterfaceDatagram {
