@@ -33,23 +33,6 @@ bool sameFile(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// Whether the calling thread is in a network namespace that `ip netns` made, never the machine's
-// own.
-bool inNamedNetworkNamespace() {
-    struct stat own {};
-    if (::stat("/proc/thread-self/ns/net", &own) != 0) {
-        return false;
-    }
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(kNamedNamespaces, error)) {
-        struct stat named {};
-        if (::stat(entry.path().c_str(), &named) == 0 && sameFile(own, named)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 sockaddr_in printerAddress(const std::string& address, int port) {
     sockaddr_in socketAddress{};
     socketAddress.sin_family = AF_INET;
@@ -105,6 +88,21 @@ void withoutSigpipe(Send send) {
 }
 
 }  // namespace
+
+bool inNamedNetworkNamespace() {
+    struct stat own {};
+    if (::stat("/proc/thread-self/ns/net", &own) != 0) {
+        return false;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kNamedNamespaces, error)) {
+        struct stat named {};
+        if (::stat(entry.path().c_str(), &named) == 0 && sameFile(own, named)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 int listenOnPrinterAddress(const std::string& address, int port) {
     const int listener = listeningSocket(printerAddress(address, port));

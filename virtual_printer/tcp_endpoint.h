@@ -12,10 +12,13 @@
 
 namespace korrin::vp {
 
+// Whether the calling thread is in a network namespace that `ip netns` made (named under
+// /run/netns), never the machine's own.
+bool inNamedNetworkNamespace();
+
 // A socket listening on TCP port of a loopback address (127.0.0.0/8), or of any address (0.0.0.0
-// included) when the calling thread is in a network namespace that `ip netns` made (named under
-// /run/netns), as the tests and the demo make theirs; throws for any other address, or when it
-// cannot listen there.
+// included) when the calling thread is in a named network namespace, as the tests and the demo
+// make theirs; throws for any other address, or when it cannot listen there.
 int listenOnPrinterAddress(const std::string& address, int port);
 
 // A printer's network interface: a TCP port on a loopback address, or on an address inside a
