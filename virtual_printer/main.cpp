@@ -425,7 +425,7 @@ struct EthernetLink {
     std::unique_ptr<korrin::vp::FirmwareEndpoint> firmware;
 };
 
-// Both first octet first.
+// An address's bytes, first octet first, and back.
 korrin::Ipv4Bytes addressBytes(in_addr address) {
     korrin::Ipv4Bytes bytes{};
     std::memcpy(bytes.data(), &address.s_addr, bytes.size());
@@ -470,9 +470,9 @@ EthernetLink serveEthernet(korrin::vp::VirtualPrinter& printer, int count,
     printer.attach(std::make_unique<korrin::vp::TcpEndpoint>(printer, kEveryAddress));
     int number = 1;
     for (const korrin::vp::EthernetInterface& interface : link.device->state()) {
-        directions.variables.push_back("ETHERNET" + std::to_string(number++) + "=" +
-                                       macText(interface.mac) + " " +
-                                       addressText(interface.addresses.ipAddress));
+        directions.interfaces.push_back("ETHERNET" + std::to_string(number++) + "=" +
+                                        macText(interface.mac) + " " +
+                                        addressText(interface.addresses.ipAddress));
     }
     directions.ports.push_back("Ethernet (Search in the Ethernet window)");
     return link;
