@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 // A UDP datagram from anyone on the network: dropped with a reason, or a reply whose fields all
 // read back as what they must be. One search takes every input of the run, so its list fills up
-// and must stay within its limit.
+// and must stay within its limit. The same datagram as an interface reads it: dropped with a
+// reason, or a request whose frame Korrin would build byte for byte the same.
+#include <algorithm>
+
 #include "ethernet/ethernet_search.h"
 #include "fuzz_support.h"
 
@@ -36,6 +39,30 @@ void requireValidRecord(const PrinterRecord& record, const RecordFields& fields)
     require(again && *again == fields, "a listed record reads back the same fields");
 }
 
+void requireValidRequest(std::span<const std::uint8_t> datagram, const InterfaceRequest& request) {
+    using Kind = InterfaceRequest::Kind;
+    switch (request.kind) {
+        case Kind::Find:
+            require(std::ranges::equal(datagram, binary_frame::kFindRequest),
+                    "a find request is its ten characters");
+            break;
+        case Kind::SaveFrame: {
+            const SaveFrame rebuilt = buildSaveFrame(request.mac, request.addresses);
+            require(std::ranges::equal(datagram, rebuilt), "a save frame rebuilds the same");
+            break;
+        }
+        default: {
+            PrinterRecord record;
+            std::copy_n(datagram.begin(), record.size(), record.begin());
+            const std::string_view code = fieldText(record, printer_record::kCode);
+            require(code == printer_record::kSearchAllCode ||
+                        code == printer_record::kSearchByMacCode ||
+                        code == printer_record::kSaveCode,
+                    "a request record carries a request code");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         requireValidRecord(parsed->record, parsed->fields);
     }
     require(parsed || !parsed.error().detail.empty(), "a dropped datagram says what was wrong");
+
+    const auto request = parseInterfaceRequest(datagram);
+    if (request) {
+        requireValidRequest(datagram, *request);
+    }
+    require(request || !request.error().detail.empty(), "a dropped request says what was wrong");
 
     static EthernetSearch search;
     const ReceiveResult result = search.receive(datagram, 0);

@@ -83,6 +83,9 @@ protected:
                 }};
     }
 
+    // Notes a command that arrived outside the rules (a datagram); called under the lock.
+    void noteReceived(Command name, Bytes bytes) { received_.push_back({name, std::move(bytes)}); }
+
     // Called under the lock once the configuration is replaced: ends what the old one began.
     virtual void configReplaced() {}
 

@@ -39,7 +39,7 @@ void dropWithReset(int connection) {
 }  // namespace
 
 FirmwareEndpoint::FirmwareEndpoint(const std::string& address, int port)
-    : listener_(listenOnLoopback(address, port)) {
+    : listener_(listenOnPrinterAddress(address, port)) {
     wake_ = ::eventfd(0, EFD_CLOEXEC);
     if (wake_ < 0) {
         ::close(listener_);

@@ -30,9 +30,9 @@ inline constexpr int kNotReadyPauseMs = 300;
 // file).
 inline constexpr std::size_t kCloseAfterFileBytes = 64 * 1024;
 
-// The Ethernet interface's firmware update on TCP port 26600 of a loopback address. It checks
-// the header with the guard mask of the same setting Korrin reads. Connections are served one
-// after another on the endpoint's own thread.
+// The Ethernet interface's firmware update on TCP port 26600 of an address listenOnPrinterAddress
+// takes. It checks the header with the guard mask of the same setting Korrin reads. Connections
+// are served one after another on the endpoint's own thread.
 class FirmwareEndpoint {
 public:
     explicit FirmwareEndpoint(const std::string& address, int port = firmware::kFirmwareTcpPort);

@@ -1,27 +1,35 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 // korrin-virtual-printer: imitates a receipt printer so Korrin can be tried without hardware.
+#include <netinet/in.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "connection/serial_parameters.h"
+#include "ethernet/udp_transport.h"
 #include "models/printer_models.h"
 #include "virtual_printer/direct_command_device.h"
+#include "virtual_printer/ethernet_interface.h"
+#include "virtual_printer/firmware_endpoint.h"
 #include "virtual_printer/settings_records.h"
 #include "virtual_printer/tcp_endpoint.h"
+#include "virtual_printer/udp_endpoint.h"
 #include "virtual_printer/usb_device.h"
 #include "virtual_printer/virtual_printer.h"
 
@@ -31,6 +39,8 @@ using korrin::kComPortCount;
 using korrin::kLptPortCount;
 using korrin::ModelCode;
 using korrin::vp::Bytes;
+using korrin::vp::DatagramFault;
+using korrin::vp::EthernetProtocol;
 using korrin::vp::HandshakeBehaviour;
 using korrin::vp::Malformation;
 
@@ -40,6 +50,13 @@ Links (one printer serves every link given; COM1 when none is given):
   --lpt N              the parallel port LPTN (1-3), on a pseudo-terminal
   --usb                a supported USB printer (0525:a705) in a fake device tree
   --tcp ADDRESS        TCP port 9100 on a loopback address (127.0.0.0/8 only), e.g. 127.0.0.2
+  --ethernet N         N Ethernet interfaces (1-200) on every card of the network namespace it
+                       runs in (one that `ip netns` made, never the machine's own): UDP search
+                       and save on ports 27700 and 9000, print data on TCP 9100 and the firmware
+                       update on TCP 26600 of every address of the namespace. Interface K has the
+                       MAC address 02:4B:52:00:00:K (K in hexadecimal) and the IP address of the
+                       namespace's first card plus K - 1 (netmask 255.255.255.0, port 9100, DHCP off, firmware 2.30);
+                       give the namespace those addresses to reach them over TCP
 Printer:
   --model NAME         imitate a model and its stored settings, so that "Read Printer Settings"
                        works: K70, K520, K310, QR880, Generic or PX207 (it sets the identity
@@ -53,7 +70,7 @@ Printer:
   --no-identity        ignore the identity query
   --emulation TEXT     reply to the emulation query (default "1", ESC/POS)
   --handshake MODE     correct | wrong | short | silent (default correct)
-  --delay MS           wait before every reply
+  --delay MS           wait before every reply (the Ethernet interfaces' UDP answers too)
   --pieces N           send every reply in N pieces
   --piece-gap MS       pause between pieces
   --malformed KIND     make replies wrong: short (one byte missing; a one-byte reply goes out
@@ -62,18 +79,29 @@ Printer:
   --malformed-command HEX
                        only the replies to the commands that start with these bytes, e.g. 1d4944
                        for the identity query (may be given more than once; default: every reply)
+  --ethernet-protocol P
+                       text | binary | both (default text): the search protocols the interfaces
+                       answer and the saves they take
+  --ethernet-malformed KIND
+                       make the interfaces' UDP answers wrong: checksum, length or fields
+  --ethernet-silent    the interfaces answer nothing over UDP (saves are still stored)
   --pace [BAUD]        send replies on serial and parallel ports no faster than the line carries
                        them, ten bits a byte, at the rate Korrin set on the port (or at BAUD)
   --help               this text
 Once every link is served it prints, one a line, the variables that point Korrin at them
 (KORRIN_COM1=/dev/pts/4, KORRIN_LPT1=..., KORRIN_SYSFS_ROOT=... and KORRIN_DEV_ROOT=...) and the
-address to enter for Ethernet (IP=127.0.0.2), then closes its standard output.
+address to enter for Ethernet (IP=127.0.0.2), one line per Ethernet interface (ETHERNET1=MAC IP),
+then closes its standard output.
 )";
 
 constexpr int kMaxMilliseconds = 60000;
 constexpr int kMaxPieces = 1000;
 constexpr int kMinBaudRate = 50;
 constexpr int kMaxBaudRate = 4000000;
+constexpr int kMaxEthernetInterfaces = 200;
+// Every address of the namespace, for the Ethernet interfaces' TCP ports.
+constexpr const char* kEveryAddress = "0.0.0.0";
+constexpr korrin::Ipv4Bytes kEthernetNetmask{255, 255, 255, 0};
 // A USB printer Korrin accepts: vendor 0525, a product of a700-a70f.
 const korrin::vp::UsbIds kUsbIds{"0525", "a705"};
 
@@ -82,8 +110,14 @@ struct Links {
     std::optional<int> lpt;
     bool usb = false;
     std::optional<std::string> tcpAddress;
+    int ethernetInterfaces = 0;
 
-    bool none() const { return !com && !lpt && !usb && !tcpAddress; }
+    bool none() const { return !com && !lpt && !usb && !tcpAddress && ethernetInterfaces == 0; }
+};
+
+struct EthernetOptions {
+    EthernetProtocol protocol = EthernetProtocol::Text;
+    korrin::vp::EthernetConfig config;
 };
 
 struct Options {
@@ -93,6 +127,7 @@ struct Options {
     bool directCommand = false;
     std::string logoDirectory;
     Links links;
+    EthernetOptions ethernet;
 };
 
 std::optional<int> numberIn(std::string_view text, int lowest, int highest) {
@@ -136,6 +171,18 @@ constexpr Named<Malformation> kMalformations[] = {
     {"short", Malformation::Short},
     {"long", Malformation::Long},
     {"garbage", Malformation::Garbage},
+};
+
+constexpr Named<EthernetProtocol> kEthernetProtocols[] = {
+    {"text", EthernetProtocol::Text},
+    {"binary", EthernetProtocol::Binary},
+    {"both", EthernetProtocol::Both},
+};
+
+constexpr Named<DatagramFault> kDatagramFaults[] = {
+    {"checksum", DatagramFault::WrongChecksum},
+    {"length", DatagramFault::WrongLength},
+    {"fields", DatagramFault::GarbageFields},
 };
 
 template <typename Value, std::size_t Count>
@@ -228,6 +275,23 @@ const std::vector<OptionRule>& optionRules() {
              o.links.tcpAddress = std::string(v);
              return true;
          }},
+        {"--ethernet", OptionValue::Required,
+         [](Options& o, std::string_view v) {
+             return storeNumber(v, 1, kMaxEthernetInterfaces, o.links.ethernetInterfaces);
+         }},
+        {"--ethernet-protocol", OptionValue::Required,
+         [](Options& o, std::string_view v) {
+             return storeNamed(v, kEthernetProtocols, o.ethernet.protocol);
+         }},
+        {"--ethernet-malformed", OptionValue::Required,
+         [](Options& o, std::string_view v) {
+             return storeNamed(v, kDatagramFaults, o.ethernet.config.fault);
+         }},
+        {"--ethernet-silent", OptionValue::None,
+         [](Options& o, std::string_view) {
+             o.ethernet.config.silent = true;
+             return true;
+         }},
         {"--model", OptionValue::Required,
          [](Options& o, std::string_view v) { return storeModel(v, o.model); }},
         {"--identity", OptionValue::Required,
@@ -313,9 +377,10 @@ std::optional<Options> parseArguments(int argc, char** argv) {
 
 // What points Korrin at the served links.
 struct Directions {
-    std::vector<std::string> variables;  // "KORRIN_COM1=/dev/pts/4"
-    std::optional<std::string> address;  // to enter for Ethernet
-    std::vector<std::string> ports;      // where to check communication
+    std::vector<std::string> variables;   // "KORRIN_COM1=/dev/pts/4"
+    std::optional<std::string> address;   // to enter for Ethernet
+    std::vector<std::string> interfaces;  // "ETHERNET1=02:4B:52:00:00:01 10.90.0.2"
+    std::vector<std::string> ports;       // where to check communication
 };
 
 Directions serveLinks(korrin::vp::VirtualPrinter& printer, const Links& links,
@@ -353,12 +418,75 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return text;
 }
 
+// The Ethernet interfaces and their ports; declared after the printer, so they go first.
+struct EthernetLink {
+    std::unique_ptr<korrin::vp::EthernetInterfaceDevice> device;
+    std::unique_ptr<korrin::vp::UdpEndpoint> udp;  // after the device: it calls the device
+    std::unique_ptr<korrin::vp::FirmwareEndpoint> firmware;
+};
+
+// Both first octet first.
+korrin::Ipv4Bytes addressBytes(in_addr address) {
+    korrin::Ipv4Bytes bytes{};
+    std::memcpy(bytes.data(), &address.s_addr, bytes.size());
+    return bytes;
+}
+
+std::string addressText(const korrin::Ipv4Bytes& address) {
+    in_addr socketAddress{};
+    std::memcpy(&socketAddress.s_addr, address.data(), address.size());
+    return korrin::NetworkCard{"", socketAddress}.addressText();
+}
+
+std::string macText(const korrin::MacAddress& mac) {
+    char text[sizeof "02:4B:52:00:00:01"];
+    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2],
+                  mac[3], mac[4], mac[5]);
+    return text;
+}
+
+// Serves the interfaces in the calling thread's namespace and adds their directions.
+EthernetLink serveEthernet(korrin::vp::VirtualPrinter& printer, int count,
+                           const EthernetOptions& options, const std::chrono::milliseconds delay,
+                           Directions& directions) {
+    // Sockets on every card: never on the machine's own network.
+    if (!korrin::vp::inNamedNetworkNamespace()) {
+        throw std::runtime_error(
+            "--ethernet runs only inside a network namespace made by ip netns "
+            "(try: scripts/korrin demo --ethernet)");
+    }
+    const korrin::NetworkCardList list = korrin::listNetworkCards();
+    if (list.cards.empty()) {
+        throw std::runtime_error("no network card is up in this namespace" +
+                                 (list.problem.empty() ? "" : ": " + list.problem));
+    }
+    EthernetLink link;
+    link.device = std::make_unique<korrin::vp::EthernetInterfaceDevice>(
+        korrin::vp::numberedInterfaces(static_cast<std::size_t>(count), options.protocol,
+                                       addressBytes(list.cards.front().address), kEthernetNetmask));
+    link.device->setConfig(options.config);
+    link.udp = std::make_unique<korrin::vp::UdpEndpoint>(link.device->responder(), delay);
+    link.firmware = std::make_unique<korrin::vp::FirmwareEndpoint>(kEveryAddress);
+    printer.attach(std::make_unique<korrin::vp::TcpEndpoint>(printer, kEveryAddress));
+    int number = 1;
+    for (const korrin::vp::EthernetInterface& interface : link.device->state()) {
+        directions.variables.push_back("ETHERNET" + std::to_string(number++) + "=" +
+                                       macText(interface.mac) + " " +
+                                       addressText(interface.addresses.ipAddress));
+    }
+    directions.ports.push_back("Ethernet (Search in the Ethernet window)");
+    return link;
+}
+
 void printDirections(const Directions& directions) {
     for (const std::string& variable : directions.variables) {
         std::cout << variable << '\n';
     }
     if (directions.address) {
         std::cout << "IP=" << *directions.address << '\n';
+    }
+    for (const std::string& interface : directions.interfaces) {
+        std::cout << interface << '\n';
     }
     std::cout << std::flush;
     // End of file tells a script that reads the directions that the printer is ready.
@@ -400,7 +528,14 @@ int serve(const Options& options, const sigset_t& stop) {
             {true, [](const std::string& line) { std::cerr << line << std::endl; },
              options.logoDirectory});
     }
-    printDirections(serveLinks(printer, options.links, bus ? &*bus : nullptr));
+    Directions directions = serveLinks(printer, options.links, bus ? &*bus : nullptr);
+    EthernetLink ethernet;
+    if (options.links.ethernetInterfaces > 0) {
+        ethernet =
+            serveEthernet(printer, options.links.ethernetInterfaces, options.ethernet,
+                          std::chrono::milliseconds(options.config.timing.delayMs), directions);
+    }
+    printDirections(directions);
     int signal = 0;
     ::sigwait(&stop, &signal);
     return 0;

@@ -7,11 +7,13 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 
 namespace korrin::vp {
@@ -20,13 +22,27 @@ namespace {
 constexpr std::uint32_t kLoopbackNetwork = 0x7F000000;  // 127.0.0.0/8
 constexpr std::uint32_t kLoopbackNetmask = 0xFF000000;
 
-sockaddr_in loopbackAddress(const std::string& address, int port) {
+bool isLoopback(in_addr address) {
+    return (ntohl(address.s_addr) & kLoopbackNetmask) == kLoopbackNetwork;
+}
+
+// Where `ip netns` names the network namespaces it makes, as the tests and the demo do.
+constexpr const char* kNamedNamespaces = "/run/netns";
+
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+sockaddr_in printerAddress(const std::string& address, int port) {
     sockaddr_in socketAddress{};
     socketAddress.sin_family = AF_INET;
     socketAddress.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::inet_pton(AF_INET, address.c_str(), &socketAddress.sin_addr) != 1 ||
-        (ntohl(socketAddress.sin_addr.s_addr) & kLoopbackNetmask) != kLoopbackNetwork) {
-        throw std::invalid_argument("not a loopback address: " + address);
+    if (::inet_pton(AF_INET, address.c_str(), &socketAddress.sin_addr) != 1) {
+        throw std::invalid_argument("not an IPv4 address: " + address);
+    }
+    if (!isLoopback(socketAddress.sin_addr) && !inNamedNetworkNamespace()) {
+        throw std::invalid_argument("not a loopback address: " + address +
+                                    " (others only inside a network namespace made by ip netns)");
     }
     return socketAddress;
 }
@@ -73,8 +89,23 @@ void withoutSigpipe(Send send) {
 
 }  // namespace
 
-int listenOnLoopback(const std::string& address, int port) {
-    const int listener = listeningSocket(loopbackAddress(address, port));
+bool inNamedNetworkNamespace() {
+    struct stat own {};
+    if (::stat("/proc/thread-self/ns/net", &own) != 0) {
+        return false;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kNamedNamespaces, error)) {
+        struct stat named {};
+        if (::stat(entry.path().c_str(), &named) == 0 && sameFile(own, named)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int listenOnPrinterAddress(const std::string& address, int port) {
+    const int listener = listeningSocket(printerAddress(address, port));
     if (listener < 0) {
         throwSystemError(("listen on " + address + ":" + std::to_string(port)).c_str());
     }
@@ -82,7 +113,7 @@ int listenOnLoopback(const std::string& address, int port) {
 }
 
 TcpEndpoint::TcpEndpoint(VirtualPrinter& printer, const std::string& address, int port)
-    : printer_(printer), listener_(listenOnLoopback(address, port)) {
+    : printer_(printer), listener_(listenOnPrinterAddress(address, port)) {
     wake_ = ::eventfd(0, EFD_CLOEXEC);
     if (wake_ < 0) {
         ::close(listener_);

@@ -12,13 +12,18 @@
 
 namespace korrin::vp {
 
-// A socket listening on TCP port of a loopback address (127.0.0.0/8 only); throws for any other
-// address, or when it cannot listen there.
-int listenOnLoopback(const std::string& address, int port);
+// Whether the calling thread is in a network namespace that `ip netns` made (named under
+// /run/netns), never the machine's own.
+bool inNamedNetworkNamespace();
 
-// A printer's network interface: a TCP port on a loopback address (127.0.0.0/8 only, so nothing
-// ever leaves the machine). Connections are accepted one after another; each is served until
-// Korrin closes it or the next one arrives.
+// A socket listening on TCP port of a loopback address (127.0.0.0/8), or of any address (0.0.0.0
+// included) when the calling thread is in a named network namespace, as the tests and the demo
+// make theirs; throws for any other address, or when it cannot listen there.
+int listenOnPrinterAddress(const std::string& address, int port);
+
+// A printer's network interface: a TCP port on a loopback address, or on an address inside a
+// named network namespace (so nothing ever reaches the machine's real network). Connections
+// are accepted one after another; each is served until Korrin closes it or the next one arrives.
 class TcpEndpoint final : public Endpoint {
 public:
     TcpEndpoint(VirtualPrinter& printer, const std::string& address, int port = kPrinterTcpPort);

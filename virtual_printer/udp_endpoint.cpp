@@ -7,6 +7,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -112,13 +113,21 @@ void UdpEndpoint::receiveWaiting(std::size_t socket) {
                             card.port, datagram->sender.sin_addr, ntohs(datagram->sender.sin_port)};
         const auto due = std::chrono::steady_clock::now() + replyDelay_;
         for (UdpReply& reply : responder_(request)) {
-            pending_.push_back(
-                {due, socket, std::move(reply), request.senderAddress, request.senderPort});
+            queueReply({due + reply.lateBy, socket, std::move(reply), request.senderAddress,
+                        request.senderPort});
         }
         std::lock_guard lock(receivedMutex_);
         received_.push_back(std::move(request));
         receivedChanged_.notify_all();
     }
+}
+
+void UdpEndpoint::queueReply(PendingReply reply) {
+    // After every reply due no later, so that replies due together keep their order.
+    const auto position =
+        std::upper_bound(pending_.begin(), pending_.end(), reply.due,
+                         [](auto due, const PendingReply& queued) { return due < queued.due; });
+    pending_.insert(position, std::move(reply));
 }
 
 void UdpEndpoint::sendDueReplies() {

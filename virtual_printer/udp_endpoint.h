@@ -38,6 +38,8 @@ enum class ReplyDestination {
 struct UdpReply {
     Bytes bytes;
     ReplyDestination destination = ReplyDestination::Broadcast;
+    // Goes out this much after the endpoint's reply delay: an interface that answers late.
+    std::chrono::milliseconds lateBy{0};
 };
 
 // The printer's answers to a datagram, in the order they go out; none for silence.
@@ -95,6 +97,7 @@ private:
     void stop();
     void serve();
     void receiveWaiting(std::size_t socket);
+    void queueReply(PendingReply reply);
     void sendDueReplies();
     int millisecondsToNextReply() const;
     bool isOwnAddress(in_addr address) const;

@@ -3,7 +3,9 @@
 #include "ethernet/ethernet_protocol.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "connection/hex_digits.h"
 
@@ -67,6 +69,12 @@ std::array<std::uint8_t, kPortBytes> portBytes(std::uint16_t port, PortOrder ord
     const auto high = static_cast<std::uint8_t>(port >> 8);
     const auto low = static_cast<std::uint8_t>(port & 0xFF);
     return order == PortOrder::LowByteFirst ? std::array{low, high} : std::array{high, low};
+}
+
+std::uint16_t portOf(std::array<std::uint8_t, kPortBytes> bytes, PortOrder order) {
+    const auto [high, low] = order == PortOrder::LowByteFirst ? std::pair{bytes[1], bytes[0]}
+                                                              : std::pair{bytes[0], bytes[1]};
+    return static_cast<std::uint16_t>(high << 8 | low);
 }
 
 void putText(PrinterRecord& record, LayoutField field, std::string_view text) {
@@ -133,6 +141,19 @@ bool checksumMatches(const PrinterRecord& record) {
     return fieldText(record, pr::kChecksum) == checksumDigits(record, kReplyChecksumFormat);
 }
 
+bool checksumMatchesInEitherCase(const PrinterRecord& record) {
+    const std::string expected = checksumDigits(record, kReplyChecksumFormat);
+    return std::ranges::equal(fieldText(record, pr::kChecksum), expected, [](char sent, char due) {
+        return std::toupper(static_cast<unsigned char>(sent)) == due;
+    });
+}
+
+PrinterRecord recordOfDatagram(std::span<const std::uint8_t> datagram) {
+    PrinterRecord record;
+    std::copy_n(datagram.begin(), record.size(), record.begin());
+    return record;
+}
+
 // Bytes from their digits in field, or nullopt when one is not a hexadecimal digit.
 template <std::size_t N>
 std::optional<std::array<std::uint8_t, N>> hexField(const PrinterRecord& record,
@@ -197,8 +218,7 @@ ParseResult<InterfaceDatagram> parseFoundFrame(std::span<const std::uint8_t> fra
 }
 
 ParseResult<InterfaceDatagram> parseRecord(std::span<const std::uint8_t> datagram) {
-    PrinterRecord record;
-    std::copy_n(datagram.begin(), record.size(), record.begin());
+    const PrinterRecord record = recordOfDatagram(datagram);
     if (!checksumMatches(record)) {
         return parseError(ParseFailure::BadFraming, "checksum");
     }
@@ -211,6 +231,107 @@ ParseResult<InterfaceDatagram> parseRecord(std::span<const std::uint8_t> datagra
     }
     // Our own requests come back to the sockets that broadcast them.
     return parseError(ParseFailure::Unknown, "record code");
+}
+
+// The addresses, port and DHCP of a record, its port digits in order.
+ParseResult<InterfaceAddresses> readAddresses(const PrinterRecord& record, PortOrder order) {
+    InterfaceAddresses addresses;
+    for (const AddressField& field : kAddressFields) {
+        const auto address = hexField<kIpv4Bytes>(record, field.recordField);
+        if (!address) {
+            return badField(field.name);
+        }
+        addresses.*field.address = *address;
+    }
+    const auto port = hexField<kPortBytes>(record, pr::kPort);
+    if (!port) {
+        return badField("port");
+    }
+    addresses.port = portOf(*port, order);
+    const std::string_view dhcp = fieldText(record, pr::kDhcp);
+    if (dhcp != "1" && dhcp != "0") {
+        return badField("DHCP");
+    }
+    addresses.dhcp = dhcp == "1";
+    return addresses;
+}
+
+ParseResult<MacAddress> readMac(const PrinterRecord& record) {
+    const auto mac = hexField<kMacBytes>(record, pr::kMac);
+    if (!mac) {
+        return badField("MAC address");
+    }
+    return *mac;
+}
+
+using RequestKind = InterfaceRequest::Kind;
+
+// The request codes and whether the record names an interface and carries addresses.
+struct RequestCode {
+    std::string_view code;
+    RequestKind kind;
+    bool namesInterface;
+    bool carriesAddresses;
+};
+inline constexpr std::array<RequestCode, 3> kRequestCodes{{
+    {pr::kSearchAllCode, RequestKind::SearchAll, false, false},
+    {pr::kSearchByMacCode, RequestKind::SearchByMac, true, false},
+    {pr::kSaveCode, RequestKind::Save, true, true},
+}};
+
+ParseResult<InterfaceRequest> parseRequestRecord(std::span<const std::uint8_t> datagram) {
+    const PrinterRecord record = recordOfDatagram(datagram);
+    if (!checksumMatchesInEitherCase(record)) {
+        return parseError(ParseFailure::BadFraming, "checksum");
+    }
+    const auto* code =
+        std::ranges::find(kRequestCodes, fieldText(record, pr::kCode), &RequestCode::code);
+    if (code == kRequestCodes.end()) {
+        // Replies of other interfaces reach the interfaces too.
+        return parseError(ParseFailure::Unknown, "record code");
+    }
+    InterfaceRequest request{code->kind, {}, {}};
+    if (code->namesInterface) {
+        const auto mac = readMac(record);
+        if (!mac) {
+            return mac.error();
+        }
+        request.mac = *mac;
+    }
+    if (code->carriesAddresses) {
+        const auto addresses = readAddresses(record, PortOrder::MostSignificantFirst);
+        if (!addresses) {
+            return addresses.error();
+        }
+        request.addresses = *addresses;
+    }
+    return request;
+}
+
+ParseResult<InterfaceRequest> parseSaveFrame(std::span<const std::uint8_t> frame) {
+    InterfaceRequest request{RequestKind::SaveFrame, {}, {}};
+    std::copy_n(frame.begin() + bf::kSaveMac, kMacBytes, request.mac.begin());
+    const std::size_t paddingFrom = bf::kSaveMac + kMacBytes;
+    if (std::any_of(frame.begin() + paddingFrom, frame.begin() + bf::kSaveIpAddress,
+                    [](std::uint8_t byte) { return byte != 0; })) {
+        return parseError(ParseFailure::BadFraming, "save frame padding");
+    }
+    for (const AddressField& field : kAddressFields) {
+        std::copy_n(frame.begin() + field.saveOffset, kIpv4Bytes,
+                    (request.addresses.*field.address).begin());
+    }
+    request.addresses.port =
+        portOf({frame[bf::kSavePort], frame[bf::kSavePort + 1]}, PortOrder::LowByteFirst);
+    const std::uint8_t dhcp = frame[bf::kSaveDhcp];
+    if (dhcp > 1) {
+        return badField("DHCP");
+    }
+    request.addresses.dhcp = dhcp == 1;
+    return request;
+}
+
+bool startsWith(std::span<const std::uint8_t> datagram, std::string_view text) {
+    return datagram.size() >= text.size() && std::ranges::equal(datagram.first(text.size()), text);
 }
 
 }  // namespace
@@ -280,6 +401,9 @@ PrinterRecord buildSearchReplyRecord(const InterfaceIdentity& interface, FillerG
         interface.firmwareVersion ? pr::kVersionLead + *interface.firmwareVersion + pr::kVersionEnd
                                   : std::string(pr::kFirmwareVersion.width, ' ');
     putText(record, pr::kFirmwareVersion, version);
+    if (interface.binaryProtocol) {
+        putText(record, pr::kBinaryMarker, pr::kBinaryMarkerText);
+    }
     return reply(record);
 }
 
@@ -301,6 +425,10 @@ FoundFrame buildFoundFrame(const InterfaceIdentity& interface) {
     return frame;
 }
 
+PrinterRecord withReplyChecksum(const PrinterRecord& record) {
+    return reply(record);
+}
+
 ParseResult<InterfaceDatagram> parseInterfaceDatagram(std::span<const std::uint8_t> datagram) {
     if (datagram.size() == bf::kFoundLength) {
         return parseFoundFrame(datagram);
@@ -313,31 +441,35 @@ ParseResult<InterfaceDatagram> parseInterfaceDatagram(std::span<const std::uint8
 
 ParseResult<RecordFields> readRecordFields(const PrinterRecord& record) {
     RecordFields fields;
-    const auto mac = hexField<kMacBytes>(record, pr::kMac);
+    const auto mac = readMac(record);
     if (!mac) {
-        return badField("MAC address");
+        return mac.error();
     }
     fields.mac = *mac;
-    for (const AddressField& field : kAddressFields) {
-        const auto address = hexField<kIpv4Bytes>(record, field.recordField);
-        if (!address) {
-            return badField(field.name);
-        }
-        fields.addresses.*field.address = *address;
+    const auto addresses = readAddresses(record, PortOrder::LowByteFirst);
+    if (!addresses) {
+        return addresses.error();
     }
-    const auto port = hexField<kPortBytes>(record, pr::kPort);
-    if (!port) {
-        return badField("port");
-    }
-    fields.addresses.port = static_cast<std::uint16_t>((*port)[0] | (*port)[1] << 8);
-    const std::string_view dhcp = fieldText(record, pr::kDhcp);
-    if (dhcp != "1" && dhcp != "0") {
-        return badField("DHCP");
-    }
-    fields.addresses.dhcp = dhcp == "1";
+    fields.addresses = *addresses;
     fields.binaryProtocol = fieldText(record, pr::kBinaryMarker) == pr::kBinaryMarkerText;
     fields.firmwareVersion = versionText(record);
     return fields;
+}
+
+ParseResult<InterfaceRequest> parseInterfaceRequest(std::span<const std::uint8_t> datagram) {
+    if (datagram.size() == bf::kFindRequest.size() && startsWith(datagram, bf::kFindRequest)) {
+        return InterfaceRequest{RequestKind::Find, {}, {}};
+    }
+    if (datagram.size() == bf::kSaveLength && startsWith(datagram, bf::kSaveHeader)) {
+        return parseSaveFrame(datagram);
+    }
+    if (startsWith(datagram, bf::kFramePrefix)) {
+        return parseError(ParseFailure::BadFraming, "binary frame");
+    }
+    if (datagram.size() < pr::kLength) {
+        return shortReply(datagram.size(), pr::kLength);
+    }
+    return parseRequestRecord(datagram);
 }
 
 std::string macWithColons(std::string_view digits) {

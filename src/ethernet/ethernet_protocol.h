@@ -157,10 +157,13 @@ struct InterfaceIdentity {
     MacAddress mac{};
     InterfaceAddresses addresses;
     std::optional<std::string> firmwareVersion;  // "2.30"
+    bool binaryProtocol = false;                 // its search reply carries "VERX"
 };
 PrinterRecord buildSearchReplyRecord(const InterfaceIdentity& interface, FillerGenerator& filler);
 PrinterRecord buildSaveReplyRecord(FillerGenerator& filler);
 FoundFrame buildFoundFrame(const InterfaceIdentity& interface);
+// The record with the upper-case checksum of its bytes 8-127, as an interface writes it.
+PrinterRecord withReplyChecksum(const PrinterRecord& record);
 
 // A datagram an interface sent, understood.
 struct InterfaceDatagram {
@@ -177,6 +180,27 @@ struct InterfaceDatagram {
 // checksum that differs from the upper-case digits of the computed one, a record code that is
 // no reply, or a search reply whose fields are not what they must be is dropped with the reason.
 ParseResult<InterfaceDatagram> parseInterfaceDatagram(std::span<const std::uint8_t> datagram);
+
+// A datagram Korrin sent to the interfaces, understood: what an interface reads from it.
+struct InterfaceRequest {
+    enum class Kind {
+        SearchAll,    // "00"
+        SearchByMac,  // "01"
+        Save,         // "10"
+        Find,         // XP0001FIND
+        SaveFrame,    // XP0001SAVE
+    };
+    Kind kind = Kind::SearchAll;
+    MacAddress mac{};              // SearchByMac, Save, SaveFrame
+    InterfaceAddresses addresses;  // Save, SaveFrame
+
+    bool operator==(const InterfaceRequest&) const = default;
+};
+
+// The find request, a save frame, or a record of 128 bytes or more (the first 128 count) whose
+// checksum matches in either case (Korrin writes it in lower case) and whose code is a request.
+// A save record's port is read most significant byte first, a save frame's low byte first.
+ParseResult<InterfaceRequest> parseInterfaceRequest(std::span<const std::uint8_t> datagram);
 
 // The fields of a record; a field that is not its digits is OutOfRange with the field's name.
 ParseResult<RecordFields> readRecordFields(const PrinterRecord& record);

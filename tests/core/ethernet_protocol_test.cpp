@@ -208,6 +208,12 @@ TEST(EthernetReplies, SearchReplyBuilderWritesTheLayoutAReplyIsReadFrom) {
     EXPECT_EQ(record.substr(kCodeAt, 43), expected.substr(kCodeAt, 43));
     EXPECT_EQ(record.substr(kVersionAt, 6), " 2.300");
     EXPECT_EQ(parseText(record)->fields, kHandMadeFields);
+
+    InterfaceIdentity binary = identity;
+    binary.binaryProtocol = true;
+    const std::string binaryRecord = textOf(buildSearchReplyRecord(binary, filler));
+    EXPECT_EQ(binaryRecord.substr(kMarkerAt, 4), "VERX");
+    EXPECT_TRUE(parseText(binaryRecord)->fields.binaryProtocol);
 }
 
 TEST(EthernetReplies, LowerCaseChecksumDigitsAreDropped) {
@@ -337,6 +343,111 @@ TEST(EthernetReplies, BinaryMarkerIsRecognised) {
     EXPECT_TRUE(readRecordFields(recordOf(reply))->binaryProtocol);
     reply.replace(kMarkerAt, 4, "VERY");
     EXPECT_FALSE(readRecordFields(recordOf(reply))->binaryProtocol);
+}
+
+// ---- Requests as an interface reads them ------------------------------------------------
+
+const MacAddress kRequestMac{0x02, 0x5A, 0xC7, 0xA1, 0xB2, 0x0C};
+
+ParseResult<InterfaceRequest> parseRequestText(std::string_view datagram) {
+    const Bytes bytes = bytesOf(datagram);
+    return parseInterfaceRequest(bytes);
+}
+
+// A request record as Korrin sends it, with a lower-case checksum.
+std::string handMadeRequest(std::string_view code, std::string_view mac = "025AC7a1B20c") {
+    std::string record = handMadeReply(mac);
+    record.replace(kCodeAt, 2, code);
+    return sealed(record, "%08x");
+}
+
+TEST(EthernetRequestsRead, EveryRequestKorrinBuildsReadsBackAsItWasMeant) {
+    using Kind = InterfaceRequest::Kind;
+    FillerGenerator filler(5);
+    const PrinterRecord target = recordOf(handMadeReply("025AC7a1B20c"));
+    const SaveFrame frame = buildSaveFrame(kRequestMac, kSavedAddresses);
+    const auto byMac = buildSearchByMacRecord({"02", "5A", "C7", "a1", "B2", "0c"}, filler);
+    ASSERT_TRUE(byMac);
+    const struct {
+        Bytes datagram;
+        InterfaceRequest request;
+    } cases[] = {
+        {bytesOf(textOf(buildSearchRecord(filler))), {Kind::SearchAll, {}, {}}},
+        {bytesOf(textOf(*byMac)), {Kind::SearchByMac, kRequestMac, {}}},
+        {bytesOf(textOf(buildSaveRecord(target, kSavedAddresses, filler))),
+         {Kind::Save, kRequestMac, kSavedAddresses}},
+        {bytesOf("XP0001FIND"), {Kind::Find, {}, {}}},
+        {Bytes(frame.begin(), frame.end()), {Kind::SaveFrame, kRequestMac, kSavedAddresses}},
+    };
+    for (const auto& [datagram, request] : cases) {
+        EXPECT_EQ(parseInterfaceRequest(datagram), request) << textOf(datagram);
+    }
+}
+
+TEST(EthernetRequestsRead, SavedPortAndDhcpAreReadInTheirOwnOrders) {
+    for (const auto& [port, saved, read] : kPortDigits) {
+        for (const bool dhcp : {false, true}) {
+            std::string record = handMadeRequest("10");
+            record.replace(kPortAt, 4, saved);
+            record.replace(kDhcpAt, 1, dhcp ? "1" : "0");
+            const auto parsed = parseRequestText(sealed(record, "%08x"));
+            ASSERT_TRUE(parsed) << saved;
+            EXPECT_EQ(parsed->addresses.port, port) << saved;
+            EXPECT_EQ(parsed->addresses.dhcp, dhcp);
+
+            InterfaceAddresses addresses = kSavedAddresses;
+            addresses.port = port;
+            addresses.dhcp = dhcp;
+            const SaveFrame frame = buildSaveFrame(kRequestMac, addresses);
+            EXPECT_EQ(parseInterfaceRequest(frame)->addresses, addresses) << port;
+        }
+    }
+}
+
+TEST(EthernetRequestsRead, ChecksumCountsInEitherCase) {
+    std::string record = handMadeReply();
+    record.replace(kCodeAt, 2, "00");
+    EXPECT_TRUE(parseRequestText(sealed(record, "%08x")));
+    EXPECT_TRUE(parseRequestText(sealed(record, "%08X")));
+}
+
+TEST(EthernetRequestsRead, DatagramsThatAreNoRequestAreDroppedWithTheReason) {
+    std::string wrongChecksum = handMadeRequest("00");
+    wrongChecksum[0] = wrongChecksum[0] == '0' ? '1' : '0';
+    std::string badMac = handMadeRequest("01", "025AC7a1B2G0");
+    std::string badDhcp = handMadeRequest("10");
+    badDhcp[kDhcpAt] = '2';
+    badDhcp = sealed(badDhcp, "%08x");
+    const SaveFrame frame = buildSaveFrame(kRequestMac, kSavedAddresses);
+    std::string saveFrame(frame.begin(), frame.end());
+    std::string dhcpTwo = saveFrame;
+    dhcpTwo[32] = 2;
+    std::string padded = saveFrame;
+    padded[17] = 1;
+    const struct {
+        std::string datagram;
+        ParseError error;
+    } cases[] = {
+        {"", shortReply(0, kRecordLength)},
+        {handMadeRequest("00").substr(0, 127), shortReply(127, kRecordLength)},
+        {wrongChecksum, parseError(ParseFailure::BadFraming, "checksum")},
+        {handMadeRequest("20"), parseError(ParseFailure::Unknown, "record code")},
+        {handMadeRequest("21"), parseError(ParseFailure::Unknown, "record code")},
+        {badMac, parseError(ParseFailure::OutOfRange, "MAC address")},
+        {badDhcp, parseError(ParseFailure::OutOfRange, "DHCP")},
+        {"XP0001FINDX", parseError(ParseFailure::BadFraming, "binary frame")},
+        {saveFrame.substr(0, 32), parseError(ParseFailure::BadFraming, "binary frame")},
+        {saveFrame + "X", parseError(ParseFailure::BadFraming, "binary frame")},
+        {dhcpTwo, parseError(ParseFailure::OutOfRange, "DHCP")},
+        {padded, parseError(ParseFailure::BadFraming, "save frame padding")},
+    };
+    for (const auto& [datagram, error] : cases) {
+        const auto parsed = parseRequestText(datagram);
+        ASSERT_FALSE(parsed) << datagram;
+        EXPECT_EQ(parsed.error(), error) << datagram;
+    }
+    EXPECT_TRUE(parseRequestText(handMadeRequest("00") + "trailing"))
+        << "only the first 128 bytes count";
 }
 
 }  // namespace

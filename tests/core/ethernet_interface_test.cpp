@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// The Ethernet search end to end in the core: Korrin's transport on two cards of its namespace
+// feeding a search, the virtual printer's interfaces answering on the other end of each card in a
+// namespace of their own. Nothing leaves the namespaces the tests create.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ethernet/ethernet_search.h"
+#include "ethernet/search_status.h"
+#include "ethernet/test_print.h"
+#include "ethernet/udp_transport.h"
+#include "link_test_support.h"
+#include "network_namespaces.h"
+#include "virtual_printer/ethernet_interface.h"
+#include "virtual_printer/tcp_endpoint.h"
+#include "virtual_printer/udp_endpoint.h"
+
+namespace korrin {
+namespace {
+
+using test::NamespacesUnavailable;
+using test::NetworkNamespace;
+using vp::DatagramFault;
+using vp::EthernetInterface;
+using vp::EthernetInterfaceDevice;
+using vp::EthernetInterfaces;
+using vp::EthernetProtocol;
+
+constexpr auto kGenerousBound = std::chrono::seconds(3);
+// Long enough for a datagram that was going to come to have come.
+constexpr auto kSettleTime = std::chrono::milliseconds(200);
+
+struct TestCard {
+    const char* korrinName;
+    const char* korrinAddress;
+    const char* printerName;
+    const char* printerAddress;
+};
+constexpr std::array kCards{
+    TestCard{"kcard0", "10.78.1.1", "pcard0", "10.78.1.2"},
+    TestCard{"kcard1", "10.78.2.1", "pcard1", "10.78.2.2"},
+};
+
+EthernetInterface interfaceOf(std::uint8_t last, EthernetProtocol protocol, const char* card) {
+    EthernetInterface interface;
+    interface.mac = {0x02, 0x4B, 0x52, 0xEE, 0x00, last};
+    interface.addresses = {{10, 78, 1, last}, {255, 255, 255, 0}, {10, 78, 1, 254}, 9100, true};
+    interface.protocol = protocol;
+    interface.card = card;
+    return interface;
+}
+
+// Text on the first card, binary on the second, both protocols on either card.
+const EthernetInterfaces kMixed{
+    interfaceOf(1, EthernetProtocol::Text, "pcard0"),
+    interfaceOf(2, EthernetProtocol::Binary, "pcard1"),
+    interfaceOf(3, EthernetProtocol::Both, ""),
+};
+
+const InterfaceAddresses kNewAddresses{
+    {172, 16, 5, 9}, {255, 255, 0, 0}, {172, 16, 0, 1}, 0x1F90, false};
+
+// One imitated printer: its interfaces behind a UDP endpoint in the printer's namespace.
+struct Printer {
+    std::unique_ptr<EthernetInterfaceDevice> device;
+    std::unique_ptr<vp::UdpEndpoint> endpoint;  // after the device: it calls the device
+};
+
+class EthernetInterfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            korrinSide_.emplace("korrin");
+            printerSide_.emplace("printer");
+        } catch (const NamespacesUnavailable& unavailable) {
+            GTEST_SKIP() << unavailable.what();
+        }
+        for (const TestCard& card : kCards) {
+            test::linkNamespaces(
+                {*korrinSide_, card.korrinName, std::string(card.korrinAddress) + "/24"},
+                {*printerSide_, card.printerName, std::string(card.printerAddress) + "/24"});
+        }
+        transport_ = korrinSide_->run([this] {
+            return std::make_unique<CUdpAsySk>(
+                [this](std::span<const std::uint8_t> datagram, std::size_t) {
+                    const ReceiveResult result = search_.receive(datagram, monotonicMilliseconds());
+                    std::lock_guard lock(outcomesMutex_);
+                    outcomes_.push_back(result.outcome);
+                    outcomeAdded_.notify_all();
+                });
+        });
+    }
+    void TearDown() override {
+        if (transport_) {
+            transport_->close();
+        }
+    }
+
+    EthernetInterfaceDevice& startPrinter(const EthernetInterfaces& interfaces,
+                                          vp::EthernetConfig config = {}) {
+        Printer& printer = printers_.emplace_back();
+        printer.device = std::make_unique<EthernetInterfaceDevice>(interfaces);
+        printer.device->setConfig(config);
+        printer.endpoint = printerSide_->run(
+            [&] { return std::make_unique<vp::UdpEndpoint>(printer.device->responder()); });
+        return *printer.device;
+    }
+
+    void send(std::span<const std::uint8_t> datagram) {
+        EXPECT_TRUE(transport_->send(datagram).empty());
+    }
+    // The search and the find request, as the window sends them (without its gap between them).
+    void searchAll() {
+        search_.beginSearch();
+        FillerGenerator filler(11);
+        send(buildSearchRecord(filler));
+        send(std::span(reinterpret_cast<const std::uint8_t*>(binary_frame::kFindRequest.data()),
+                       binary_frame::kFindRequest.size()));
+        search_.requestsSent(monotonicMilliseconds());
+    }
+
+    // The outcomes of the first count datagrams the search received, once they came.
+    std::vector<ReceiveOutcome> waitForOutcomes(std::size_t count) {
+        std::unique_lock lock(outcomesMutex_);
+        outcomeAdded_.wait_for(lock, kGenerousBound, [&] { return outcomes_.size() >= count; });
+        return outcomes_;
+    }
+    // Waits until count datagrams came, then a while longer for any that should not come.
+    std::vector<ReceiveOutcome> outcomesOfExactly(std::size_t count) {
+        waitForOutcomes(count);
+        std::unique_lock lock(outcomesMutex_);
+        outcomeAdded_.wait_for(lock, kSettleTime, [&] { return outcomes_.size() > count; });
+        return outcomes_;
+    }
+    std::size_t waitForOutcome(ReceiveOutcome wanted) {
+        std::unique_lock lock(outcomesMutex_);
+        outcomeAdded_.wait_for(lock, kGenerousBound, [&] {
+            return std::ranges::find(outcomes_, wanted) != outcomes_.end();
+        });
+        return static_cast<std::size_t>(std::ranges::count(outcomes_, wanted));
+    }
+
+    std::set<MacAddress> listedMacs() const {
+        std::set<MacAddress> macs;
+        for (std::size_t index = 0; index < search_.entryCount(); ++index) {
+            macs.insert(search_.listed(index)->fields.mac);
+        }
+        return macs;
+    }
+    std::optional<std::size_t> entryOf(const MacAddress& mac) const {
+        for (std::size_t index = 0; index < search_.entryCount(); ++index) {
+            if (search_.listed(index)->fields.mac == mac) {
+                return index;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Members in this order: the namespaces outlive the sockets made in them, and the search the
+    // transport that feeds it.
+    std::optional<NetworkNamespace> korrinSide_;
+    std::optional<NetworkNamespace> printerSide_;
+    std::vector<Printer> printers_;
+    EthernetSearch search_;
+    std::unique_ptr<CUdpAsySk> transport_;
+
+private:
+    std::mutex outcomesMutex_;
+    std::condition_variable outcomeAdded_;
+    std::vector<ReceiveOutcome> outcomes_;
+};
+
+std::set<MacAddress> macsOf(const EthernetInterfaces& interfaces) {
+    std::set<MacAddress> macs;
+    for (const EthernetInterface& interface : interfaces) {
+        macs.insert(interface.mac);
+    }
+    return macs;
+}
+
+TEST_F(EthernetInterfaceTest, EveryInterfaceOnEitherCardIsListedOnceWhateverItsProtocols) {
+    startPrinter(kMixed);
+
+    searchAll();
+
+    // Text: one record on its card; binary: a record and a FOUND frame on its card; both: a
+    // record and a FOUND frame on each card.
+    const std::vector<ReceiveOutcome> outcomes = outcomesOfExactly(1 + 2 + 4);
+    EXPECT_EQ(outcomes.size(), 7U);
+    EXPECT_EQ(std::ranges::count(outcomes, ReceiveOutcome::Listed), 3);
+    EXPECT_EQ(listedMacs(), macsOf(kMixed));
+    for (const EthernetInterface& interface : kMixed) {
+        const auto listed = search_.listed(*entryOf(interface.mac));
+        EXPECT_EQ(listed->fields.addresses, interface.addresses);
+        EXPECT_EQ(listed->fields.binaryProtocol, interface.protocol == EthernetProtocol::Binary);
+    }
+    const std::vector<UdpCardStatus> cards = transport_->cards();
+    ASSERT_EQ(cards.size(), 2U);
+    EXPECT_EQ(cards[0].delivered, 3);
+    EXPECT_EQ(cards[1].delivered, 4);
+}
+
+TEST_F(EthernetInterfaceTest, SearchByMacListsOnlyThatInterface) {
+    startPrinter(kMixed);
+    search_.beginSearch();
+    FillerGenerator filler(12);
+
+    send(*buildSearchByMacRecord({"02", "4b", "52", "EE", "00", "02"}, filler));
+
+    EXPECT_EQ(outcomesOfExactly(1), std::vector{ReceiveOutcome::Listed});
+    EXPECT_EQ(listedMacs(), (std::set{kMixed[1].mac}));
+}
+
+TEST_F(EthernetInterfaceTest, SaveStoresTheAddressesOverEitherProtocol) {
+    const struct {
+        std::size_t interface;
+        bool confirmed;  // a "21" reply comes
+    } cases[] = {{0, true}, {1, false}};
+    EthernetInterfaceDevice& device = startPrinter(kMixed);
+    for (const auto& [interface, confirmed] : cases) {
+        const std::size_t outcomesBefore = waitForOutcomes(0).size();
+        searchAll();
+        waitForOutcomes(outcomesBefore + 7);
+        ASSERT_EQ(search_.entryCount(), kMixed.size());
+        const std::size_t entry = *entryOf(kMixed[interface].mac);
+        FillerGenerator filler(13);
+        const std::optional<SaveRequest> save = search_.beginSave(entry, kNewAddresses, filler);
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->awaitsConfirmation, confirmed);
+        const std::size_t requestsBefore = device.received().size();
+
+        send(save->datagram);
+
+        if (confirmed) {
+            EXPECT_EQ(waitForOutcome(ReceiveOutcome::SaveConfirmed), 1U);
+            EXPECT_TRUE(SaveConfirmed);
+            EXPECT_EQ(search_.listed(entry)->fields.addresses, kNewAddresses);
+        } else {
+            // The save frame reaches the interface's own card only once it crossed both.
+            printers_[0].endpoint->waitForReceived(requestsBefore + kCards.size(), kGenerousBound);
+        }
+        EXPECT_EQ(device.state()[interface].addresses, kNewAddresses) << interface;
+    }
+    EXPECT_EQ(device.state()[2].addresses, kMixed[2].addresses) << "the others keep theirs";
+}
+
+TEST_F(EthernetInterfaceTest, LateInterfaceIsListedBeforeTheSearchFinishes) {
+    EthernetInterfaces interfaces{interfaceOf(1, EthernetProtocol::Text, "pcard0"),
+                                  interfaceOf(2, EthernetProtocol::Text, "pcard0")};
+    interfaces[1].lateBy = std::chrono::milliseconds(700);
+    startPrinter(interfaces);
+
+    searchAll();
+    const std::int64_t sent = monotonicMilliseconds();
+
+    EXPECT_EQ(outcomesOfExactly(2), (std::vector{ReceiveOutcome::Listed, ReceiveOutcome::Listed}));
+    EXPECT_EQ(listedMacs(), macsOf(interfaces));
+    EXPECT_GE(monotonicMilliseconds() - sent, 700);
+    EXPECT_FALSE(searchFinished(true, sent, monotonicMilliseconds() - kSettleTime.count()));
+}
+
+TEST_F(EthernetInterfaceTest, MalformedDatagramsAreNeverListed) {
+    // A sound interface answers after the faulty ones, so once it is listed every faulty datagram
+    // has come.
+    EthernetInterface sound = interfaceOf(9, EthernetProtocol::Text, "pcard0");
+    sound.lateBy = std::chrono::milliseconds(300);
+    startPrinter({sound});
+    for (const DatagramFault fault :
+         {DatagramFault::WrongChecksum, DatagramFault::WrongLength, DatagramFault::GarbageFields}) {
+        startPrinter(kMixed, {fault, false});
+    }
+
+    searchAll();
+    waitForOutcome(ReceiveOutcome::Listed);
+
+    EXPECT_EQ(listedMacs(), (std::set{sound.mac}));
+    // Wrong lengths never reach the search; the other two faults come 7 times each.
+    const std::vector<ReceiveOutcome> outcomes = outcomesOfExactly(1 + 2 * 7);
+    EXPECT_EQ(std::ranges::count(outcomes, ReceiveOutcome::Dropped), 2 * 7);
+}
+
+TEST_F(EthernetInterfaceTest, TwoHundredAreListedAndTheRestCounted) {
+    constexpr std::size_t kAnswering = kFoundListLimit + 10;
+    EthernetInterfaces interfaces = vp::numberedInterfaces(kAnswering, EthernetProtocol::Text,
+                                                           {10, 78, 1, 10}, {255, 255, 0, 0});
+    for (std::size_t index = 0; index < interfaces.size(); ++index) {
+        interfaces[index].card = kCards[0].printerName;
+        // Spread out, so that no socket buffer overflows.
+        interfaces[index].lateBy = std::chrono::milliseconds(index);
+    }
+    startPrinter(interfaces);
+
+    searchAll();
+
+    EXPECT_EQ(waitForOutcomes(kAnswering).size(), kAnswering);
+    EXPECT_EQ(search_.entryCount(), kFoundListLimit);
+    EXPECT_EQ(search_.notListedCount(), kAnswering - kFoundListLimit);
+}
+
+TEST_F(EthernetInterfaceTest, TestPrintToAnInterfacePrintsExactlyItsLines) {
+    vp::VirtualPrinter printer;
+    printerSide_->run([&] {
+        printer.attach(std::make_unique<vp::TcpEndpoint>(printer, kCards[1].printerAddress));
+    });
+    const TestPrintPage page{
+        "024B52EE0002", {10, 78, 2, 2}, {255, 255, 255, 0}, {0, 0, 0, 0}, 9100};
+
+    const TestPrintResult result = korrinSide_->run([&] { return printTestPage(page); });
+
+    EXPECT_EQ(result.outcome, TestPrintOutcome::Printed) << result.cause;
+    vp::Bytes expected;
+    for (const std::string& line : testPrintLines(page)) {
+        expected.insert(expected.end(), line.begin(), line.end());
+    }
+    expected.insert(expected.end(), kFeedAndCut.begin(), kFeedAndCut.end());
+    EXPECT_EQ(test::receivedAtLeast(printer, expected.size()), expected);
+}
+
+TEST_F(EthernetInterfaceTest, PrinterListensOutsideLoopbackOnlyInsideANamespace) {
+    vp::VirtualPrinter printer;
+    EXPECT_THROW(vp::TcpEndpoint(printer, kCards[0].printerAddress), std::invalid_argument);
+    EXPECT_NO_THROW(printerSide_->run([&] { vp::TcpEndpoint(printer, "0.0.0.0"); }));
+}
+
+}  // namespace
+}  // namespace korrin
