@@ -332,6 +332,8 @@ void CEtherConfig::startSearch(const PrinterRecord& request) {
     try {
         m_transport = m_makeTransport(std::move(handler));
     } catch (const std::exception& failure) {
+        // Nothing goes out: the status window reports that nothing was found.
+        run->search.requestsSent(monotonicMilliseconds());
         showError(QString(), QStringLiteral("Fail to allocate UDP socket! Close and restart app."),
                   failure.what());
         return;

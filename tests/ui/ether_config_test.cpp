@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "loopback_network.h"
 #include "network_namespaces.h"
 #include "ui_test_support.h"
+#include "virtual_printer/ethernet_interface.h"
 #include "virtual_printer/firmware_endpoint.h"
 #include "virtual_printer/tcp_endpoint.h"
 #include "virtual_printer/udp_endpoint.h"
@@ -43,9 +45,7 @@ namespace korrin::test {
 namespace {
 
 using vp::Bytes;
-using vp::ReplyDestination;
 using vp::UdpDatagram;
-using vp::UdpReply;
 
 // Generous: a search takes the 500 ms gap and the answers; a TCP exchange a few round trips.
 constexpr int kReplyBoundMs = 5000;
@@ -234,6 +234,17 @@ TEST(EtherConfigRefusedInputs, SaveBeforeAnySearchAsksForTheSocket) {
     EXPECT_EQ(window.messageText(), "Please create socket first.");
 }
 
+TEST(EtherConfigRefusedInputs, TransportThatCannotBeMadeIsReportedAndTheSearchEnds) {
+    EtherWindow window([](CUdpAsySk::DatagramHandler) -> std::unique_ptr<CUdpAsySk> {
+        throw std::runtime_error("no descriptors left");
+    });
+    window.button("1104")->click();
+    ASSERT_TRUE(window.waitForMessage());
+    EXPECT_EQ(window.messageText(), "Fail to allocate UDP socket! Close and restart app.");
+    EXPECT_TRUE(SearchSent.load());
+    EXPECT_EQ(window.list()->count(), 0);
+}
+
 // --- Firmware files ----------------------------------------------------------------------------
 
 class FirmwareFiles {
@@ -296,79 +307,19 @@ TEST_P(EtherConfigInBothLanguages, OpenFirmwareRefusesBadNamesMissingFilesAndLar
 
 // --- Against interfaces in a network namespace -------------------------------------------------
 
-// The printers' Ethernet interfaces on the printer's side: each sits on one card, answers the
-// text protocol, the binary one, or both, and takes saves.
-struct TestInterface {
-    InterfaceIdentity identity;
-    bool text = true;
-    bool binary = false;
-    std::string card = "pcard0";
-};
+using vp::EthernetInterface;
+using vp::EthernetProtocol;
 
-class InterfaceResponder {
-public:
-    explicit InterfaceResponder(std::vector<TestInterface> interfaces)
-        : m_interfaces(std::move(interfaces)) {}
-
-    std::vector<UdpReply> operator()(const UdpDatagram& request) {
-        std::vector<UdpReply> replies;
-        const std::string_view bytes(reinterpret_cast<const char*>(request.bytes.data()),
-                                     request.bytes.size());
-        if (bytes == binary_frame::kFindRequest) {
-            for (const TestInterface& interface : m_interfaces) {
-                if (interface.binary && interface.card == request.card) {
-                    const FoundFrame frame = buildFoundFrame(interface.identity);
-                    replies.push_back(
-                        {Bytes(frame.begin(), frame.end()), ReplyDestination::Sender});
-                }
-            }
-            return replies;
-        }
-        if (request.bytes.size() != printer_record::kLength) {
-            return replies;
-        }
-        PrinterRecord record;
-        std::ranges::copy(request.bytes, record.begin());
-        const std::string_view code = fieldText(record, printer_record::kCode);
-        const std::string_view mac = fieldText(record, printer_record::kMac);
-        for (const TestInterface& interface : m_interfaces) {
-            const bool addressed = macListText(macRecord(interface)) == macWithColons(mac);
-            PrinterRecord reply{};
-            if (!interface.text || interface.card != request.card ||
-                (code == printer_record::kSearchByMacCode && !addressed) ||
-                (code == printer_record::kSaveCode && !addressed)) {
-                continue;
-            }
-            if (code == printer_record::kSaveCode) {
-                reply = buildSaveReplyRecord(m_filler);
-            } else if (code == printer_record::kSearchAllCode ||
-                       code == printer_record::kSearchByMacCode) {
-                reply = buildSearchReplyRecord(interface.identity, m_filler);
-            } else {
-                continue;
-            }
-            replies.push_back({Bytes(reply.begin(), reply.end()), ReplyDestination::Broadcast});
-        }
-        return replies;
-    }
-
-private:
-    PrinterRecord macRecord(const TestInterface& interface) {
-        return buildSearchReplyRecord(interface.identity, m_filler);
-    }
-
-    std::vector<TestInterface> m_interfaces;
-    FillerGenerator m_filler{7};
-};
-
-InterfaceIdentity identity(std::uint8_t lastMacByte, Ipv4Bytes ip,
-                           std::optional<std::string> version, bool dhcp = false) {
-    InterfaceIdentity result;
-    result.mac = {0x02, 0x5A, 0xC7, 0x00, 0x00, lastMacByte};
-    result.addresses = {
+EthernetInterface interfaceOf(std::uint8_t lastMacByte, Ipv4Bytes ip, EthernetProtocol protocol,
+                              const char* card, std::string version = "2.30", bool dhcp = false) {
+    EthernetInterface interface;
+    interface.mac = {0x02, 0x5A, 0xC7, 0x00, 0x00, lastMacByte};
+    interface.addresses = {
         ip, {255, 255, 255, 0}, {ip[0], ip[1], ip[2], 254}, kDefaultPrinterPort, dhcp};
-    result.firmwareVersion = std::move(version);
-    return result;
+    interface.firmwareVersion = std::move(version);
+    interface.protocol = protocol;
+    interface.card = card;
+    return interface;
 }
 
 // The cards: Korrin's end and the printer's end of each veth pair, each card a subnet.
@@ -402,12 +353,10 @@ protected:
                             std::string(kCards[card].printerAddress) + "/24"});
         }
     }
-    void startInterfaces(std::vector<TestInterface> interfaces) {
-        auto responder = std::make_shared<InterfaceResponder>(std::move(interfaces));
-        m_endpoint = m_printerSide->run([responder] {
-            return std::make_unique<vp::UdpEndpoint>(
-                [responder](const UdpDatagram& request) { return (*responder)(request); });
-        });
+    void startInterfaces(const vp::EthernetInterfaces& interfaces) {
+        m_interfaces = std::make_unique<vp::EthernetInterfaceDevice>(interfaces);
+        m_endpoint = m_printerSide->run(
+            [this] { return std::make_unique<vp::UdpEndpoint>(m_interfaces->responder()); });
     }
     // The window's transports are built inside Korrin's namespace.
     std::unique_ptr<EtherWindow> openWindow() {
@@ -438,13 +387,16 @@ protected:
 
     std::optional<NetworkNamespace> m_korrinSide;
     std::optional<NetworkNamespace> m_printerSide;
-    std::unique_ptr<vp::UdpEndpoint> m_endpoint;
+    std::unique_ptr<vp::EthernetInterfaceDevice> m_interfaces;
+    std::unique_ptr<vp::UdpEndpoint> m_endpoint;  // after the interfaces: it calls them
 };
 
-const TestInterface kTextInterface{identity(0x01, {10, 78, 1, 50}, "2.30"), true, false};
-const TestInterface kBinaryInterface{identity(0x02, {10, 78, 2, 60}, std::nullopt, true), false,
-                                     true, "pcard1"};
-const TestInterface kBothProtocols{identity(0x03, {10, 78, 2, 70}, "3.05"), true, true, "pcard1"};
+const EthernetInterface kTextInterface =
+    interfaceOf(0x01, {10, 78, 1, 50}, EthernetProtocol::Text, "pcard0");
+const EthernetInterface kBinaryInterface =
+    interfaceOf(0x02, {10, 78, 2, 60}, EthernetProtocol::Binary, "pcard1", "", true);
+const EthernetInterface kBothProtocols =
+    interfaceOf(0x03, {10, 78, 2, 70}, EthernetProtocol::Both, "pcard1", "3.05");
 
 TEST_F(EtherConfigNetworkTest, SearchListsEveryInterfaceOnceAndShowsTheSelectedOne) {
     linkCards(2);
@@ -503,7 +455,8 @@ TEST_F(EtherConfigNetworkTest, SearchListsEveryInterfaceOnceAndShowsTheSelectedO
 
 TEST_F(EtherConfigNetworkTest, SearchByMacAddressSendsTheTypedMacAndStillTheFindRequest) {
     linkCards(1);
-    startInterfaces({kTextInterface, {identity(0x09, {10, 78, 1, 90}, "2.30"), true, false}});
+    startInterfaces(
+        {kTextInterface, interfaceOf(0x09, {10, 78, 1, 90}, EthernetProtocol::Text, "pcard0")});
     auto window = openWindow();
     window->button("1145")->click();
     window->type("1109", "00");
@@ -561,11 +514,14 @@ TEST_F(EtherConfigNetworkTest, SaveOverTheTextProtocolWaitsForTheConfirmation) {
     EXPECT_EQ(fieldText(record, printer_record::kGateway), "0A4E01FE");
     EXPECT_EQ(fieldText(record, printer_record::kPort), "238D");
     EXPECT_EQ(fieldText(record, printer_record::kDhcp), "0");
+    const InterfaceAddresses stored = m_interfaces->state()[0].addresses;
+    EXPECT_EQ(stored.ipAddress, (Ipv4Bytes{10, 78, 1, 77}));
+    EXPECT_EQ(stored.port, 9101);
 }
 
 TEST_F(EtherConfigNetworkTest, SaveOverTheBinaryProtocolShowsTheCompletionAtOnce) {
     linkCards(1);
-    startInterfaces({{identity(0x02, {10, 78, 1, 60}, std::nullopt), false, true}});
+    startInterfaces({interfaceOf(0x02, {10, 78, 1, 60}, EthernetProtocol::Binary, "pcard0")});
     auto window = openWindow();
     searchFor(*window, 1);
     window->control<QCheckBox>("1119")->setChecked(true);
@@ -580,6 +536,7 @@ TEST_F(EtherConfigNetworkTest, SaveOverTheBinaryProtocolShowsTheCompletionAtOnce
                                        [&](const UdpDatagram& d) { return d.bytes == expected; });
         },
         kReplyBoundMs));
+    ASSERT_TRUE(waitUntil([&] { return m_interfaces->state()[0].addresses.dhcp; }, kReplyBoundMs));
 }
 
 TEST_F(EtherConfigNetworkTest, RefusesBadAddressesAndPortsBeforeSaving) {
