@@ -278,19 +278,13 @@ void CEtherConfig::reject() {
 
 // --- Search -------------------------------------------------------------------------------------
 
+// Search is disabled in MAC mode, where Read searches instead.
 void CEtherConfig::search() {
-    if (!m_macMode->isChecked()) {
-        startSearch(buildSearchRecord(m_filler));
-        return;
-    }
-    readByMac();
+    startSearch(buildSearchRecord(m_filler));
 }
 
 void CEtherConfig::readByMac() {
     m_list->clear();
-    if (m_run) {
-        m_run->search.beginSearch();
-    }
     MacTexts mac;
     for (std::size_t box = 0; box < mac.size(); ++box) {
         mac[box] = m_macBoxes[box]->text().toStdString();
@@ -314,9 +308,8 @@ void CEtherConfig::startSearch(const PrinterRecord& request) {
                     }));
     m_run = run;
     run->search.beginSearch();
-    auto* status = new CStatusMsg(CStatusMsg::kSearchMode, this);
-    status->setAttribute(Qt::WA_DeleteOnClose);
-    status->show();
+    // Modeless: the window stays live while the replies come in.
+    openStatus(CStatusMsg::kSearchMode, false);
 
     const auto refreshDetails =
         ExchangeRunner::forwardTo(this, [](CEtherConfig& window) { window.showSearchDetails(); });
@@ -429,9 +422,7 @@ void CEtherConfig::moveFocusFromMacBox(std::size_t box) {
 }
 
 void CEtherConfig::showSelectedEntry() {
-    const int row = m_list->currentRow();
-    const std::optional<ListedInterface> listed =
-        m_run && row >= 0 ? m_run->search.listed(static_cast<std::size_t>(row)) : std::nullopt;
+    const std::optional<ListedInterface> listed = selectedInterface();
     if (!listed) {
         return;
     }
@@ -453,6 +444,14 @@ void CEtherConfig::showSelectedEntry() {
     m_dhcp->setChecked(addresses.dhcp);
     showDhcp(addresses.dhcp);
     m_firmwareVersion->setText(fromStd(listed->fields.firmwareVersion));
+}
+
+std::optional<ListedInterface> CEtherConfig::selectedInterface() const {
+    const int row = m_list->currentRow();
+    if (!m_run || row < 0) {
+        return std::nullopt;
+    }
+    return m_run->search.listed(static_cast<std::size_t>(row));
 }
 
 void CEtherConfig::showDhcp(bool dhcp) {
@@ -487,10 +486,8 @@ void CEtherConfig::save() {
     }
     m_transport->send(request->datagram);
     // A binary-protocol interface does not answer its save frame.
-    auto* status = new CStatusMsg(
-        request->awaitsConfirmation ? CStatusMsg::kSaveMode : CStatusMsg::kSettingsSavedMode, this);
-    status->setAttribute(Qt::WA_DeleteOnClose);
-    status->open();
+    openStatus(request->awaitsConfirmation ? CStatusMsg::kSaveMode
+                                           : CStatusMsg::kSettingsSavedMode);
 }
 
 std::optional<InterfaceAddresses> CEtherConfig::addressesFromFields() {
@@ -526,9 +523,7 @@ void CEtherConfig::testPrint() {
     if (!port) {
         return;
     }
-    const int row = m_list->currentRow();
-    const std::optional<ListedInterface> listed =
-        m_run && row >= 0 ? m_run->search.listed(static_cast<std::size_t>(row)) : std::nullopt;
+    const std::optional<ListedInterface> listed = selectedInterface();
     TestPrintPage page;
     page.macDigits = listed ? std::string(fieldText(listed->record, printer_record::kMac)) : "";
     page.ipAddress = m_ipAddress->address();
@@ -609,12 +604,9 @@ void CEtherConfig::updateFirmware() {
 
 void CEtherConfig::showUploadResult(const firmware::UploadResult& result) {
     switch (result.outcome) {
-        case firmware::UploadOutcome::Accepted: {
-            auto* status = new CStatusMsg(CStatusMsg::kFirmwareDoneMode, this);
-            status->setAttribute(Qt::WA_DeleteOnClose);
-            status->open();
+        case firmware::UploadOutcome::Accepted:
+            openStatus(CStatusMsg::kFirmwareDoneMode);
             break;
-        }
         case firmware::UploadOutcome::Failed:
             showError(QString(), QStringLiteral("Fail Program Download!"));
             break;
@@ -637,6 +629,16 @@ void CEtherConfig::showConnectFailure(int connectResult, const std::string& caus
     if (const ConnectMessage* row =
             findRow(kConnectMessages, &ConnectMessage::result, connectResult)) {
         showError(tr("ERROR"), translated(row->text), cause);
+    }
+}
+
+void CEtherConfig::openStatus(int mode, bool modal) {
+    auto* status = new CStatusMsg(mode, this);
+    status->setAttribute(Qt::WA_DeleteOnClose);
+    if (modal) {
+        status->open();
+    } else {
+        status->show();
     }
 }
 

@@ -69,7 +69,6 @@ private:
     void search();
     void readByMac();
     void startSearch(const PrinterRecord& request);
-    bool macBoxesValid() const;
     void sendFindRequest(const std::shared_ptr<SearchRun>& run);
     void appendEntry(int searchSerial, const FoundEntry& entry);
     void showSearchDetails();
@@ -77,6 +76,7 @@ private:
 
     void chooseMacMode(bool macMode);
     void moveFocusFromMacBox(std::size_t box);
+    std::optional<ListedInterface> selectedInterface() const;
     void showSelectedEntry();
     void showDhcp(bool dhcp);
 
@@ -88,6 +88,8 @@ private:
     void updateFirmware();
     void showUploadResult(const firmware::UploadResult& result);
     void showConnectFailure(int connectResult, const std::string& cause);
+    // The status window in mode, window-modal unless told; it deletes itself when closed.
+    void openStatus(int mode, bool modal = true);
     QMessageBox* showError(const QString& caption, const QString& text,
                            const std::string& cause = {});
 

@@ -4,7 +4,11 @@
 // that the tests create, linked by veth pairs: the window's transport is built inside Korrin's
 // namespace (the window takes a transport factory for that), the printers' interfaces answer in
 // the other. The test print and the firmware update go over TCP to loopback addresses only.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -17,7 +21,9 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -52,6 +58,14 @@ constexpr int kReplyBoundMs = 5000;
 
 QString inLanguage(UiLanguage language, const char* english, const char* korean) {
     return QString::fromUtf8(language == UiLanguage::Korean ? korean : english);
+}
+
+Ipv4Bytes addressOf(const std::string& dotted) {
+    in_addr address{};
+    EXPECT_EQ(::inet_pton(AF_INET, dotted.c_str(), &address), 1) << dotted;
+    Ipv4Bytes bytes{};
+    std::memcpy(bytes.data(), &address, bytes.size());
+    return bytes;
 }
 
 const char* languageName(const testing::TestParamInfo<UiLanguage>& info) {
@@ -493,6 +507,42 @@ TEST_F(EtherConfigNetworkTest, SearchThatFindsNothingSaysWhy) {
     EXPECT_TRUE(window->details().contains("kcard0 (10.78.1.1): 0 interface(s) answered"));
 }
 
+// Port 27700 on a card, held by another program (no SO_REUSEADDR), so Korrin cannot bind it.
+class PortHolder {
+public:
+    PortHolder(const NetworkNamespace& space, const std::string& card)
+        : m_fd(space.run([&] { return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); })) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(kTextProtocolPort);
+        const bool held =
+            ::setsockopt(m_fd, SOL_SOCKET, SO_BINDTODEVICE, card.c_str(),
+                         static_cast<socklen_t>(card.size())) == 0 &&
+            ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        EXPECT_TRUE(held) << std::strerror(errno);
+    }
+    ~PortHolder() { ::close(m_fd); }
+    PortHolder(const PortHolder&) = delete;
+    PortHolder& operator=(const PortHolder&) = delete;
+
+private:
+    int m_fd;
+};
+
+TEST_F(EtherConfigNetworkTest, SearchSaysWhenNoCardCouldOpenItsSocket) {
+    linkCards(1);
+    startInterfaces({kTextInterface});
+    const PortHolder holder(*m_korrinSide, kCards[0].korrinName);
+    auto window = openWindow();
+    window->button("1104")->click();
+    ASSERT_TRUE(waitUntil([&] { return SearchSent.load(); }, kReplyBoundMs));
+    EXPECT_TRUE(window->details().contains("No network card could open a socket on port 27700."))
+        << window->details().toStdString();
+    EXPECT_TRUE(window->details().contains("kcard0 (10.78.1.1): no socket: Address already in use"))
+        << window->details().toStdString();
+    EXPECT_EQ(window->list()->count(), 0);
+}
+
 TEST_F(EtherConfigNetworkTest, SaveOverTheTextProtocolWaitsForTheConfirmation) {
     linkCards(1);
     startInterfaces({kTextInterface});
@@ -581,18 +631,15 @@ TEST_F(EtherConfigNetworkTest, TestPrintSendsTheFieldsAndTheCut) {
     const std::string loopback = loopbackAddressOfThisTest();
     vp::VirtualPrinter printer;
     vp::TcpEndpoint endpoint(printer, loopback, 9123);
-    const QStringList octets = QString::fromStdString(loopback).split('.');
-    window->address("1114")->setAddress({static_cast<std::uint8_t>(octets[0].toInt()),
-                                         static_cast<std::uint8_t>(octets[1].toInt()),
-                                         static_cast<std::uint8_t>(octets[2].toInt()),
-                                         static_cast<std::uint8_t>(octets[3].toInt())});
+    const Ipv4Bytes octets = addressOf(loopback);
+    window->address("1114")->setAddress(octets);
     window->type("1113", "9123");
     window->button("1118")->click();
     const std::string ip = QStringLiteral("%1.%2.%3.%4")
-                               .arg(octets[0].toInt(), 3)
-                               .arg(octets[1].toInt(), 3)
-                               .arg(octets[2].toInt(), 3)
-                               .arg(octets[3].toInt(), 3)
+                               .arg(octets[0], 3)
+                               .arg(octets[1], 3)
+                               .arg(octets[2], 3)
+                               .arg(octets[3], 3)
                                .toStdString();
     const std::string text =
         "MAC Address : 02:5A:C7:00:00:01\r\n"
@@ -688,11 +735,7 @@ TEST_P(EtherConfigFirmwareTest, UploadsTheOpenedFileAndReportsTheOutcome) {
     window->button("1132")->click();
     ASSERT_TRUE(window->enabled("1130"));
 
-    const QStringList octets = QString::fromStdString(loopback).split('.');
-    window->address("1134")->setAddress({static_cast<std::uint8_t>(octets[0].toInt()),
-                                         static_cast<std::uint8_t>(octets[1].toInt()),
-                                         static_cast<std::uint8_t>(octets[2].toInt()),
-                                         static_cast<std::uint8_t>(octets[3].toInt())});
+    window->address("1134")->setAddress(addressOf(loopback));
     window->button("1130")->click();
     auto* progress = window->dialog.findChild<CFirmwareUploadProgress*>();
     ASSERT_NE(progress, nullptr);
