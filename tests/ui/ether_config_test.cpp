@@ -405,6 +405,37 @@ protected:
     std::unique_ptr<vp::UdpEndpoint> m_endpoint;  // after the interfaces: it calls them
 };
 
+class EtherConfigNetworkInBothLanguages : public EtherConfigNetworkTest,
+                                          public testing::WithParamInterface<UiLanguage> {
+protected:
+    LanguageScope language{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, EtherConfigNetworkInBothLanguages,
+                         testing::Values(UiLanguage::English, UiLanguage::Korean), languageName);
+
+// Port 27700 on a card, held by another program (no SO_REUSEADDR), so Korrin cannot bind it.
+class PortHolder {
+public:
+    PortHolder(const NetworkNamespace& space, const std::string& card)
+        : m_fd(space.run([&] { return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); })) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(kTextProtocolPort);
+        const bool held =
+            ::setsockopt(m_fd, SOL_SOCKET, SO_BINDTODEVICE, card.c_str(),
+                         static_cast<socklen_t>(card.size())) == 0 &&
+            ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        EXPECT_TRUE(held) << std::strerror(errno);
+    }
+    ~PortHolder() { ::close(m_fd); }
+    PortHolder(const PortHolder&) = delete;
+    PortHolder& operator=(const PortHolder&) = delete;
+
+private:
+    int m_fd;
+};
+
 const EthernetInterface kTextInterface =
     interfaceOf(0x01, {10, 78, 1, 50}, EthernetProtocol::Text, "pcard0");
 const EthernetInterface kBinaryInterface =
@@ -465,6 +496,14 @@ TEST_F(EtherConfigNetworkTest, SearchListsEveryInterfaceOnceAndShowsTheSelectedO
         << window->details().toStdString();
     EXPECT_TRUE(window->details().contains("kcard1 (10.78.2.1): 2 interface(s) answered"))
         << window->details().toStdString();
+
+    // Exit closes the transport: port 27700 is free again on both cards.
+    window->button("1105")->click();
+    EXPECT_FALSE(window->dialog.isVisible());
+    EXPECT_EQ(window->list()->count(), 0);
+    for (const TestCard& card : kCards) {
+        const PortHolder holder(*m_korrinSide, card.korrinName);
+    }
 }
 
 TEST_F(EtherConfigNetworkTest, SearchByMacAddressSendsTheTypedMacAndStillTheFindRequest) {
@@ -491,43 +530,22 @@ TEST_F(EtherConfigNetworkTest, SearchByMacAddressSendsTheTypedMacAndStillTheFind
     EXPECT_EQ(finds, 1);
 }
 
-TEST_F(EtherConfigNetworkTest, SearchThatFindsNothingSaysWhy) {
+TEST_P(EtherConfigNetworkInBothLanguages, SearchThatFindsNothingSaysWhy) {
     auto window = openWindow();
     window->button("1104")->click();
     ASSERT_TRUE(waitUntil([&] { return SearchSent.load(); }, kReplyBoundMs));
-    EXPECT_TRUE(window->details().contains("No network card is up."))
-        << window->details().toStdString();
+    EXPECT_EQ(window->details(), inLanguage(GetParam(), "No network card is up.",
+                                            "사용 중인 네트워크 카드가 없습니다."));
 
     linkCards(1);
     startInterfaces({});
     window->button("1104")->click();
     ASSERT_TRUE(waitUntil([&] { return SearchSent.load(); }, kReplyBoundMs));
-    EXPECT_TRUE(window->details().contains("No printer answered."))
-        << window->details().toStdString();
-    EXPECT_TRUE(window->details().contains("kcard0 (10.78.1.1): 0 interface(s) answered"));
+    EXPECT_EQ(
+        window->details(),
+        inLanguage(GetParam(), "No printer answered.\nkcard0 (10.78.1.1): 0 interface(s) answered",
+                   "응답한 프린터가 없습니다.\nkcard0 (10.78.1.1): 응답한 인터페이스 0개"));
 }
-
-// Port 27700 on a card, held by another program (no SO_REUSEADDR), so Korrin cannot bind it.
-class PortHolder {
-public:
-    PortHolder(const NetworkNamespace& space, const std::string& card)
-        : m_fd(space.run([&] { return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); })) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(kTextProtocolPort);
-        const bool held =
-            ::setsockopt(m_fd, SOL_SOCKET, SO_BINDTODEVICE, card.c_str(),
-                         static_cast<socklen_t>(card.size())) == 0 &&
-            ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        EXPECT_TRUE(held) << std::strerror(errno);
-    }
-    ~PortHolder() { ::close(m_fd); }
-    PortHolder(const PortHolder&) = delete;
-    PortHolder& operator=(const PortHolder&) = delete;
-
-private:
-    int m_fd;
-};
 
 TEST_F(EtherConfigNetworkTest, SearchSaysWhenNoCardCouldOpenItsSocket) {
     linkCards(1);
@@ -657,15 +675,6 @@ TEST_F(EtherConfigNetworkTest, TestPrintSendsTheFieldsAndTheCut) {
     EXPECT_EQ(window->message(), nullptr);
 }
 
-class EtherConfigNetworkInBothLanguages : public EtherConfigNetworkTest,
-                                          public testing::WithParamInterface<UiLanguage> {
-protected:
-    LanguageScope language{GetParam()};
-};
-
-INSTANTIATE_TEST_SUITE_P(Languages, EtherConfigNetworkInBothLanguages,
-                         testing::Values(UiLanguage::English, UiLanguage::Korean), languageName);
-
 TEST_P(EtherConfigNetworkInBothLanguages, TestPrintReportsARefusedConnection) {
     linkCards(1);
     startInterfaces({kTextInterface});
@@ -739,8 +748,12 @@ TEST_P(EtherConfigFirmwareTest, UploadsTheOpenedFileAndReportsTheOutcome) {
     window->button("1130")->click();
     auto* progress = window->dialog.findChild<CFirmwareUploadProgress*>();
     ASSERT_NE(progress, nullptr);
-    EXPECT_EQ(progress->findChild<QProgressBar*>("firmwareUploadBar")->maximum(),
-              static_cast<int>(size));
+    auto* bar = progress->findChild<QProgressBar*>("firmwareUploadBar");
+    EXPECT_EQ(bar->maximum(), static_cast<int>(size));
+    // The bar counts the bytes written, part after part.
+    auto positions = std::make_shared<std::vector<int>>();
+    QObject::connect(bar, &QProgressBar::valueChanged,
+                     [positions](int value) { positions->push_back(value); });
     ASSERT_TRUE(waitUntil([&] { return window->enabled("1130"); }, 3 * kReplyBoundMs));
     EXPECT_EQ(window->dialog.findChild<CFirmwareUploadProgress*>(), nullptr);
     if (c.accepted) {
@@ -748,6 +761,8 @@ TEST_P(EtherConfigFirmwareTest, UploadsTheOpenedFileAndReportsTheOutcome) {
         std::ifstream file(path, std::ios::binary);
         EXPECT_EQ(endpoint.acceptedFiles()[0],
                   Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+        const int part = static_cast<int>(firmware::kUploadPartBytes);
+        EXPECT_EQ(*positions, (std::vector<int>{part, 2 * part, 3 * part, static_cast<int>(size)}));
     } else {
         EXPECT_TRUE(endpoint.acceptedFiles().empty());
     }
