@@ -20,6 +20,17 @@
     </message>
 </context>
 <context>
+    <name>korrin::CFirmwareUploadProgress</name>
+    <message>
+        <source>Downloading Firmware...</source>
+        <translation>펌웨어 다운로드 중...</translation>
+    </message>
+    <message>
+        <source>Sending the firmware to the printer. Please wait ......</source>
+        <translation>프린터에 펌웨어를 보내는 중입니다. 잠시만 기다려 주십시오.....</translation>
+    </message>
+</context>
+<context>
     <name>korrin::CReadingProgress</name>
     <message>
         <source>Reading Progress...</source>
@@ -593,6 +604,153 @@ or
     <message>
         <source>Cut Mode</source>
         <translation>컷팅 모드</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::CEtherConfig</name>
+    <message>
+        <source>Ethernet Printer Configuration 2.30</source>
+        <translation>Tarvo Ethernet 프린터 설정 2.30</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>프로그램 종료</translation>
+    </message>
+    <message>
+        <source>Searching printers</source>
+        <translation>프린터 검색 기능</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>프린터 검색</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>읽어 오기</translation>
+    </message>
+    <message>
+        <source>Search using MAC Address</source>
+        <translation>MAC 주소를 사용하여 프린터 검색</translation>
+    </message>
+    <message>
+        <source>Ethernet printer&apos;s Information</source>
+        <translation>프린터 설정 정보</translation>
+    </message>
+    <message>
+        <source>DHCP Setting(Use DHCP)</source>
+        <translation>자동으로 IP 주소 받기(DHCP)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장하기</translation>
+    </message>
+    <message>
+        <source>Test print</source>
+        <translation>테스트 인쇄</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP 주소</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>서브넷 마스크</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>게이트웨이</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>포트</translation>
+    </message>
+    <message>
+        <source>F/W Update</source>
+        <translation>펌웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>Open Firmware</source>
+        <translation>펌웨어 파일 열기</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>펌웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>Update File Name : </source>
+        <translation>펌웨어 파일 이름 : </translation>
+    </message>
+    <message>
+        <source>connect timeout ERROR</source>
+        <translation>연결 시간 초과 에러</translation>
+    </message>
+    <message>
+        <source>select() ERROR</source>
+        <translation>select() 에러</translation>
+    </message>
+    <message>
+        <source>connect() ERROR</source>
+        <translation>connect() 에러</translation>
+    </message>
+    <message>
+        <source>socket() ERROR</source>
+        <translation>socket() 에러</translation>
+    </message>
+    <message>
+        <source>ioctl() ERROR</source>
+        <translation>ioctl() 에러</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>에러</translation>
+    </message>
+    <message>
+        <source>The network cards could not be listed: %1</source>
+        <translation>네트워크 카드 목록을 읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>No network card is up.</source>
+        <translation>사용 중인 네트워크 카드가 없습니다.</translation>
+    </message>
+    <message>
+        <source>No network card could open a socket on port %1.</source>
+        <translation>포트 %1에서 소켓을 열 수 있는 네트워크 카드가 없습니다.</translation>
+    </message>
+    <message>
+        <source>No printer answered.</source>
+        <translation>응답한 프린터가 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3 interface(s) answered</source>
+        <translation>%1 (%2): 응답한 인터페이스 %3개</translation>
+    </message>
+    <message>
+        <source>%1 (%2): no socket: %3</source>
+        <translation>%1 (%2): 소켓을 열 수 없음: %3</translation>
+    </message>
+    <message>
+        <source>%1 more interface(s) answered; the list holds %2.</source>
+        <translation>인터페이스 %1개가 더 응답했습니다. 목록에는 %2개까지 들어갑니다.</translation>
+    </message>
+    <message>
+        <source>Please input a valid IP address, subnet mask and gateway.</source>
+        <translation>올바른 IP 주소, 서브넷 마스크, 게이트웨이를 입력해 주십시오.</translation>
+    </message>
+    <message>
+        <source>Please input a TCP port from %1 to %2.</source>
+        <translation>%1에서 %2 사이의 TCP 포트를 입력해 주십시오.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>경고</translation>
+    </message>
+    <message>
+        <source>The firmware file is larger than %1 bytes.</source>
+        <translation>펌웨어 파일이 %1 바이트보다 큽니다.</translation>
+    </message>
+    <message>
+        <source>The connection to the printer was lost during the firmware download.</source>
+        <translation>펌웨어 다운로드 중 프린터와의 연결이 끊어졌습니다.</translation>
     </message>
 </context>
 <context>

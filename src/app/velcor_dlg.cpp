@@ -23,6 +23,7 @@
 #include "bluetooth/bluetooth_set.h"
 #include "connection/serial_device.h"
 #include "connection/serial_parameters.h"
+#include "ethernet/ether_config.h"
 #include "settings/command_string/printer_setting.h"
 #include "settings/direct/xprt_setting.h"
 #include "widget_kit/control_id.h"
@@ -261,6 +262,7 @@ QLayout* CVelcorDlg::createButtonColumn() {
 
     connect(m_checkButton, &QPushButton::clicked, this, &CVelcorDlg::onCheckCommunication);
     connect(m_readSettingsButton, &QPushButton::clicked, this, &CVelcorDlg::readPrinterSettings);
+    connect(m_ethernetButton, &QPushButton::clicked, this, &CVelcorDlg::configureEthernet);
     connect(m_bluetoothButton, &QPushButton::clicked, this, &CVelcorDlg::configureBluetooth);
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -403,6 +405,11 @@ void CVelcorDlg::readPrinterSettings() {
         openOverCheckedLink(new CXprtSetting(m_session.printer, this));
     }
     applyCheckState(CheckState::Unchecked);
+}
+
+// The Ethernet window finds printers on the network itself; it needs no checked link.
+void CVelcorDlg::configureEthernet() {
+    openOverCheckedLink(new CEtherConfig(this));
 }
 
 void CVelcorDlg::configureBluetooth() {

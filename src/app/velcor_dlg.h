@@ -54,6 +54,7 @@ private:
     // Read Printer Settings: the settings window of the printer's family.
     void readPrinterSettings();
     // Bluetooth Printer Configuration.
+    void configureEthernet();
     void configureBluetooth();
     void openOverCheckedLink(QDialog* window);
     void showAbout();

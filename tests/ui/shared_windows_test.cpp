@@ -59,6 +59,14 @@ const ProgressCase kProgressCases[] = {
      UiLanguage::Korean, "NV 로고 다운로드 중...",
      "프린터에 로고를 저장하는 중입니다. 잠시만 기다려 주십시오.....", "logoDownloadLabel",
      "logoDownloadBar"},
+    {"FirmwareUploadEnglish", [] { return std::make_unique<CFirmwareUploadProgress>(); },
+     UiLanguage::English, "Downloading Firmware...",
+     "Sending the firmware to the printer. Please wait ......", "firmwareUploadLabel",
+     "firmwareUploadBar"},
+    {"FirmwareUploadKorean", [] { return std::make_unique<CFirmwareUploadProgress>(); },
+     UiLanguage::Korean, "펌웨어 다운로드 중...",
+     "프린터에 펌웨어를 보내는 중입니다. 잠시만 기다려 주십시오.....", "firmwareUploadLabel",
+     "firmwareUploadBar"},
 };
 
 class ProgressWindowTest : public testing::TestWithParam<ProgressCase> {};

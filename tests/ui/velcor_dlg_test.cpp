@@ -36,6 +36,7 @@
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
 #include "cups_fixture.h"
+#include "ethernet/ether_config.h"
 #include "settings/command_string/printer_setting.h"
 #include "ui_test_support.h"
 #include "virtual_printer/tcp_endpoint.h"
@@ -198,6 +199,18 @@ TEST(MainWindow, StartsUncheckedOnSerialWithTheInitialSelections) {
     EXPECT_EQ(window.control<QLineEdit>("1014")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     EXPECT_EQ(window.control<IpAddressEdit>("1011")->text(), "192.168.0.192");
     EXPECT_TRUE(window.control<QAbstractButton>("1")->property("default").toBool());
+}
+
+// The Ethernet window finds its printers itself: it opens without a checked link.
+TEST(MainWindow, EthernetPrinterConfigurationOpensTheEthernetWindow) {
+    MainWindow window;
+    window.dialog.show();
+    window.button("1146")->click();
+    auto* ethernet = window.dialog.findChild<CEtherConfig*>();
+    ASSERT_NE(ethernet, nullptr);
+    EXPECT_TRUE(ethernet->isVisible());
+    EXPECT_TRUE(ethernet->isModal());
+    ethernet->reject();
 }
 
 TEST(MainWindow, CaptionsTheInterfaceGroupInBlue) {

@@ -54,4 +54,10 @@ CLogoDownloadProgress::CLogoDownloadProgress(QWidget* parent)
           tr("Downloading NV Logos..."), tr("Storing the logos in the printer. Please wait ......"),
           QStringLiteral("logoDownloadLabel"), QStringLiteral("logoDownloadBar"), parent) {}
 
+CFirmwareUploadProgress::CFirmwareUploadProgress(QWidget* parent)
+    : ProgressWindow(tr("Downloading Firmware..."),
+                     tr("Sending the firmware to the printer. Please wait ......"),
+                     QStringLiteral("firmwareUploadLabel"), QStringLiteral("firmwareUploadBar"),
+                     parent) {}
+
 }  // namespace korrin

@@ -52,4 +52,12 @@ public:
     explicit CLogoDownloadProgress(QWidget* parent = nullptr);
 };
 
+// Shown while a firmware file goes to a printer's Ethernet interface; the bar counts bytes.
+class CFirmwareUploadProgress : public ProgressWindow {
+    Q_OBJECT
+
+public:
+    explicit CFirmwareUploadProgress(QWidget* parent = nullptr);
+};
+
 }  // namespace korrin
