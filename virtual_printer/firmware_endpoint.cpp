@@ -127,6 +127,8 @@ bool FirmwareEndpoint::takeFile(int connection, FirmwareBehaviour behaviour,
         dropWithReset(connection);
         return false;
     }
+    // Grown piece by piece, a file of 1.5 MB is copied over and over.
+    file.reserve(std::min<std::size_t>(announced.fileLength, firmware::kLargestFirmwareFile));
     if (!receive(connection, announced.fileLength, file)) {
         return false;
     }
