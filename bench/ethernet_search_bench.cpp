@@ -148,7 +148,7 @@ void benchmarkSearch() {
         "Ethernet search (%zu interfaces, %zu of them binary, answers after %.0f ms), median of "
         "%d runs:\n",
         kInterfaces, kBinaryInterfaces, delayMs, kRuns);
-    std::printf("  listed %zu of %zu in every run (fewest)\n", fewestListed, kInterfaces);
+    std::printf("  fewest listed in a search: %zu of %zu\n", fewestListed, kInterfaces);
     std::printf("  last listing  %.0f ms   floor %.0f ms (answer delay)   ratio %.2fx\n",
                 lastListingMs, delayMs, lastListingMs / delayMs);
     std::printf("  last answer   %.0f ms   floor %.0f ms (find gap + delay)   ratio %.2fx\n",
