@@ -160,9 +160,8 @@ void benchmarkSearch() {
 int main() {
     try {
         benchmarkSearch();
-    } catch (const test::NamespacesUnavailable& unavailable) {
-        std::printf("Ethernet search: skipped, the benchmark needs root (%s)\n",
-                    unavailable.what());
+    } catch (const test::NamespacesUnavailable&) {
+        std::printf("Ethernet search: skipped, it needs root to make its network namespaces\n");
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "Ethernet search: %s\n", failure.what());
         return 1;
