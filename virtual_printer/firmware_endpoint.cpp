@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
+#include <utility>
 
 #include "ethernet/ethernet_protocol.h"
 #include "virtual_printer/stream_pump.h"
@@ -67,7 +67,11 @@ std::vector<Bytes> FirmwareEndpoint::acceptedFiles() const {
 
 Bytes FirmwareEndpoint::received() const {
     std::lock_guard lock(mutex_);
-    return received_;
+    Bytes all;
+    for (const Bytes& read : receivedReads_) {
+        all.insert(all.end(), read.begin(), read.end());
+    }
+    return all;
 }
 
 int FirmwareEndpoint::connectionCount() const {
@@ -127,6 +131,8 @@ bool FirmwareEndpoint::takeFile(int connection, FirmwareBehaviour behaviour,
         dropWithReset(connection);
         return false;
     }
+    // Grown piece by piece, a file of 1.5 MB is copied over and over.
+    file.reserve(std::min<std::size_t>(announced.fileLength, firmware::kLargestFirmwareFile));
     if (!receive(connection, announced.fileLength, file)) {
         return false;
     }
@@ -134,26 +140,26 @@ bool FirmwareEndpoint::takeFile(int connection, FirmwareBehaviour behaviour,
         behaviour == FirmwareBehaviour::Accept && crc32Lsb(file) == announced.fileCrc;
     if (accepted) {
         std::lock_guard lock(mutex_);
-        acceptedFiles_.push_back(file);
+        acceptedFiles_.push_back(std::move(file));
     }
     answer(connection, stateByte(accepted ? InterfaceState::Accepted : InterfaceState::Failed));
     return true;
 }
 
 bool FirmwareEndpoint::receive(int connection, std::size_t count, Bytes& bytes) {
-    std::array<std::uint8_t, kReadPiece> piece{};
     while (bytes.size() < count) {
         if (!pollUnlessWoken(connection, wake_)) {
             return false;
         }
-        const ssize_t result =
-            ::read(connection, piece.data(), std::min(piece.size(), count - bytes.size()));
+        Bytes read(std::min(kReadPiece, count - bytes.size()));
+        const ssize_t result = ::read(connection, read.data(), read.size());
         if (result <= 0) {
             return false;
         }
-        bytes.insert(bytes.end(), piece.begin(), piece.begin() + result);
+        read.resize(static_cast<std::size_t>(result));
+        bytes.insert(bytes.end(), read.begin(), read.end());
         std::lock_guard lock(mutex_);
-        received_.insert(received_.end(), piece.begin(), piece.begin() + result);
+        receivedReads_.push_back(std::move(read));
     }
     return true;
 }

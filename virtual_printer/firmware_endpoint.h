@@ -53,7 +53,9 @@ private:
     mutable std::mutex mutex_;  // guards the members below
     FirmwareBehaviour behaviour_ = FirmwareBehaviour::Accept;
     std::vector<Bytes> acceptedFiles_;
-    Bytes received_;
+    // Every read of Korrin's bytes, in order: one growing buffer would be copied over and over by
+    // uploads of 1.5 MB.
+    std::vector<Bytes> receivedReads_;
     int connectionCount_ = 0;
     std::thread acceptor_;  // last: it starts once everything it uses exists
 

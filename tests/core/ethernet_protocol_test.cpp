@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,27 @@ ParseResult<InterfaceDatagram> parseText(std::string_view datagram) {
 TEST(EthernetChecksum, Crc32LsbGivesTheCheckValueForAbc) {
     EXPECT_EQ(crc32Lsb(bytesOf("abc")), 0x031a73aeu);
     EXPECT_EQ(crc32Lsb({}), 0u);
+}
+
+// Lengths and starts on either side of the eight-byte steps give the values of one byte at a time.
+TEST(EthernetChecksum, Crc32LsbOfLongerInputsWhateverTheirLengthAndStart) {
+    Bytes pattern(1000);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        pattern[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    }
+    const Bytes checkText = bytesOf("123456789");
+    const struct {
+        std::span<const std::uint8_t> bytes;
+        std::uint32_t crc;
+    } cases[] = {
+        {checkText, 0x0328b978u},
+        {std::span(pattern).first(15), 0x05804f2eu},
+        {pattern, 0x0119f9fbu},
+        {std::span(pattern).subspan(1), 0x037d75e9u},
+    };
+    for (const auto& [bytes, crc] : cases) {
+        EXPECT_EQ(crc32Lsb(bytes), crc) << bytes.size() << " bytes";
+    }
 }
 
 TEST(EthernetRequests, FillerIsPrintableAndFollowsTheSeed) {

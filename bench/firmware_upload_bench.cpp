@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// Uploads a firmware file of the largest size an interface takes to the virtual printer's firmware
+// endpoint on a loopback address, and copies the same bytes over a plain TCP connection to a
+// receiver that reads and discards them, alternately. It prints both median times and the ratio
+// raw/upload: how close the upload (header, answers, parts with progress) comes to the bare copy.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ethernet/firmware_update.h"
+#include "ethernet/tcp_connect.h"
+#include "virtual_printer/firmware_endpoint.h"
+
+namespace {
+
+using namespace korrin;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kLoopbackAddress = "127.92.0.1";
+constexpr const char* kFirmwareName = "QMEther_v2.30.bin";
+constexpr int kRuns = 7;
+constexpr std::size_t kDiscardPiece = 64 * 1024;
+
+[[noreturn]] void throwSystemError(const char* call) {
+    throw std::runtime_error(std::string(call) + ": " + std::strerror(errno));
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+sockaddr_in loopbackAddress(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    ::inet_pton(AF_INET, kLoopbackAddress, &address.sin_addr);
+    return address;
+}
+
+// Reads until the peer closes its side.
+void discardUntilEnd(int connection) {
+    std::array<std::uint8_t, kDiscardPiece> piece{};
+    while (::read(connection, piece.data(), piece.size()) > 0) {
+    }
+}
+
+// A listener on an unused port of the loopback address that takes one connection per copy,
+// reads it to its end and closes it.
+class DiscardingReceiver {
+public:
+    DiscardingReceiver() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address = loopbackAddress(0);
+        socklen_t length = sizeof address;
+        if (listener_.get() < 0 ||
+            ::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_.get(), 1) != 0 ||
+            ::getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throwSystemError("listen");
+        }
+        port_ = ntohs(address.sin_port);
+    }
+
+    std::uint16_t port() const { return port_; }
+
+    // Starts taking the next connection on a thread of its own.
+    std::thread acceptOne() const {
+        return std::thread([this] {
+            const OwnedSocket connection(
+                ::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+            discardUntilEnd(connection.get());
+        });
+    }
+
+private:
+    OwnedSocket listener_;
+    std::uint16_t port_ = 0;
+};
+
+// Connects, writes every byte, and waits until the receiver has read them all and closed.
+double copyRaw(const DiscardingReceiver& receiver, std::span<const std::uint8_t> bytes) {
+    std::thread receiving = receiver.acceptOne();
+    const auto start = Clock::now();
+    const OwnedSocket connection(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in address = loopbackAddress(receiver.port());
+    if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+        0) {
+        throwSystemError("connect");
+    }
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t result =
+            ::send(connection.get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (result < 0) {
+            throwSystemError("send");
+        }
+        sent += static_cast<std::size_t>(result);
+    }
+    ::shutdown(connection.get(), SHUT_WR);
+    discardUntilEnd(connection.get());
+    const double seconds = secondsSince(start);
+    receiving.join();
+    return seconds;
+}
+
+double uploadOnce(std::span<const std::uint8_t> file, firmware::HeaderRandom& random) {
+    std::size_t reported = 0;
+    const auto start = Clock::now();
+    const firmware::UploadResult result =
+        firmware::uploadFirmware(kLoopbackAddress, file, random,
+                                 [&](std::size_t written, std::size_t) { reported = written; });
+    const double seconds = secondsSince(start);
+    if (result.outcome != firmware::UploadOutcome::Accepted || reported != file.size()) {
+        throw std::runtime_error("the upload was not accepted: " + result.cause);
+    }
+    return seconds;
+}
+
+// The file as the window takes it: from a file with a firmware name.
+std::vector<std::uint8_t> firmwareFile() {
+    std::vector<std::uint8_t> bytes(firmware::kLargestFirmwareFile);
+    std::mt19937 generator(7);
+    std::generate(bytes.begin(), bytes.end(),
+                  [&] { return static_cast<std::uint8_t>(generator()); });
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korrin-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / kFirmwareName).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    auto loaded = firmware::loadFirmwareFile(path);
+    std::filesystem::remove_all(folder);
+    if (!loaded) {
+        throw std::runtime_error("the firmware file could not be read back: " + path);
+    }
+    return std::move(loaded->bytes);
+}
+
+void benchmarkUpload() {
+    const std::vector<std::uint8_t> file = firmwareFile();
+    vp::FirmwareEndpoint endpoint(kLoopbackAddress);
+    const DiscardingReceiver receiver;
+    firmware::HeaderRandom random = firmware::headerRandomFromClock();
+
+    // A warm-up of each, then the runs alternating.
+    uploadOnce(file, random);
+    copyRaw(receiver, file);
+    std::vector<double> uploads;
+    std::vector<double> copies;
+    for (int i = 0; i < kRuns; ++i) {
+        uploads.push_back(uploadOnce(file, random));
+        copies.push_back(copyRaw(receiver, file));
+    }
+    const double upload = medianOf(uploads);
+    const double raw = medianOf(copies);
+    std::printf(
+        "Firmware upload (%zu bytes, loopback TCP to the virtual printer), median of %d runs:\n",
+        file.size(), kRuns);
+    std::printf(
+        "  upload %.1f ms   raw TCP copy %.1f ms   raw/upload %.2fx (target 0.90x or better)\n",
+        upload * 1000, raw * 1000, raw / upload);
+}
+
+}  // namespace
+
+int main() {
+    try {
+        benchmarkUpload();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "Firmware upload: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}
