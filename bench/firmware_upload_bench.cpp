@@ -125,21 +125,33 @@ double copyRaw(const DiscardingReceiver& receiver, std::span<const std::uint8_t>
     return seconds;
 }
 
-double uploadOnce(std::span<const std::uint8_t> file, firmware::HeaderRandom& random) {
+// How long an upload took in all, and until its last byte was written: the rest is the
+// interface checking the file (its CRC over every byte) and answering.
+struct UploadTimes {
+    double whole;
+    double written;
+};
+
+UploadTimes uploadOnce(const firmware::FirmwareFile& file, firmware::HeaderRandom& random) {
     std::size_t reported = 0;
+    double written = 0;
     const auto start = Clock::now();
-    const firmware::UploadResult result =
-        firmware::uploadFirmware(kLoopbackAddress, file, random,
-                                 [&](std::size_t written, std::size_t) { reported = written; });
+    const firmware::UploadResult result = firmware::uploadFirmware(
+        kLoopbackAddress, file, random, [&](std::size_t done, std::size_t total) {
+            reported = done;
+            if (done == total) {
+                written = secondsSince(start);
+            }
+        });
     const double seconds = secondsSince(start);
-    if (result.outcome != firmware::UploadOutcome::Accepted || reported != file.size()) {
+    if (result.outcome != firmware::UploadOutcome::Accepted || reported != file.bytes.size()) {
         throw std::runtime_error("the upload was not accepted: " + result.cause);
     }
-    return seconds;
+    return {seconds, written};
 }
 
 // The file as the window takes it: from a file with a firmware name.
-std::vector<std::uint8_t> firmwareFile() {
+firmware::FirmwareFile firmwareFile() {
     std::vector<std::uint8_t> bytes(firmware::kLargestFirmwareFile);
     std::mt19937 generator(7);
     std::generate(bytes.begin(), bytes.end(),
@@ -156,32 +168,38 @@ std::vector<std::uint8_t> firmwareFile() {
     if (!loaded) {
         throw std::runtime_error("the firmware file could not be read back: " + path);
     }
-    return std::move(loaded->bytes);
+    return std::move(loaded.value());
 }
 
 void benchmarkUpload() {
-    const std::vector<std::uint8_t> file = firmwareFile();
+    const firmware::FirmwareFile file = firmwareFile();
     vp::FirmwareEndpoint endpoint(kLoopbackAddress);
     const DiscardingReceiver receiver;
     firmware::HeaderRandom random = firmware::headerRandomFromClock();
 
     // A warm-up of each, then the runs alternating.
     uploadOnce(file, random);
-    copyRaw(receiver, file);
+    copyRaw(receiver, file.bytes);
     std::vector<double> uploads;
+    std::vector<double> writes;
     std::vector<double> copies;
     for (int i = 0; i < kRuns; ++i) {
-        uploads.push_back(uploadOnce(file, random));
-        copies.push_back(copyRaw(receiver, file));
+        const UploadTimes times = uploadOnce(file, random);
+        uploads.push_back(times.whole);
+        writes.push_back(times.written);
+        copies.push_back(copyRaw(receiver, file.bytes));
     }
     const double upload = medianOf(uploads);
+    const double written = medianOf(writes);
     const double raw = medianOf(copies);
     std::printf(
         "Firmware upload (%zu bytes, loopback TCP to the virtual printer), median of %d runs:\n",
-        file.size(), kRuns);
+        file.bytes.size(), kRuns);
     std::printf(
         "  upload %.1f ms   raw TCP copy %.1f ms   raw/upload %.2fx (target 0.90x or better)\n",
         upload * 1000, raw * 1000, raw / upload);
+    std::printf("  of it, until the last byte was written %.1f ms   raw/written %.2fx\n",
+                written * 1000, raw / written);
 }
 
 }  // namespace

@@ -133,11 +133,11 @@ bool FirmwareEndpoint::takeFile(int connection, FirmwareBehaviour behaviour,
     }
     // Grown piece by piece, a file of 1.5 MB is copied over and over.
     file.reserve(std::min<std::size_t>(announced.fileLength, firmware::kLargestFirmwareFile));
-    if (!receive(connection, announced.fileLength, file)) {
+    std::uint32_t crc = 0;
+    if (!receive(connection, announced.fileLength, file, &crc)) {
         return false;
     }
-    const bool accepted =
-        behaviour == FirmwareBehaviour::Accept && crc32Lsb(file) == announced.fileCrc;
+    const bool accepted = behaviour == FirmwareBehaviour::Accept && crc == announced.fileCrc;
     if (accepted) {
         std::lock_guard lock(mutex_);
         acceptedFiles_.push_back(std::move(file));
@@ -146,7 +146,8 @@ bool FirmwareEndpoint::takeFile(int connection, FirmwareBehaviour behaviour,
     return true;
 }
 
-bool FirmwareEndpoint::receive(int connection, std::size_t count, Bytes& bytes) {
+bool FirmwareEndpoint::receive(int connection, std::size_t count, Bytes& bytes,
+                               std::uint32_t* crc) {
     while (bytes.size() < count) {
         if (!pollUnlessWoken(connection, wake_)) {
             return false;
@@ -158,6 +159,9 @@ bool FirmwareEndpoint::receive(int connection, std::size_t count, Bytes& bytes) 
         }
         read.resize(static_cast<std::size_t>(result));
         bytes.insert(bytes.end(), read.begin(), read.end());
+        if (crc != nullptr) {
+            *crc = crc32Lsb(read, *crc);
+        }
         std::lock_guard lock(mutex_);
         receivedReads_.push_back(std::move(read));
     }

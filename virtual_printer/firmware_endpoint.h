@@ -64,8 +64,9 @@ private:
     // Takes the announced file and answers it; false when the connection is done with.
     bool takeFile(int connection, FirmwareBehaviour behaviour,
                   const firmware::HeaderFields& announced);
-    // Reads count bytes; false when the connection ended or the endpoint is stopping first.
-    bool receive(int connection, std::size_t count, Bytes& bytes);
+    // Reads count bytes; false when the connection ended or the endpoint is stopping first. With
+    // crc, the CRC runs on over each piece as it arrives, as an interface checks a file.
+    bool receive(int connection, std::size_t count, Bytes& bytes, std::uint32_t* crc = nullptr);
     void answer(int connection, std::uint8_t state);
     // Waits until Korrin hangs up or the endpoint stops.
     void awaitHangUp(int connection);

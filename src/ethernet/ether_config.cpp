@@ -591,7 +591,7 @@ void CEtherConfig::updateFirmware() {
     m_runner->start(
         [address = m_firmwareTarget->text().toStdString(), file = m_firmware, showProgress] {
             firmware::HeaderRandom random = firmware::headerRandomFromClock();
-            return firmware::uploadFirmware(address, file->bytes, random, showProgress);
+            return firmware::uploadFirmware(address, *file, random, showProgress);
         },
         [this, progress = QPointer<CFirmwareUploadProgress>(progress)](
             const firmware::UploadResult& result) {

@@ -375,8 +375,8 @@ bool startsWith(std::span<const std::uint8_t> datagram, std::string_view text) {
 
 }  // namespace
 
-std::uint32_t crc32Lsb(std::span<const std::uint8_t> bytes) {
-    std::uint32_t value = 0;
+std::uint32_t crc32Lsb(std::span<const std::uint8_t> bytes, std::uint32_t running) {
+    std::uint32_t value = running;
     std::size_t offset = 0;
     for (; bytes.size() - offset >= kCrcSlices; offset += kCrcSlices) {
         value = crcSlice(value, bytes.subspan(offset).first<kCrcSlices>());

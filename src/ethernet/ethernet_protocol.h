@@ -108,8 +108,9 @@ using MacTexts = std::array<std::string, 6>;
 
 // The 32-bit CRC of the discovery and firmware protocols: table-driven with right shifts, the
 // polynomial 0x04C11DB7 applied as it is (not bit-reversed), start 0, no final XOR. "abc" gives
-// 031a73ae.
-std::uint32_t crc32Lsb(std::span<const std::uint8_t> bytes);
+// 031a73ae. Having no final step, it goes on over more bytes from the CRC of those before them
+// (running), so a receiver can check a file piece by piece as it arrives.
+std::uint32_t crc32Lsb(std::span<const std::uint8_t> bytes, std::uint32_t running = 0);
 
 // Requests fill every byte they do not set with random printable characters; the generator is
 // the caller's, so tests can seed it.

@@ -132,18 +132,22 @@ ParseResult<FirmwareFile, FileError> loadFirmwareFile(const std::string& path) {
     if (!stream) {
         return FileError{FileFailure::CannotOpen, path};
     }
-    FirmwareFile file{path, std::vector<std::uint8_t>(kLargestFirmwareFile + 1)};
-    stream.read(reinterpret_cast<char*>(file.bytes.data()),
-                static_cast<std::streamsize>(file.bytes.size()));
+    std::vector<std::uint8_t> bytes(kLargestFirmwareFile + 1);
+    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (stream.bad()) {
         return FileError{FileFailure::CannotOpen, path};
     }
-    file.bytes.resize(static_cast<std::size_t>(stream.gcount()));
-    if (file.bytes.size() > kLargestFirmwareFile) {
+    bytes.resize(static_cast<std::size_t>(stream.gcount()));
+    if (bytes.size() > kLargestFirmwareFile) {
         return FileError{FileFailure::TooLarge,
                          "more than " + std::to_string(kLargestFirmwareFile) + " bytes: " + path};
     }
-    return file;
+    return firmwareFile(std::move(bytes), path);
+}
+
+FirmwareFile firmwareFile(std::vector<std::uint8_t> bytes, std::string path) {
+    const std::uint32_t crc = crc32Lsb(bytes);
+    return {std::move(path), std::move(bytes), crc};
 }
 
 HeaderRandom headerRandomFromClock() {
@@ -151,7 +155,7 @@ HeaderRandom headerRandomFromClock() {
         std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
-FirmwareHeader buildFirmwareHeader(std::span<const std::uint8_t> file, const DeviceMask& guardMask,
+FirmwareHeader buildFirmwareHeader(const FirmwareFile& file, const DeviceMask& guardMask,
                                    HeaderRandom& random) {
     FirmwareHeader header{};
     header[0] = kLead;
@@ -161,8 +165,8 @@ FirmwareHeader buildFirmwareHeader(std::span<const std::uint8_t> file, const Dev
         header[kRandomOffset + i] = randomByte;
         header[kGuardedOffset + i] = randomByte ^ guardMask[i];
     }
-    writeHexField(header, kFileLengthOffset, static_cast<std::uint32_t>(file.size()));
-    writeHexField(header, kFileCrcOffset, crc32Lsb(file));
+    writeHexField(header, kFileLengthOffset, static_cast<std::uint32_t>(file.bytes.size()));
+    writeHexField(header, kFileCrcOffset, file.crc);
     const std::uint32_t crc = headerCrc(header);
     for (std::size_t i = 0; i < kHeaderCrcLength; ++i) {
         header[kHeaderCrcOffset + i] = static_cast<std::uint8_t>(crc >> (8 * i));
@@ -197,10 +201,10 @@ ParseResult<InterfaceState> parseFirmwareAnswer(std::span<const std::uint8_t> by
     return parseError(ParseFailure::Unknown, "state " + std::to_string(state));
 }
 
-UploadResult uploadFirmware(const std::string& addressText, std::span<const std::uint8_t> file,
+UploadResult uploadFirmware(const std::string& addressText, const FirmwareFile& file,
                             HeaderRandom& random, const UploadProgress& progress) {
     UploadResult result;
-    if (file.size() > kLargestFirmwareFile) {
+    if (file.bytes.size() > kLargestFirmwareFile) {
         result.outcome = UploadOutcome::TooLarge;
         return result;
     }
@@ -223,7 +227,7 @@ UploadResult uploadFirmware(const std::string& addressText, std::span<const std:
     result.readyAnswer = ready.answer;
     result.cause = ready.lostCause;
     if (result.cause.empty() && result.readyAnswer == InterfaceState::Ready) {
-        result.cause = sendInParts(socket, file, result.fileBytesSent, progress);
+        result.cause = sendInParts(socket, file.bytes, result.fileBytesSent, progress);
         result.fileSent = result.cause.empty();
     }
     if (!result.cause.empty()) {

@@ -90,7 +90,12 @@ struct FileError {
 struct FirmwareFile {
     std::string path;
     std::vector<std::uint8_t> bytes;
+    // Crc32Lsb of bytes, taken once when the file is read, so an update does not wait for it.
+    std::uint32_t crc = 0;
 };
+
+// The file of these bytes, with its CRC.
+FirmwareFile firmwareFile(std::vector<std::uint8_t> bytes, std::string path = {});
 
 bool hasFirmwareName(std::string_view path);
 // The tag the file's path must contain for an interface showing versionText: "v2" when it
@@ -107,7 +112,7 @@ ParseResult<FirmwareFile, FileError> loadFirmwareFile(const std::string& path);
 using HeaderRandom = std::mt19937;
 HeaderRandom headerRandomFromClock();
 
-FirmwareHeader buildFirmwareHeader(std::span<const std::uint8_t> file, const DeviceMask& guardMask,
+FirmwareHeader buildFirmwareHeader(const FirmwareFile& file, const DeviceMask& guardMask,
                                    HeaderRandom& random);
 
 // An answer: Missing for nothing, Short or BadFraming ("length N") unless 32 bytes, BadFraming for
@@ -149,7 +154,7 @@ struct UploadResult {
 // Ready sends the file in parts, reporting progress after each; then takes the final answer. A
 // file that is not ready is not sent, but the final answer is still awaited. Each answer is
 // waited for up to 50 polls of 100 ms. Runs on the caller's thread; progress is called there.
-UploadResult uploadFirmware(const std::string& addressText, std::span<const std::uint8_t> file,
+UploadResult uploadFirmware(const std::string& addressText, const FirmwareFile& file,
                             HeaderRandom& random, const UploadProgress& progress);
 
 // --- The interface's side -----------------------------------------------------------------------

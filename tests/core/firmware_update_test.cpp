@@ -36,7 +36,8 @@ Bytes firmwareBytes(std::size_t size) {
 }
 
 Bytes header(std::span<const std::uint8_t> file, const DeviceMask& mask, HeaderRandom& random) {
-    const FirmwareHeader built = buildFirmwareHeader(file, mask, random);
+    const FirmwareHeader built =
+        buildFirmwareHeader(firmwareFile(Bytes(file.begin(), file.end())), mask, random);
     return Bytes(built.begin(), built.end());
 }
 
@@ -239,7 +240,7 @@ protected:
     std::vector<std::pair<std::size_t, std::size_t>> progress;
 
     UploadResult upload(const Bytes& file) {
-        return uploadFirmware(address, file, random,
+        return uploadFirmware(address, firmwareFile(file), random,
                               [this](std::size_t written, std::size_t total) {
                                   progress.emplace_back(written, total);
                               });
@@ -341,7 +342,8 @@ TEST(FirmwareUpload, ConnectionFailuresGiveTestPrintConnectCodes) {
                                                  {address, kTcpTimedOut}};
     for (const auto& [target, code] : cases) {
         const auto start = Clock::now();
-        const UploadResult result = uploadFirmware(target, bytesOf("abc"), random, {});
+        const UploadResult result =
+            uploadFirmware(target, firmwareFile(bytesOf("abc")), random, {});
         EXPECT_LT(elapsedMs(start), 3000);
         EXPECT_EQ(result.outcome, UploadOutcome::ConnectFailed) << target;
         EXPECT_EQ(result.connectResult, code) << target;
