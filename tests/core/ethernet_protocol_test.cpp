@@ -105,6 +105,13 @@ TEST(EthernetChecksum, Crc32LsbOfLongerInputsWhateverTheirLengthAndStart) {
     for (const auto& [bytes, crc] : cases) {
         EXPECT_EQ(crc32Lsb(bytes), crc) << bytes.size() << " bytes";
     }
+    // Going on from the CRC of a first part gives the CRC of the whole, wherever the parts meet.
+    for (const std::size_t split :
+         {std::size_t{0}, std::size_t{5}, std::size_t{8}, std::size_t{999}}) {
+        const std::span<const std::uint8_t> whole(pattern);
+        EXPECT_EQ(crc32Lsb(whole.subspan(split), crc32Lsb(whole.first(split))), 0x0119f9fbu)
+            << "split at " << split;
+    }
 }
 
 TEST(EthernetRequests, FillerIsPrintableAndFollowsTheSeed) {
