@@ -42,16 +42,7 @@ constexpr auto kGenerousBound = std::chrono::seconds(3);
 // Long enough for a datagram that was going to come to have come.
 constexpr auto kSettleTime = std::chrono::milliseconds(200);
 
-struct TestCard {
-    const char* korrinName;
-    const char* korrinAddress;
-    const char* printerName;
-    const char* printerAddress;
-};
-constexpr std::array kCards{
-    TestCard{"kcard0", "10.78.1.1", "pcard0", "10.78.1.2"},
-    TestCard{"kcard1", "10.78.2.1", "pcard1", "10.78.2.2"},
-};
+constexpr const auto& kCards = test::kTestCards;
 
 EthernetInterface interfaceOf(std::uint8_t last, EthernetProtocol protocol, const char* card) {
     EthernetInterface interface;
@@ -87,11 +78,7 @@ protected:
         } catch (const NamespacesUnavailable& unavailable) {
             GTEST_SKIP() << unavailable.what();
         }
-        for (const TestCard& card : kCards) {
-            test::linkNamespaces(
-                {*korrinSide_, card.korrinName, std::string(card.korrinAddress) + "/24"},
-                {*printerSide_, card.printerName, std::string(card.printerAddress) + "/24"});
-        }
+        test::linkTestCards(*korrinSide_, *printerSide_);
         transport_ = korrinSide_->run([this] {
             return std::make_unique<CUdpAsySk>(
                 [this](std::span<const std::uint8_t> datagram, std::size_t) {

@@ -40,17 +40,8 @@ using vp::UdpReply;
 
 constexpr auto kGenerousBound = std::chrono::seconds(3);
 
-// The two cards: Korrin's end and the printer's end of each veth pair, each card a subnet.
-struct TestCard {
-    const char* korrinName;
-    const char* korrinAddress;
-    const char* printerName;
-    const char* printerAddress;
-};
-constexpr std::array kCards{
-    TestCard{"kcard0", "10.77.1.1", "pcard0", "10.77.1.2"},
-    TestCard{"kcard1", "10.77.2.1", "pcard1", "10.77.2.2"},
-};
+using test::TestCard;
+constexpr const auto& kCards = test::kTestCards;
 
 // Bytes of the given length, each one telling where it sits and what it belongs to.
 Bytes datagram(std::size_t length, std::uint8_t tag = 0) {
@@ -98,11 +89,7 @@ protected:
         } catch (const NamespacesUnavailable& unavailable) {
             GTEST_SKIP() << unavailable.what();
         }
-        for (const TestCard& card : kCards) {
-            test::linkNamespaces(
-                {*korrinSide_, card.korrinName, std::string(card.korrinAddress) + "/24"},
-                {*printerSide_, card.printerName, std::string(card.printerAddress) + "/24"});
-        }
+        test::linkTestCards(*korrinSide_, *printerSide_);
     }
 
     // The printer answers every request with what the responder returns.
@@ -273,7 +260,7 @@ TEST_F(UdpTransportTest, ACardWhoseBindFailsIsReportedAndTheOthersGoOn) {
     EXPECT_EQ(cards[1].address, kCards[1].korrinAddress);
     EXPECT_EQ(cards[1].error, EADDRINUSE);
     EXPECT_EQ(cards[1].problem, std::string(std::strerror(EADDRINUSE)) +
-                                    ": bind to port 27700 on kcard1 (10.77.2.1)");
+                                    ": bind to port 27700 on kcard1 (10.78.2.1)");
 
     EXPECT_TRUE(transport_->send(datagram(printer_record::kLength)).empty());
     EXPECT_EQ(waitForDeliveries(1),

@@ -200,4 +200,13 @@ void linkNamespaces(const VethEnd& one, const VethEnd& other) {
     waitUntilSending(one);
 }
 
+void linkTestCards(const NetworkNamespace& korrin, const NetworkNamespace& printer,
+                   std::size_t count) {
+    for (std::size_t card = 0; card < count; ++card) {
+        const TestCard& ends = kTestCards.at(card);
+        linkNamespaces({korrin, ends.korrinName, std::string(ends.korrinAddress) + "/24"},
+                       {printer, ends.printerName, std::string(ends.printerAddress) + "/24"});
+    }
+}
+
 }  // namespace korrin::test

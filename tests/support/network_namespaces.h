@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -69,5 +71,22 @@ struct VethEnd {
 // namespace), gives both ends their addresses and brings them up; returns once both can send.
 // The pair goes with either namespace.
 void linkNamespaces(const VethEnd& one, const VethEnd& other);
+
+// A network card of Korrin's namespace and its peer in the printer's: the two ends of one veth
+// pair, on a subnet of their own.
+struct TestCard {
+    const char* korrinName;
+    const char* korrinAddress;
+    const char* printerName;
+    const char* printerAddress;
+};
+inline constexpr std::array kTestCards{
+    TestCard{"kcard0", "10.78.1.1", "pcard0", "10.78.1.2"},
+    TestCard{"kcard1", "10.78.2.1", "pcard1", "10.78.2.2"},
+};
+
+// Links Korrin's namespace to the printer's by the first count cards of kTestCards.
+void linkTestCards(const NetworkNamespace& korrin, const NetworkNamespace& printer,
+                   std::size_t count = kTestCards.size());
 
 }  // namespace korrin::test

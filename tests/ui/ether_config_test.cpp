@@ -336,17 +336,7 @@ EthernetInterface interfaceOf(std::uint8_t lastMacByte, Ipv4Bytes ip, EthernetPr
     return interface;
 }
 
-// The cards: Korrin's end and the printer's end of each veth pair, each card a subnet.
-struct TestCard {
-    const char* korrinName;
-    const char* korrinAddress;
-    const char* printerName;
-    const char* printerAddress;
-};
-constexpr std::array kCards{
-    TestCard{"kcard0", "10.78.1.1", "pcard0", "10.78.1.2"},
-    TestCard{"kcard1", "10.78.2.1", "pcard1", "10.78.2.2"},
-};
+constexpr const auto& kCards = kTestCards;
 
 class EtherConfigNetworkTest : public testing::Test {
 protected:
@@ -359,14 +349,7 @@ protected:
         }
     }
 
-    void linkCards(std::size_t count) {
-        for (std::size_t card = 0; card < count; ++card) {
-            linkNamespaces({*m_korrinSide, kCards[card].korrinName,
-                            std::string(kCards[card].korrinAddress) + "/24"},
-                           {*m_printerSide, kCards[card].printerName,
-                            std::string(kCards[card].printerAddress) + "/24"});
-        }
-    }
+    void linkCards(std::size_t count) { linkTestCards(*m_korrinSide, *m_printerSide, count); }
     void startInterfaces(const vp::EthernetInterfaces& interfaces) {
         m_interfaces = std::make_unique<vp::EthernetInterfaceDevice>(interfaces);
         m_endpoint = m_printerSide->run(
