@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 // Uploads a firmware file of the largest size an interface takes to the virtual printer's firmware
 // endpoint on a loopback address, and copies the same bytes over a plain TCP connection to a
-// receiver that reads and discards them, alternately. It prints both median times and the ratio
-// raw/upload: how close the upload (header, answers, parts with progress) comes to the bare copy.
+// receiver that reads them into a buffer ready beforehand, as the endpoint does, alternately. It
+// prints both median times and the ratio raw/upload: how close the upload (header, answers, parts
+// with progress) comes to the bare copy.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdlib.h>
@@ -37,8 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kLoopbackAddress = "127.92.0.1";
 constexpr const char* kFirmwareName = "QMEther_v2.30.bin";
-constexpr int kRuns = 7;
-constexpr std::size_t kDiscardPiece = 64 * 1024;
+constexpr int kRuns = 21;
 
 [[noreturn]] void throwSystemError(const char* call) {
     throw std::runtime_error(std::string(call) + ": " + std::strerror(errno));
@@ -61,18 +61,23 @@ sockaddr_in loopbackAddress(std::uint16_t port) {
     return address;
 }
 
-// Reads until the peer closes its side.
-void discardUntilEnd(int connection) {
-    std::array<std::uint8_t, kDiscardPiece> piece{};
-    while (::read(connection, piece.data(), piece.size()) > 0) {
+// Reads until the peer closes its side or the buffer is full.
+void readUntilEnd(int connection, std::span<std::uint8_t> buffer) {
+    for (std::size_t filled = 0; filled < buffer.size();) {
+        const ssize_t result = ::read(connection, buffer.data() + filled, buffer.size() - filled);
+        if (result <= 0) {
+            return;
+        }
+        filled += static_cast<std::size_t>(result);
     }
 }
 
 // A listener on an unused port of the loopback address that takes one connection per copy,
-// reads it to its end and closes it.
-class DiscardingReceiver {
+// reads it to its end into a buffer of the file's size and closes it.
+class RawReceiver {
 public:
-    DiscardingReceiver() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    explicit RawReceiver(std::size_t fileSize)
+        : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), buffer_(fileSize) {
         sockaddr_in address = loopbackAddress(0);
         socklen_t length = sizeof address;
         if (listener_.get() < 0 ||
@@ -91,17 +96,18 @@ public:
         return std::thread([this] {
             const OwnedSocket connection(
                 ::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-            discardUntilEnd(connection.get());
+            readUntilEnd(connection.get(), buffer_);
         });
     }
 
 private:
     OwnedSocket listener_;
+    mutable std::vector<std::uint8_t> buffer_;  // only the one receiving thread at a time
     std::uint16_t port_ = 0;
 };
 
 // Connects, writes every byte, and waits until the receiver has read them all and closed.
-double copyRaw(const DiscardingReceiver& receiver, std::span<const std::uint8_t> bytes) {
+double copyRaw(const RawReceiver& receiver, std::span<const std::uint8_t> bytes) {
     std::thread receiving = receiver.acceptOne();
     const auto start = Clock::now();
     const OwnedSocket connection(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -119,7 +125,8 @@ double copyRaw(const DiscardingReceiver& receiver, std::span<const std::uint8_t>
         sent += static_cast<std::size_t>(result);
     }
     ::shutdown(connection.get(), SHUT_WR);
-    discardUntilEnd(connection.get());
+    std::array<std::uint8_t, 1> end{};
+    readUntilEnd(connection.get(), end);
     const double seconds = secondsSince(start);
     receiving.join();
     return seconds;
@@ -174,7 +181,7 @@ firmware::FirmwareFile firmwareFile() {
 void benchmarkUpload() {
     const firmware::FirmwareFile file = firmwareFile();
     vp::FirmwareEndpoint endpoint(kLoopbackAddress);
-    const DiscardingReceiver receiver;
+    const RawReceiver receiver(file.bytes.size());
     firmware::HeaderRandom random = firmware::headerRandomFromClock();
 
     // A warm-up of each, then the runs alternating.

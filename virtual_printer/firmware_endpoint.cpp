@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <span>
 #include <utility>
 
 #include "ethernet/ethernet_protocol.h"
@@ -19,7 +22,8 @@ namespace {
 
 using firmware::InterfaceState;
 
-constexpr std::size_t kReadPiece = 64 * 1024;
+// What is read while waiting for Korrin to hang up.
+constexpr std::size_t kTrailingPiece = 256;
 
 std::uint8_t stateByte(InterfaceState state) {
     return static_cast<std::uint8_t>(state);
@@ -45,6 +49,7 @@ FirmwareEndpoint::FirmwareEndpoint(const std::string& address, int port)
         ::close(listener_);
         throwSystemError("eventfd");
     }
+    prepareFileBuffer();
     acceptor_ = std::thread([this] { acceptConnections(); });
 }
 
@@ -65,13 +70,14 @@ std::vector<Bytes> FirmwareEndpoint::acceptedFiles() const {
     return acceptedFiles_;
 }
 
-Bytes FirmwareEndpoint::received() const {
+std::vector<Bytes> FirmwareEndpoint::headers() const {
     std::lock_guard lock(mutex_);
-    Bytes all;
-    for (const Bytes& read : receivedReads_) {
-        all.insert(all.end(), read.begin(), read.end());
-    }
-    return all;
+    return headers_;
+}
+
+std::size_t FirmwareEndpoint::receivedCount() const {
+    std::lock_guard lock(mutex_);
+    return receivedCount_;
 }
 
 int FirmwareEndpoint::connectionCount() const {
@@ -85,7 +91,8 @@ void FirmwareEndpoint::acceptConnections() {
         if (!events) {
             return;
         }
-        if (const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (const int connection =
+                ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             connection >= 0) {
             serve(connection);
             ::close(connection);
@@ -101,9 +108,13 @@ void FirmwareEndpoint::serve(int connection) {
         ++connectionCount_;
     }
     const DeviceMask guardMask = firmware::firmwareGuardMask();
-    Bytes header;
-    if (!receive(connection, firmware::layout::kHeaderLength, header)) {
+    Bytes header(firmware::layout::kHeaderLength);
+    if (!receive(connection, header)) {
         return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        headers_.push_back(header);
     }
     const auto announced = firmware::parseFirmwareHeader(header, guardMask);
     if (!announced) {
@@ -124,46 +135,55 @@ void FirmwareEndpoint::serve(int connection) {
 
 bool FirmwareEndpoint::takeFile(int connection, FirmwareBehaviour behaviour,
                                 const firmware::HeaderFields& announced) {
-    Bytes file;
+    const std::span<std::uint8_t> buffer(file_);
     if (behaviour == FirmwareBehaviour::CloseMidUpload) {
-        receive(connection, std::min<std::size_t>(kCloseAfterFileBytes, announced.fileLength / 2),
-                file);
+        receive(connection, buffer.first(std::min<std::size_t>(kCloseAfterFileBytes,
+                                                               announced.fileLength / 2)));
         dropWithReset(connection);
         return false;
     }
-    // Grown piece by piece, a file of 1.5 MB is copied over and over.
-    file.reserve(std::min<std::size_t>(announced.fileLength, firmware::kLargestFirmwareFile));
+    const std::span<std::uint8_t> file = buffer.first(announced.fileLength);
     std::uint32_t crc = 0;
-    if (!receive(connection, announced.fileLength, file, &crc)) {
+    if (!receive(connection, file, &crc)) {
         return false;
     }
     const bool accepted = behaviour == FirmwareBehaviour::Accept && crc == announced.fileCrc;
     if (accepted) {
+        file_.resize(file.size());
         std::lock_guard lock(mutex_);
-        acceptedFiles_.push_back(std::move(file));
+        acceptedFiles_.push_back(std::move(file_));
     }
     answer(connection, stateByte(accepted ? InterfaceState::Accepted : InterfaceState::Failed));
+    prepareFileBuffer();
     return true;
 }
 
-bool FirmwareEndpoint::receive(int connection, std::size_t count, Bytes& bytes,
-                               std::uint32_t* crc) {
-    while (bytes.size() < count) {
-        if (!pollUnlessWoken(connection, wake_)) {
-            return false;
+// The next file arrives into memory that is already the process's, as a device's flash buffer
+// is ready before an upload starts; otherwise every page would fault in as the bytes come.
+void FirmwareEndpoint::prepareFileBuffer() {
+    file_.resize(firmware::kLargestFirmwareFile);
+}
+
+bool FirmwareEndpoint::receive(int connection, std::span<std::uint8_t> into, std::uint32_t* crc) {
+    for (std::size_t filled = 0; filled < into.size();) {
+        // Waits only when nothing is there yet: most of a file lies in the socket already.
+        const ssize_t result = ::read(connection, into.data() + filled, into.size() - filled);
+        if (result < 0 && errno == EAGAIN) {
+            if (!pollUnlessWoken(connection, wake_)) {
+                return false;
+            }
+            continue;
         }
-        Bytes read(std::min(kReadPiece, count - bytes.size()));
-        const ssize_t result = ::read(connection, read.data(), read.size());
         if (result <= 0) {
             return false;
         }
-        read.resize(static_cast<std::size_t>(result));
-        bytes.insert(bytes.end(), read.begin(), read.end());
+        const auto arrived = into.subspan(filled, static_cast<std::size_t>(result));
         if (crc != nullptr) {
-            *crc = crc32Lsb(read, *crc);
+            *crc = crc32Lsb(arrived, *crc);
         }
+        filled += arrived.size();
         std::lock_guard lock(mutex_);
-        receivedReads_.push_back(std::move(read));
+        receivedCount_ += arrived.size();
     }
     return true;
 }
@@ -175,8 +195,8 @@ void FirmwareEndpoint::answer(int connection, std::uint8_t state) {
 }
 
 void FirmwareEndpoint::awaitHangUp(int connection) {
-    Bytes rest;
-    while (receive(connection, rest.size() + 1, rest)) {
+    std::array<std::uint8_t, kTrailingPiece> trailing{};
+    while (receive(connection, trailing)) {
     }
 }
 

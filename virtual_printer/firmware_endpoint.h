@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,8 +44,10 @@ public:
     void setBehaviour(FirmwareBehaviour behaviour);
     // The files it accepted, in order.
     std::vector<Bytes> acceptedFiles() const;
-    // Every byte Korrin sent, over all connections.
-    Bytes received() const;
+    // The header of each connection that sent a whole one, in order.
+    std::vector<Bytes> headers() const;
+    // How many bytes Korrin sent, over all connections.
+    std::size_t receivedCount() const;
     int connectionCount() const;
 
 private:
@@ -53,10 +56,10 @@ private:
     mutable std::mutex mutex_;  // guards the members below
     FirmwareBehaviour behaviour_ = FirmwareBehaviour::Accept;
     std::vector<Bytes> acceptedFiles_;
-    // Every read of Korrin's bytes, in order: one growing buffer would be copied over and over by
-    // uploads of 1.5 MB.
-    std::vector<Bytes> receivedReads_;
+    std::vector<Bytes> headers_;
+    std::size_t receivedCount_ = 0;
     int connectionCount_ = 0;
+    Bytes file_;            // the acceptor's own
     std::thread acceptor_;  // last: it starts once everything it uses exists
 
     void acceptConnections();
@@ -64,9 +67,10 @@ private:
     // Takes the announced file and answers it; false when the connection is done with.
     bool takeFile(int connection, FirmwareBehaviour behaviour,
                   const firmware::HeaderFields& announced);
-    // Reads count bytes; false when the connection ended or the endpoint is stopping first. With
-    // crc, the CRC runs on over each piece as it arrives, as an interface checks a file.
-    bool receive(int connection, std::size_t count, Bytes& bytes, std::uint32_t* crc = nullptr);
+    void prepareFileBuffer();
+    // Fills into; false when the connection ended or the endpoint is stopping first. With crc,
+    // the CRC runs on over each piece as it arrives, as an interface checks a file.
+    bool receive(int connection, std::span<std::uint8_t> into, std::uint32_t* crc = nullptr);
     void answer(int connection, std::uint8_t state);
     // Waits until Korrin hangs up or the endpoint stops.
     void awaitHangUp(int connection);

@@ -15,65 +15,6 @@ namespace {
 namespace pr = printer_record;
 namespace bf = binary_frame;
 
-inline constexpr std::uint32_t kCrcPolynomial = 0x04C11DB7;
-
-using CrcTable = std::array<std::uint32_t, 256>;
-
-constexpr CrcTable crcTable() {
-    CrcTable table{};
-    for (std::uint32_t value = 0; value < table.size(); ++value) {
-        std::uint32_t entry = value;
-        for (int bit = 0; bit < 8; ++bit) {
-            const bool shiftedOut = (entry & 1) != 0;
-            entry >>= 1;
-            if (shiftedOut) {
-                entry ^= kCrcPolynomial;
-            }
-        }
-        table[value] = entry;
-    }
-    return table;
-}
-
-inline constexpr auto kCrcTable = crcTable();
-
-// Eight bytes at a time ("slicing by 8"): table k holds the CRC of a byte followed by k zero bytes,
-// so eight lookups replace eight dependent steps. Firmware files run to 1.5 MB.
-inline constexpr std::size_t kCrcSlices = 8;
-using CrcSliceTables = std::array<CrcTable, kCrcSlices>;
-// The running value meets the first bytes of a slice, one byte each.
-inline constexpr std::size_t kCrcValueBytes = sizeof(std::uint32_t);
-
-constexpr CrcSliceTables crcSliceTables() {
-    CrcSliceTables tables{};
-    tables[0] = kCrcTable;
-    for (std::size_t slice = 1; slice < kCrcSlices; ++slice) {
-        for (std::size_t value = 0; value < kCrcTable.size(); ++value) {
-            const std::uint32_t previous = tables[slice - 1][value];
-            tables[slice][value] = kCrcTable[previous & 0xFF] ^ (previous >> 8);
-        }
-    }
-    return tables;
-}
-
-inline constexpr auto kCrcSliceTables = crcSliceTables();
-
-std::uint32_t crcByte(std::uint32_t value, std::uint8_t byte) {
-    return kCrcTable[(value ^ byte) & 0xFF] ^ (value >> 8);
-}
-
-// A slice folded into value: its first bytes, which meet the running value, look up the tables
-// that shift furthest.
-std::uint32_t crcSlice(std::uint32_t value, std::span<const std::uint8_t, kCrcSlices> bytes) {
-    std::uint32_t result = 0;
-    for (std::size_t i = 0; i < kCrcSlices; ++i) {
-        const std::uint8_t meeting =
-            i < kCrcValueBytes ? static_cast<std::uint8_t>(value >> (8 * i)) : 0;
-        result ^= kCrcSliceTables[kCrcSlices - 1 - i][bytes[i] ^ meeting];
-    }
-    return result;
-}
-
 inline constexpr std::size_t kDigitsPerByte = 2;
 inline constexpr std::size_t kMacBytes = std::tuple_size_v<MacAddress>;
 inline constexpr std::size_t kIpv4Bytes = std::tuple_size_v<Ipv4Bytes>;
@@ -374,18 +315,6 @@ bool startsWith(std::span<const std::uint8_t> datagram, std::string_view text) {
 }
 
 }  // namespace
-
-std::uint32_t crc32Lsb(std::span<const std::uint8_t> bytes, std::uint32_t running) {
-    std::uint32_t value = running;
-    std::size_t offset = 0;
-    for (; bytes.size() - offset >= kCrcSlices; offset += kCrcSlices) {
-        value = crcSlice(value, bytes.subspan(offset).first<kCrcSlices>());
-    }
-    for (const std::uint8_t byte : bytes.subspan(offset)) {
-        value = crcByte(value, byte);
-    }
-    return value;
-}
 
 FillerGenerator unpredictableFillerGenerator() {
     return FillerGenerator(std::random_device{}());

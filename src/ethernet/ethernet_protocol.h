@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "connection/parse_result.h"
+#include "ethernet/crc32_lsb.h"
 #include "settings/records/record_layouts.h"
 
 namespace korrin {
@@ -105,12 +106,6 @@ using SaveFrame = std::array<std::uint8_t, binary_frame::kSaveLength>;
 using MacAddress = std::array<std::uint8_t, 6>;
 // The six MAC boxes of a search by MAC address, each as typed.
 using MacTexts = std::array<std::string, 6>;
-
-// The 32-bit CRC of the discovery and firmware protocols: table-driven with right shifts, the
-// polynomial 0x04C11DB7 applied as it is (not bit-reversed), start 0, no final XOR. "abc" gives
-// 031a73ae. Having no final step, it goes on over more bytes from the CRC of those before them
-// (running), so a receiver can check a file piece by piece as it arrives.
-std::uint32_t crc32Lsb(std::span<const std::uint8_t> bytes, std::uint32_t running = 0);
 
 // Requests fill every byte they do not set with random printable characters; the generator is
 // the caller's, so tests can seed it.

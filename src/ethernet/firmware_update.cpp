@@ -261,6 +261,9 @@ ParseResult<HeaderFields> parseFirmwareHeader(std::span<const std::uint8_t> byte
     if (!fileLength || !fileCrc) {
         return parseError(ParseFailure::OutOfRange, "hexadecimal fields");
     }
+    if (*fileLength > kLargestFirmwareFile) {
+        return parseError(ParseFailure::OutOfRange, "file length");
+    }
     std::uint32_t announcedCrc = 0;
     for (std::size_t i = 0; i < kHeaderCrcLength; ++i) {
         announcedCrc |= static_cast<std::uint32_t>(bytes[kHeaderCrcOffset + i]) << (8 * i);

@@ -169,7 +169,8 @@ struct HeaderFields {
 
 // A header as the interface checks it: Short, BadFraming for bytes 0-1 or a header CRC that does
 // not match, OutOfRange for a random byte of 0, a guarded byte that is not its random byte XOR
-// the mask, or a field that is not eight lower-case hexadecimal digits.
+// the mask, a field that is not eight lower-case hexadecimal digits, or a file length beyond the
+// largest file.
 ParseResult<HeaderFields> parseFirmwareHeader(std::span<const std::uint8_t> bytes,
                                               const DeviceMask& guardMask);
 

@@ -4,7 +4,9 @@
 // frames, and every kind of datagram an interface sends, with the layouts typed again here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -111,6 +113,34 @@ TEST(EthernetChecksum, Crc32LsbOfLongerInputsWhateverTheirLengthAndStart) {
         const std::span<const std::uint8_t> whole(pattern);
         EXPECT_EQ(crc32Lsb(whole.subspan(split), crc32Lsb(whole.first(split))), 0x0119f9fbu)
             << "split at " << split;
+    }
+}
+
+// One bit at a time, straight from the definition: the oracle for the long inputs below.
+std::uint32_t crcBitByBit(std::span<const std::uint8_t> bytes, std::uint32_t value) {
+    for (const std::uint8_t byte : bytes) {
+        value ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            value = (value & 1) != 0 ? (value >> 1) ^ 0x04C11DB7u : value >> 1;
+        }
+    }
+    return value;
+}
+
+// Long inputs are taken 64 bytes a step: lengths around the steps, a firmware-sized file, and
+// running values that are not zero must all agree with the definition.
+TEST(EthernetChecksum, Crc32LsbOfLongInputsAgreesWithTheDefinition) {
+    Bytes random(1572864 + 37);
+    std::mt19937 generator(11);
+    std::generate(random.begin(), random.end(),
+                  [&] { return static_cast<std::uint8_t>(generator()); });
+    const std::span<const std::uint8_t> all(random);
+    for (const std::size_t length :
+         {63, 64, 65, 127, 128, 129, 191, 4096, 4133, 1572864, 1572901}) {
+        for (const std::uint32_t running : {0u, 0xFFFFFFFFu, 0x12345678u}) {
+            EXPECT_EQ(crc32Lsb(all.first(length), running), crcBitByBit(all.first(length), running))
+                << length << " bytes from " << std::hex << running;
+        }
     }
 }
 

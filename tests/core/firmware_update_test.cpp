@@ -229,6 +229,10 @@ TEST(FirmwareHeader, InterfaceTakesAGoodHeaderAndRefusesOneBadByte) {
     }
     EXPECT_EQ(parseFirmwareHeader(std::span(good).first(31), kTestMask).error().failure,
               ParseFailure::Short);
+    // An interface has no room for a larger file than Korrin would send.
+    const Bytes tooLarge = header(firmwareBytes(kLargestFirmwareFile + 1), kTestMask, random);
+    EXPECT_EQ(parseFirmwareHeader(tooLarge, kTestMask).error(),
+              (ParseError{ParseFailure::OutOfRange, "file length"}));
 }
 
 // An interface's firmware endpoint on TCP 26600 of the test's own loopback address.
@@ -266,7 +270,9 @@ TEST_F(FirmwareInterface, GuardMaskSettingReachesBothSides) {
     const ScopedEnvironment setting(kFirmwareGuardMaskVariable, "5566778899");
     const UploadResult result = upload(firmwareBytes(100));
     EXPECT_EQ(result.outcome, UploadOutcome::Accepted) << result.cause;
-    EXPECT_EQ(guardOf(endpoint.received()), (DeviceMask{0x55, 0x66, 0x77, 0x88, 0x99}));
+    const std::vector<Bytes> headers = endpoint.headers();
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(guardOf(headers[0]), (DeviceMask{0x55, 0x66, 0x77, 0x88, 0x99}));
 }
 
 TEST_F(FirmwareInterface, TooLargeFileIsRefusedBeforeAnythingIsSent) {
@@ -296,13 +302,13 @@ TEST_F(FirmwareInterface, InterfaceAnswersDecideTheOutcome) {
     const Bytes file = firmwareBytes(100'000);
     for (const Case& c : cases) {
         endpoint.setBehaviour(c.behaviour);
-        const std::size_t before = endpoint.received().size();
+        const std::size_t before = endpoint.receivedCount();
         const auto start = Clock::now();
         const UploadResult result = upload(file);
         EXPECT_LT(elapsedMs(start), c.boundMs);
         EXPECT_EQ(result.outcome, c.outcome) << static_cast<int>(c.behaviour);
         EXPECT_EQ(result.fileSent, c.fileSent) << static_cast<int>(c.behaviour);
-        const std::size_t sent = endpoint.received().size() - before;
+        const std::size_t sent = endpoint.receivedCount() - before;
         EXPECT_EQ(sent, c.fileSent ? 32 + file.size() : 32) << static_cast<int>(c.behaviour);
         if (c.behaviour == FirmwareBehaviour::Silent) {
             EXPECT_EQ(result.readyAnswer.error().failure, ParseFailure::Missing);
