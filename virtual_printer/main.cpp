@@ -210,8 +210,8 @@ constexpr Named<DatagramFault> kDatagramFaults[] = {
 };
 
 constexpr Named<ModuleBanner> kModuleBanners[] = {
-    {"Sollae", ModuleBanner::Sollae},     {"QUATECH", ModuleBanner::Quatech},
-    {"INC", ModuleBanner::Inc},           {"not-ready", ModuleBanner::NotReady},
+    {"Sollae", ModuleBanner::Sollae}, {"QUATECH", ModuleBanner::Quatech},
+    {"INC", ModuleBanner::Inc},       {"not-ready", ModuleBanner::NotReady},
     {"silent", ModuleBanner::Silent},
 };
 
@@ -395,8 +395,7 @@ const std::vector<OptionRule>& optionRules() {
              o.wifiModule.config.fitted = true;
              return true;
          }},
-        {"--wifi-banner", OptionValue::Required,
-         moduleDetail([](auto& c, std::string_view v) {
+        {"--wifi-banner", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
              return storeNamed(v, kModuleBanners, c.banner);
          })},
         {"--wifi-level", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
@@ -408,8 +407,7 @@ const std::vector<OptionRule>& optionRules() {
         {"--wifi-country", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
              return storeCountry(v, c.factory.countryCode);
          })},
-        {"--wifi-malformed", OptionValue::Required,
-         moduleDetail([](auto& c, std::string_view v) {
+        {"--wifi-malformed", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
              return storeNamed(v, kModuleReplyFaults, c.fault);
          })},
     };

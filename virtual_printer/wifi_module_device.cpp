@@ -73,9 +73,11 @@ constexpr FactoryNumber kFactoryNumbers[] = {
 
 // The text fields a factory block holds empty, with their padding.
 constexpr ModuleField kEmptyTexts[] = {
-    ModuleField::WepKey1,     ModuleField::WepKey2,           ModuleField::WepKey3,
-    ModuleField::WepKey4,     ModuleField::EapIdentity,       ModuleField::EapPassword,
-    ModuleField::CaCertificateFile, ModuleField::ClientCertificateFile, ModuleField::PrivateKeyFile,
+    ModuleField::WepKey1,           ModuleField::WepKey2,
+    ModuleField::WepKey3,           ModuleField::WepKey4,
+    ModuleField::EapIdentity,       ModuleField::EapPassword,
+    ModuleField::CaCertificateFile, ModuleField::ClientCertificateFile,
+    ModuleField::PrivateKeyFile,
 };
 
 void require(bool written, const char* what) {
@@ -128,15 +130,13 @@ ModuleSettingsBlock factoryBlock(const ModuleFactorySettings& settings) {
     const bool band5GHz = settings.band == ModuleBand::Band5GHz;
     const int channel = band5GHz ? countryChannels(*country).front() : kFactoryChannel24GHz;
     require(writeNumber(block, ModuleField::SelectedChannel, channel), "its channel");
-    require(writeText(block, ModuleField::Band,
-                      std::string(1, band5GHz ? module_band::k5GHz : module_band::k24GHz)),
-            "its band");
+    const char band = band5GHz ? module_band::k5GHz : module_band::k24GHz;
+    require(writeNumber(block, ModuleField::Band, band - '0'), "its band");
     require(writeText(block, ModuleField::CountryCode, settings.countryCode), "its country");
     return block;
 }
 
-WiFiModuleDevice::WiFiModuleDevice()
-    : Feature(WiFiModuleState{false, factoryBlock({}), 0, 0}) {}
+WiFiModuleDevice::WiFiModuleDevice() : Feature(WiFiModuleState{false, factoryBlock({}), 0, 0}) {}
 
 void WiFiModuleDevice::configReplaced() {
     if (config_.factory != fittedFactory_) {
@@ -172,8 +172,9 @@ std::vector<CommandRule> WiFiModuleDevice::commandRules() {
 }
 
 Bytes WiFiModuleDevice::enter() {
-    const auto text = std::find_if(std::begin(kBannerTexts), std::end(kBannerTexts),
-                                   [this](const BannerText& b) { return b.banner == config_.banner; });
+    const auto text =
+        std::find_if(std::begin(kBannerTexts), std::end(kBannerTexts),
+                     [this](const BannerText& b) { return b.banner == config_.banner; });
     if (text == std::end(kBannerTexts)) {
         announce("settings mode requested, no answer");
         return {};
@@ -215,9 +216,9 @@ Bytes WiFiModuleDevice::exchangeBlock(WiFiModuleCommand name, const Bytes& reque
 }
 
 Bytes WiFiModuleDevice::blockReply(const Bytes& request) const {
-    const std::string_view tag(reinterpret_cast<const char*>(request.data()) +
-                                   kBlockRequestPrefix.size(),
-                               kRequestTagLength);
+    const std::string_view tag(
+        reinterpret_cast<const char*>(request.data()) + kBlockRequestPrefix.size(),
+        kRequestTagLength);
     Bytes reply = bytesOf(blockReplyFrame(state_.block, tag));
     switch (config_.fault) {
         case ModuleReplyFault::None:

@@ -17,9 +17,9 @@ namespace korrin::vp {
 
 // What the module answers to the switch into settings mode.
 enum class ModuleBanner {
-    Sollae,   // a banner naming the maker; settings mode on
-    Quatech,  // likewise
-    Inc,      // likewise
+    Sollae,    // a banner naming the maker; settings mode on
+    Quatech,   // likewise
+    Inc,       // likewise
     NotReady,  // a banner that says "Not_Ready"; settings mode stays off
     Silent,    // nothing; settings mode stays off
 };
@@ -27,9 +27,9 @@ enum class ModuleBanner {
 // Block replies that come wrong.
 enum class ModuleReplyFault {
     None,
-    BadStx,      // the first byte is not STX
-    BadCrLf,     // bytes 6 and 7 are not CR LF
-    NeverEnding, // the reply breaks off halfway through the block and never ends
+    BadStx,       // the first byte is not STX
+    BadCrLf,      // bytes 6 and 7 are not CR LF
+    NeverEnding,  // the reply breaks off halfway through the block and never ends
 };
 
 enum class ModuleBand { Band24GHz, Band5GHz };
@@ -61,8 +61,14 @@ struct WiFiModuleState {
     int factoryResets = 0;
 };
 
-enum class WiFiModuleCommand { EnterSettingsMode, LeaveSettingsMode, ReadBlock, WriteBlock, Wps,
-                               FactoryReset };
+enum class WiFiModuleCommand {
+    EnterSettingsMode,
+    LeaveSettingsMode,
+    ReadBlock,
+    WriteBlock,
+    Wps,
+    FactoryReset
+};
 
 // The block a module with these factory settings holds.
 ModuleSettingsBlock factoryBlock(const ModuleFactorySettings& settings);

@@ -119,17 +119,17 @@ TEST_P(ModuleExchange, ReadsTheFactoryBlockOfEachLevelBandAndCountry) {
         EXPECT_EQ(block, asRead(vp::factoryBlock(c.factory)));
         EXPECT_EQ(textAt(block, 286, 1), c.levelDigit);
         EXPECT_EQ(textAt(block, 670, 6), c.bandFields);
-        EXPECT_EQ(textAt(block, 14, 13), "Korrin-WiFi\r\0");
+        EXPECT_EQ(textAt(block, 14, 13), std::string_view("Korrin-WiFi\r\0", 13));
     }
 }
 
 TEST_P(ModuleExchange, AWrittenBlockIsStoredKeptAndReadBack) {
     enter();
     ModuleSettingsBlock sent = vp::factoryBlock({});
-    putAt(sent, 2, "AABBCCDDEEFF");          // the MAC address: the module keeps its own
-    putAt(sent, 14, "Office\r\n   ");        // SSID
+    putAt(sent, 2, "AABBCCDDEEFF");             // the MAC address: the module keeps its own
+    putAt(sent, 14, "Office\r\n   ");           // SSID
     putAt(sent, 261, "reserved bytes travel");  // not interpreted: kept as sent
-    putAt(sent, 286, "7");                   // the level: the module keeps its own
+    putAt(sent, 286, "7");                      // the level: the module keeps its own
     putAt(sent, 670, "1617US");
     ModuleSettingsBlock written = sent;
     ASSERT_EQ(module->WriteSettingsBlock(written), BlockExchangeOutcome::Done);
@@ -150,7 +150,9 @@ TEST_P(ModuleExchange, AWrittenBlockIsStoredKeptAndReadBack) {
 }
 
 TEST_P(ModuleExchange, WpsStartsAndTheFactoryResetRestoresTheFactoryBlock) {
-    configureModule([](WiFiModuleConfig& config) { config.factory = {2, ModuleBand::Band24GHz, "US"}; });
+    configureModule([](WiFiModuleConfig& config) {
+        config.factory = {2, ModuleBand::Band24GHz, "US"};
+    });
     enter();
     ModuleSettingsBlock changed = vp::factoryBlock({});
     putAt(changed, 14, "Changed\r\n  ");
@@ -182,15 +184,40 @@ TEST_P(ModuleExchange, BannersDecideTheSettingsModeAndTheLeaveFrame) {
         bool settingsMode;
         std::vector<WiFiModuleCommand> received;
     } cases[] = {
-        {"Sollae", true, ModuleBanner::Sollae, EnterOutcome::Entered, "Sollae", true,
+        {"Sollae",
+         true,
+         ModuleBanner::Sollae,
+         EnterOutcome::Entered,
+         "Sollae",
+         true,
          {WiFiModuleCommand::EnterSettingsMode}},
-        {"QUATECH", true, ModuleBanner::Quatech, EnterOutcome::Entered, "QUATECH", true,
+        {"QUATECH",
+         true,
+         ModuleBanner::Quatech,
+         EnterOutcome::Entered,
+         "QUATECH",
+         true,
          {WiFiModuleCommand::EnterSettingsMode}},
-        {"INC", true, ModuleBanner::Inc, EnterOutcome::Entered, "INC", true,
+        {"INC",
+         true,
+         ModuleBanner::Inc,
+         EnterOutcome::Entered,
+         "INC",
+         true,
          {WiFiModuleCommand::EnterSettingsMode}},
-        {"not ready", true, ModuleBanner::NotReady, EnterOutcome::NotReady, "Not_Ready", false,
+        {"not ready",
+         true,
+         ModuleBanner::NotReady,
+         EnterOutcome::NotReady,
+         "Not_Ready",
+         false,
          {WiFiModuleCommand::EnterSettingsMode}},
-        {"silent", true, ModuleBanner::Silent, EnterOutcome::Silent, "", false,
+        {"silent",
+         true,
+         ModuleBanner::Silent,
+         EnterOutcome::Silent,
+         "",
+         false,
          {WiFiModuleCommand::EnterSettingsMode, WiFiModuleCommand::LeaveSettingsMode}},
         {"no module", false, ModuleBanner::Sollae, EnterOutcome::Silent, "", false, {}},
     };
@@ -254,15 +281,16 @@ TEST_P(ModuleExchange, TheTranscriptMasksEverySecret) {
     enter();
     ModuleSettingsBlock block = vp::factoryBlock({});
     putAt(block, 14, "Office\r\n");
-    putAt(block, 87, "0123456789");           // WEP key 1
+    putAt(block, 87, "0123456789");                   // WEP key 1
     putAt(block, 165, "ABCDEF0123456789ABCDEF0123");  // WEP key 4
-    putAt(block, 193, "TopSecretPass");        // WPA key
-    putAt(block, 369, "EapSecret");            // EAP password
+    putAt(block, 193, "TopSecretPass");               // WPA key
+    putAt(block, 369, "EapSecret");                   // EAP password
     ASSERT_EQ(module->WriteSettingsBlock(block), BlockExchangeOutcome::Done);
     ASSERT_EQ(module->ReadSettingsBlock(block), BlockExchangeOutcome::Done);
 
     const std::vector<std::string> lines = transcript();
-    for (const char* secret : {"0123456789", "ABCDEF", "TopSecret", "korrin-factory", "EapSecret"}) {
+    for (const char* secret :
+         {"0123456789", "ABCDEF", "TopSecret", "korrin-factory", "EapSecret"}) {
         for (const std::string& line : lines) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
@@ -282,7 +310,8 @@ TEST_P(ModuleExchange, TheTranscriptMasksEverySecret) {
 TEST(ModuleOnAPacedLine, ABlockTakesItsLineTime) {
     PrinterOnLink target(ConnectionKind::Serial);
     configure(target.printer(), [](vp::PrinterConfig& config) { config.pacing = {true, 19200}; });
-    configure(target.printer().wifiModule(), [](WiFiModuleConfig& config) { config.fitted = true; });
+    configure(target.printer().wifiModule(),
+              [](WiFiModuleConfig& config) { config.fitted = true; });
     ConnectionSettings settings = target.settings();
     settings.baudRate = 19200;
     const auto link = makeLink(ConnectionKind::Serial, settings);
