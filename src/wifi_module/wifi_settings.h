@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+
+#include "connection/link.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+
+namespace korrin {
+
+class CCeButtonST;
+class CEditorCheck;
+class CXPGroupBox;
+class ExchangeRunner;
+class IpAddressEdit;
+
+// Sets up the Wi-Fi module embedded in a printer, over the printer's serial or USB link: opens
+// the port and switches the module into its settings mode, reads its settings block into the
+// controls, starts WPS and resets the module to its factory settings. Every control's object
+// name is its control id. Exchanges run on a worker thread while the controls that could start
+// another one are disabled; the progress bar shows how far a block exchange got.
+class CWiFiSettings : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CWiFiSettings(QWidget* parent = nullptr);
+
+public slots:
+    // Exit, Escape and the close box: leaves the settings mode and closes the port when it is
+    // open, then ends the window, once a running exchange has ended.
+    void reject() override;
+
+private:
+    void createControls();
+    QWidget* createPortGroup();
+    QWidget* createWiFiGroup();
+    QWidget* createAddressGrid();
+    QWidget* createSecurityGrid();
+    QWidget* createWpaGroup();
+    QWidget* createBandGroup();
+    QWidget* createUnusedControls();
+    QLayout* createButtonRow();
+    void fillPortLists();
+    void connectControls();
+    void applyStartUpState();
+
+    void applyPortChangeRules();
+    void onDataBitsChanged();
+    void onParityChanged();
+    bool refusesSerialParameters();
+
+    // The Wi-Fi fields, each enabled or disabled as one.
+    void enableWiFiFields(bool enabled);
+    void showCountryFields(bool shown);
+    void showWps(bool shown);
+
+    // Shared with the exchange that runs, so that it outlives a window closed meanwhile.
+    std::shared_ptr<Link> m_link;
+    bool m_portOpen = false;
+    bool m_closeRequested = false;
+    ExchangeRunner* m_runner = nullptr;
+
+    QWidget* m_controls = nullptr;  // everything that can start an exchange
+    QComboBox* m_port = nullptr;
+    QComboBox* m_baudRate = nullptr;
+    QComboBox* m_parity = nullptr;
+    QComboBox* m_dataBits = nullptr;
+    QComboBox* m_stopBits = nullptr;
+    QComboBox* m_flowControl = nullptr;
+    CCeButtonST* m_openPort = nullptr;
+    CCeButtonST* m_closePort = nullptr;
+    CCeButtonST* m_getInformation = nullptr;
+    CCeButtonST* m_saveInformation = nullptr;
+    CCeButtonST* m_exit = nullptr;
+    CCeButtonST* m_reset = nullptr;
+    CCeButtonST* m_wps = nullptr;
+    CCeButtonST* m_enterprise = nullptr;
+
+    QLineEdit* m_mac = nullptr;
+    QLineEdit* m_ssid = nullptr;
+    std::array<IpAddressEdit*, 4> m_addresses{};  // IP, netmask, gateway, DNS
+    QCheckBox* m_dhcp = nullptr;
+    QLineEdit* m_tcpPort = nullptr;
+    QComboBox* m_mode = nullptr;
+    QComboBox* m_channel = nullptr;
+    QComboBox* m_encryption = nullptr;
+    QComboBox* m_authentication = nullptr;
+    QComboBox* m_keyInUse = nullptr;
+    std::array<CEditorCheck*, 4> m_wepKeys{};
+    std::array<QComboBox*, 4> m_keyFormats{};
+    QComboBox* m_wpaAuthentication = nullptr;
+    QComboBox* m_wpaCipher = nullptr;
+    QLineEdit* m_wpaKey = nullptr;
+    QLabel* m_wpaHint = nullptr;
+
+    QLabel* m_bandLabel = nullptr;
+    QComboBox* m_band = nullptr;
+    CXPGroupBox* m_fiveGigahertzGroup = nullptr;
+    QComboBox* m_country = nullptr;
+    QComboBox* m_countryChannel = nullptr;
+
+    QProgressBar* m_progress = nullptr;
+};
+
+}  // namespace korrin
