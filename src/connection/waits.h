@@ -85,4 +85,14 @@ inline constexpr int kFirmwareAnswerBoundMs = kFirmwareAnswerPolls * kFirmwareAn
 // The Ethernet search's UDP sockets: a broadcast waits this long for room in a full send buffer.
 inline constexpr int kUdpSendRoomBoundMs = 1000;
 
+// The embedded Wi-Fi module. On serial it is given 1 s to switch into settings mode before its
+// banner is read, and 500 ms after the leave frame. The banner: 101 polls 10 ms apart; a block
+// read: 501 polls; a block write: more than 4000 empty polls in a row end it.
+inline constexpr int kModuleEnterPauseMs = 1000;
+inline constexpr int kModuleLeavePauseMs = 500;
+inline constexpr int kModulePollMs = 10;
+inline constexpr int kModuleBannerPolls = 101;
+inline constexpr int kModuleReadPolls = 501;
+inline constexpr int kModuleWriteEmptyPolls = 4000;
+
 }  // namespace korrin

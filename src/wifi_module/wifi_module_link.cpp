@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "wifi_module/wifi_module_link.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "connection/waits.h"
+
+namespace korrin {
+namespace {
+
+// Block replies are read 1024 bytes at a time on serial, in the USB endpoint's 64-byte pieces.
+constexpr int kSerialBlockReadSize = 1024;
+constexpr int kUsbBlockReadSize = 64;
+constexpr int kProgressDone = 100;
+
+void report(const ModuleProgress& progress, int position) {
+    if (progress) {
+        progress(std::clamp(position, 0, kProgressDone));
+    }
+}
+
+BlockExchangeOutcome takeReply(const ModuleReplyAssembler& reply, ModuleSettingsBlock& block) {
+    if (reply.empty()) {
+        return BlockExchangeOutcome::NoReply;
+    }
+    const auto parsed = parseModuleReply(reply.bytes());
+    if (!parsed) {
+        return BlockExchangeOutcome::BadFraming;
+    }
+    block = *parsed;
+    return BlockExchangeOutcome::Done;
+}
+
+}  // namespace
+
+bool WiFiModuleLink::onSerial() const {
+    return link_.kind() == ConnectionKind::Serial;
+}
+
+void WiFiModuleLink::pause(int milliseconds) const {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+int WiFiModuleLink::blockReadSize() const {
+    return onSerial() ? kSerialBlockReadSize : kUsbBlockReadSize;
+}
+
+int WiFiModuleLink::pollOnce(std::uint8_t* buffer, int capacity, const ReplyEnd& end) {
+    if (!link_.waitReadable(kModulePollMs)) {
+        return 0;
+    }
+    return std::max(0, link_.readReply(buffer, capacity, end));
+}
+
+EnterResult WiFiModuleLink::EnterSettingsMode() {
+    if (link_.send(kEnterSettingsModeFrame) != WriteStatus::Sent) {
+        return {EnterOutcome::SendFailed, {}};
+    }
+    if (onSerial()) {
+        pause(kModuleEnterPauseMs);
+    }
+    std::array<std::uint8_t, kBannerCapacity> banner{};
+    int received = 0;
+    for (int poll = 0; poll < kModuleBannerPolls && received == 0; ++poll) {
+        received = pollOnce(banner.data(), static_cast<int>(banner.size()), ReplyEnd::quietGap());
+    }
+    const auto arrived = std::span(banner).first(static_cast<std::size_t>(received));
+    EnterResult result{EnterOutcome::Entered, std::string(arrived.begin(), arrived.end())};
+    switch (judgeBanner(arrived)) {
+        case BannerVerdict::NotReady:
+            result.outcome = EnterOutcome::NotReady;
+            break;
+        case BannerVerdict::Silent:
+            LeaveSettingsMode();
+            result.outcome = EnterOutcome::Silent;
+            break;
+        case BannerVerdict::Entered:
+            break;
+    }
+    return result;
+}
+
+void WiFiModuleLink::LeaveSettingsMode() {
+    link_.send(kLeaveSettingsModeFrame);
+    if (onSerial()) {
+        pause(kModuleLeavePauseMs);
+    }
+}
+
+// Progress: 2 x the polls so far after bytes came, a fifth of them after an empty poll.
+BlockExchangeOutcome WiFiModuleLink::ReadSettingsBlock(ModuleSettingsBlock& block,
+                                                       const ModuleProgress& progress) {
+    link_.send(readRequestFrame());
+    report(progress, 0);
+    ModuleReplyAssembler reply;
+    std::array<std::uint8_t, kSerialBlockReadSize> piece{};
+    for (int poll = 1; poll <= kModuleReadPolls && !reply.complete(); ++poll) {
+        const int count = pollOnce(piece.data(), blockReadSize(), ReplyEnd::at(module_byte::kEtx));
+        reply.append(std::span(piece).first(static_cast<std::size_t>(count)));
+        report(progress, count > 0 ? 2 * poll : poll / 5);
+    }
+    report(progress, kProgressDone);
+    const BlockExchangeOutcome outcome = takeReply(reply, block);
+    if (outcome == BlockExchangeOutcome::Done) {
+        cleanUpSsidField(block);
+    }
+    return outcome;
+}
+
+// Progress: a running value that grows by 6 with every poll; each piece that arrives moves the bar
+// to it in two steps.
+BlockExchangeOutcome WiFiModuleLink::WriteSettingsBlock(ModuleSettingsBlock& block,
+                                                        const ModuleProgress& progress) {
+    constexpr int kProgressPerPoll = 6;
+    constexpr int kProgressHalfStep = 3;
+    link_.send(writeRequestFrame(block));
+    report(progress, 0);
+    ModuleReplyAssembler reply;
+    std::array<std::uint8_t, kSerialBlockReadSize> piece{};
+    int running = 0;
+    int emptyPolls = 0;
+    while (!reply.complete() && emptyPolls <= kModuleWriteEmptyPolls) {
+        running += kProgressPerPoll;
+        const int count = pollOnce(piece.data(), blockReadSize(), ReplyEnd::at(module_byte::kEtx));
+        if (count == 0) {
+            ++emptyPolls;
+            continue;
+        }
+        report(progress, running - kProgressHalfStep);
+        reply.append(std::span(piece).first(static_cast<std::size_t>(count)));
+        emptyPolls = 0;
+        report(progress, reply.complete() ? kProgressDone : running);
+    }
+    return takeReply(reply, block);
+}
+
+void WiFiModuleLink::SendWpsRequest() {
+    link_.send(kWpsRequestFrame);
+}
+
+void WiFiModuleLink::SendFactoryReset() {
+    link_.send(kFactoryResetFrame);
+}
+
+}  // namespace korrin

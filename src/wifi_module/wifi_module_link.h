@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// The exchanges with the embedded Wi-Fi module over the printer's open serial or USB link. It
+// keeps no state beyond the link: the window decides when each exchange happens.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "connection/link.h"
+#include "wifi_module/module_block.h"
+#include "wifi_module/module_frames.h"
+
+namespace korrin {
+
+// Called with the position of the progress bar (0 to 100) as a block exchange goes on; from the
+// thread that runs the exchange.
+using ModuleProgress = std::function<void(int)>;
+
+enum class EnterOutcome {
+    Entered,
+    NotReady,   // the banner said "Not_Ready"; nothing more was sent
+    Silent,     // no banner; the leave frame was sent
+    SendFailed  // the enter frame did not go out
+};
+struct EnterResult {
+    EnterOutcome outcome = EnterOutcome::SendFailed;
+    std::string banner;  // what arrived, at most 256 bytes
+};
+
+enum class BlockExchangeOutcome { Done, NoReply, BadFraming };
+
+class WiFiModuleLink {
+public:
+    // link must be open and stay so while this object is used.
+    explicit WiFiModuleLink(Link& link) : link_(link) {}
+
+    EnterResult EnterSettingsMode();
+    void LeaveSettingsMode();
+    // Done: block holds what the module sent (SSID cleaned up). Otherwise block is unchanged.
+    BlockExchangeOutcome ReadSettingsBlock(ModuleSettingsBlock& block,
+                                           const ModuleProgress& progress = {});
+    // Sends block; Done: block becomes what the module reports it stored. Otherwise unchanged.
+    BlockExchangeOutcome WriteSettingsBlock(ModuleSettingsBlock& block,
+                                            const ModuleProgress& progress = {});
+    // Sent once; no reply is read.
+    void SendWpsRequest();
+    void SendFactoryReset();
+
+private:
+    bool onSerial() const;
+    int blockReadSize() const;
+    void pause(int milliseconds) const;
+    // One poll: waits up to the poll interval for bytes on the link's descriptor and reads what
+    // came; 0 when nothing did.
+    int pollOnce(std::uint8_t* buffer, int capacity, const ReplyEnd& end);
+
+    Link& link_;
+};
+
+}  // namespace korrin
