@@ -416,7 +416,7 @@ void CVelcorDlg::configureEthernet() {
 
 // The Wi-Fi module window opens the port the user picks there; it needs no checked link.
 void CVelcorDlg::configureWiFiModule() {
-    openOverCheckedLink(new CWiFiSettings(this));
+    openOverCheckedLink(new CWiFiSettings(m_session.wifiModule, this));
 }
 
 void CVelcorDlg::configureBluetooth() {

@@ -4,9 +4,14 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "connection/link.h"
+#include "wifi_module/module_block.h"
+#include "wifi_module/module_port.h"
+#include "wifi_module/wifi_module_link.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,12 +32,13 @@ class IpAddressEdit;
 // the port and switches the module into its settings mode, reads its settings block into the
 // controls, starts WPS and resets the module to its factory settings. Every control's object
 // name is its control id. Exchanges run on a worker thread while the controls that could start
-// another one are disabled; the progress bar shows how far a block exchange got.
+// another one are disabled; the progress bar shows how far a block exchange got. What the window
+// keeps for the run (the working block, the module level, ...) lives in the state it is given.
 class CWiFiSettings : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CWiFiSettings(QWidget* parent = nullptr);
+    explicit CWiFiSettings(WiFiModuleProgramState& state, QWidget* parent = nullptr);
 
 public slots:
     // Exit, Escape and the close box: leaves the settings mode and closes the port when it is
@@ -53,6 +59,59 @@ private:
     void connectControls();
     void applyStartUpState();
 
+    // Runs work on a worker thread, then done(result) here; ends the window afterwards when it
+    // was closed meanwhile.
+    template <typename Work, typename Done>
+    void runExchange(Work work, Done done);
+    ModuleProgress progressForwarder();
+    void endWindow();
+
+    void openPort();
+    void openCheckedPort(ConnectionKind kind, const ConnectionSettings& settings);
+    void showOpening(ConnectionKind kind, ModulePortOpening& opening);
+    void applyPortOpenState();
+    // Close Port; then runs once the port is closed.
+    void closePort(std::function<void()> then = {});
+    void applyPortClosedState();
+    void getWiFiInformation();
+    void showReadBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block);
+    void sendWps();
+    void resetToFactorySettings();
+    ConnectionKind chosenKind() const;
+    ConnectionSettings chosenSettings() const;
+
+    void fillControlsFromBlock();
+    void fillLists();
+    void showAddresses();
+    void showSecurity();
+    void showBandFields();
+    void selectBandFromBlock();
+    bool fiveGigahertzBandChosen() const;
+
+    // The parts of the field rules that enable and show controls.
+    void applyKeyFieldRule(int encryption);
+    void applyEncryptionRules(int encryption);
+    void applyModeAddressRule();
+    void applyDhcpRule();
+    void showCountryFieldsWithStoredCountry();
+    void hideCountryFields();
+    void fillCountryChannels(bool selectStoredChannel);
+    void setKeyLengthLimits(int encryption);
+    void showWepKey(std::size_t key);
+
+    // Edits of the user, written into the working block at once once a module has answered.
+    void connectFieldEdits();
+    void onModeChosen(int position);
+    void onEncryptionChosen(int position);
+    void onKeyInUseChosen(int position);
+    void onWepKeyEdited(std::size_t key);
+    void onKeyFormatChosen(std::size_t key, int position);
+    void onWpaAuthenticationChosen(int position);
+    void onWpaKeyEdited();
+    void onBandChosen();
+    void onAddressEdited(std::size_t address);
+    void writeNumberField(ModuleField field, int value);
+
     void applyPortChangeRules();
     void onDataBitsChanged();
     void onParityChanged();
@@ -60,12 +119,18 @@ private:
 
     // The Wi-Fi fields, each enabled or disabled as one.
     void enableWiFiFields(bool enabled);
-    void showCountryFields(bool shown);
+    void showBandAndCountry(bool shown);
+    void showCountryGroup(bool shown);
     void showWps(bool shown);
+    void showError(const QString& caption, const QString& text, const std::string& cause = {});
+    void openStatus(int mode);
 
     // Shared with the exchange that runs, so that it outlives a window closed meanwhile.
     std::shared_ptr<Link> m_link;
+    WiFiModuleProgramState& m_state;
     bool m_portOpen = false;
+    // The 5 GHz channel number of the last read.
+    int m_storedFiveGigahertzChannel = 0;
     bool m_closeRequested = false;
     ExchangeRunner* m_runner = nullptr;
 

@@ -28,9 +28,14 @@ constexpr int kExchangeBoundMs = 20000;
 
 // The window, shown, with its controls by id.
 struct WiFiWindow {
+    WiFiModuleProgramState ownState;
     CWiFiSettings dialog;
 
-    WiFiWindow() { dialog.show(); }
+    // state: what the program keeps between openings of the window; a state of its own without.
+    explicit WiFiWindow(WiFiModuleProgramState* state = nullptr)
+        : dialog(state == nullptr ? ownState : *state) {
+        dialog.show();
+    }
 
     template <typename Widget = QWidget>
     Widget* control(const char* id) {
