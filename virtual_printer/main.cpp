@@ -32,6 +32,8 @@
 #include "virtual_printer/udp_endpoint.h"
 #include "virtual_printer/usb_device.h"
 #include "virtual_printer/virtual_printer.h"
+#include "virtual_printer/wifi_module_device.h"
+#include "wifi_module/country_channels.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ using korrin::vp::DatagramFault;
 using korrin::vp::EthernetProtocol;
 using korrin::vp::HandshakeBehaviour;
 using korrin::vp::Malformation;
+using korrin::vp::ModuleBand;
+using korrin::vp::ModuleBanner;
+using korrin::vp::ModuleReplyFault;
 
 constexpr const char* kUsage = R"(usage: korrin-virtual-printer [options]
 Links (one printer serves every link given; COM1 when none is given):
@@ -87,6 +92,19 @@ Printer:
   --ethernet-silent    the interfaces answer nothing over UDP (saves are still stored)
   --pace [BAUD]        send replies on serial and parallel ports no faster than the line carries
                        them, ten bits a byte, at the rate Korrin set on the port (or at BAUD)
+  --wifi-module        have an embedded Wi-Fi module on the serial and USB links: the switch into
+                       settings mode, a settings block kept for the run, WPS and the factory
+                       reset; each request shown on standard error, secrets masked
+  --wifi-banner KIND   (with --wifi-module) its answer to the switch into settings mode: Sollae
+                       (default), QUATECH or INC (settings mode on), not-ready or silent
+  --wifi-level N       (with --wifi-module) the module level in its block, 0-9 (default 3; below
+                       3 the block's band and country fields do not count)
+  --wifi-band GHZ      (with --wifi-module) its factory band: 2.4 or 5 (default 5)
+  --wifi-country CODE  (with --wifi-module) its factory country, a code of the country table
+                       (default KR)
+  --wifi-malformed KIND
+                       (with --wifi-module) make its block replies wrong: stx (the first byte),
+                       crlf (bytes 6 and 7) or never-ending (it breaks off halfway)
   --help               this text
 Once every link is served it prints, one a line, the variables that point Korrin at them
 (KORRIN_COM1=/dev/pts/4, KORRIN_LPT1=..., KORRIN_SYSFS_ROOT=... and KORRIN_DEV_ROOT=...) and the
@@ -120,6 +138,11 @@ struct EthernetOptions {
     korrin::vp::EthernetConfig config;
 };
 
+struct WiFiModuleOptions {
+    korrin::vp::WiFiModuleConfig config;
+    bool detailsGiven = false;  // an option that needs --wifi-module
+};
+
 struct Options {
     korrin::vp::PrinterConfig config;
     std::optional<ModelCode> model;
@@ -128,6 +151,7 @@ struct Options {
     std::string logoDirectory;
     Links links;
     EthernetOptions ethernet;
+    WiFiModuleOptions wifiModule;
 };
 
 std::optional<int> numberIn(std::string_view text, int lowest, int highest) {
@@ -183,6 +207,23 @@ constexpr Named<DatagramFault> kDatagramFaults[] = {
     {"checksum", DatagramFault::WrongChecksum},
     {"length", DatagramFault::WrongLength},
     {"fields", DatagramFault::GarbageFields},
+};
+
+constexpr Named<ModuleBanner> kModuleBanners[] = {
+    {"Sollae", ModuleBanner::Sollae}, {"QUATECH", ModuleBanner::Quatech},
+    {"INC", ModuleBanner::Inc},       {"not-ready", ModuleBanner::NotReady},
+    {"silent", ModuleBanner::Silent},
+};
+
+constexpr Named<ModuleBand> kModuleBands[] = {
+    {"2.4", ModuleBand::Band24GHz},
+    {"5", ModuleBand::Band5GHz},
+};
+
+constexpr Named<ModuleReplyFault> kModuleReplyFaults[] = {
+    {"stx", ModuleReplyFault::BadStx},
+    {"crlf", ModuleReplyFault::BadCrLf},
+    {"never-ending", ModuleReplyFault::NeverEnding},
 };
 
 template <typename Value, std::size_t Count>
@@ -243,6 +284,20 @@ bool setIdentity(Options& options, std::optional<std::string> reply) {
     options.config.identityReply = std::move(reply);
     options.identityGiven = true;
     return true;
+}
+
+// An option of the module: it changes the module's configuration and needs --wifi-module.
+std::function<bool(Options&, std::string_view)> moduleDetail(
+    std::function<bool(korrin::vp::WiFiModuleConfig&, std::string_view)> apply) {
+    return [apply = std::move(apply)](Options& o, std::string_view value) {
+        o.wifiModule.detailsGiven = true;
+        return apply(o.wifiModule.config, value);
+    };
+}
+
+bool storeCountry(std::string_view code, std::string& target) {
+    target = std::string(code);
+    return korrin::findCountryByCode(code).has_value();
 }
 
 enum class OptionValue {
@@ -335,6 +390,26 @@ const std::vector<OptionRule>& optionRules() {
          }},
         {"--malformed-command", OptionValue::Required, addMalformedCommand},
         {"--pace", OptionValue::Optional, setPacing},
+        {"--wifi-module", OptionValue::None,
+         [](Options& o, std::string_view) {
+             o.wifiModule.config.fitted = true;
+             return true;
+         }},
+        {"--wifi-banner", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
+             return storeNamed(v, kModuleBanners, c.banner);
+         })},
+        {"--wifi-level", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
+             return storeNumber(v, 0, 9, c.factory.level);
+         })},
+        {"--wifi-band", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
+             return storeNamed(v, kModuleBands, c.factory.band);
+         })},
+        {"--wifi-country", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
+             return storeCountry(v, c.factory.countryCode);
+         })},
+        {"--wifi-malformed", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
+             return storeNamed(v, kModuleReplyFaults, c.fault);
+         })},
     };
     return rules;
 }
@@ -366,7 +441,8 @@ std::optional<Options> parseArguments(int argc, char** argv) {
         }
     }
     if ((options.model && options.identityGiven) ||
-        (!options.logoDirectory.empty() && !options.directCommand)) {
+        (!options.logoDirectory.empty() && !options.directCommand) ||
+        (options.wifiModule.detailsGiven && !options.wifiModule.config.fitted)) {
         return std::nullopt;
     }
     if (options.links.none()) {
@@ -527,6 +603,11 @@ int serve(const Options& options, const sigset_t& stop) {
         printer.directCommands().setConfig(
             {true, [](const std::string& line) { std::cerr << line << std::endl; },
              options.logoDirectory});
+    }
+    if (options.wifiModule.config.fitted) {
+        korrin::vp::WiFiModuleConfig module = options.wifiModule.config;
+        module.announce = [](const std::string& line) { std::cerr << line << std::endl; };
+        printer.wifiModule().setConfig(module);
     }
     Directions directions = serveLinks(printer, options.links, bus ? &*bus : nullptr);
     EthernetLink ethernet;

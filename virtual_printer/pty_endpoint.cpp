@@ -9,6 +9,12 @@
 #include "virtual_printer/line_pace.h"
 
 namespace korrin::vp {
+namespace {
+
+// A USB printer's bulk-in endpoint hands its replies over in packets of this many bytes.
+constexpr std::size_t kUsbPacketSize = 64;
+
+}  // namespace
 
 PtyEndpoint::PtyEndpoint(VirtualPrinter& printer, TerminalUse use) : printer_(printer) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -26,10 +32,13 @@ PtyEndpoint::PtyEndpoint(VirtualPrinter& printer, TerminalUse use) : printer_(pr
     ::cfmakeraw(&raw);
     ::tcsetattr(terminal_, TCSANOW, &raw);
     StreamPump::LineRate lineRate;
+    std::size_t packetSize = 0;
     if (use == TerminalUse::Port) {
         lineRate = [this] { return pacedRate(); };
+    } else {
+        packetSize = kUsbPacketSize;
     }
-    pump_ = std::make_unique<StreamPump>(printer, master_, std::move(lineRate));
+    pump_ = std::make_unique<StreamPump>(printer, master_, std::move(lineRate), packetSize);
 }
 
 PtyEndpoint::~PtyEndpoint() {

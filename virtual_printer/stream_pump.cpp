@@ -42,6 +42,14 @@ void writeAll(int fd, const Bytes& bytes) {
     }
 }
 
+void writeInPackets(int fd, const Bytes& bytes, std::size_t packetSize) {
+    for (std::size_t offset = 0; offset < bytes.size(); offset += packetSize) {
+        const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
+        writeAll(fd, Bytes(first, first + static_cast<std::ptrdiff_t>(
+                                              std::min(packetSize, bytes.size() - offset))));
+    }
+}
+
 std::optional<short> pollUnlessWoken(int fd, int wake) {
     std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {wake, POLLIN, 0}}};
     for (;;) {
@@ -67,8 +75,12 @@ void throwSystemError(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-StreamPump::StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate)
-    : printer_(printer), fd_(fd), lineRate_(std::move(lineRate)), wake_(::eventfd(0, EFD_CLOEXEC)) {
+StreamPump::StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate, std::size_t packetSize)
+    : printer_(printer),
+      fd_(fd),
+      lineRate_(std::move(lineRate)),
+      packetSize_(packetSize),
+      wake_(::eventfd(0, EFD_CLOEXEC)) {
     if (wake_ < 0) {
         throwSystemError("eventfd");
     }
@@ -85,6 +97,8 @@ void StreamPump::send(const Bytes& bytes) {
     printer_.record(Direction::FromPrinter, bytes);
     if (const std::optional<int> rate = lineRate_ ? lineRate_() : std::nullopt) {
         writePaced(fd_, bytes, *rate, wake_);
+    } else if (packetSize_ > 0) {
+        writeInPackets(fd_, bytes, packetSize_);
     } else {
         writeAll(fd_, bytes);
     }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -18,7 +19,8 @@ public:
     // The rate at which the pump's writes are paced, in bits per second; nullopt: unpaced.
     using LineRate = std::function<std::optional<int>()>;
 
-    StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate = {});
+    // packetSize > 0: unpaced writes go out in packets of at most that many bytes.
+    StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate = {}, std::size_t packetSize = 0);
     ~StreamPump();
     StreamPump(const StreamPump&) = delete;
     StreamPump& operator=(const StreamPump&) = delete;
@@ -30,6 +32,7 @@ private:
     VirtualPrinter& printer_;
     int fd_;
     LineRate lineRate_;
+    std::size_t packetSize_;
     int wake_;
     std::thread thread_;
 
@@ -38,6 +41,8 @@ private:
 };
 
 void writeAll(int fd, const Bytes& bytes);
+// Writes bytes in writes of at most packetSize bytes each.
+void writeInPackets(int fd, const Bytes& bytes, std::size_t packetSize);
 // Waits without a bound until fd reports an event or the eventfd wake is signalled, restarted
 // after signals; the events fd reported, or nothing once wake was signalled or the wait failed.
 std::optional<short> pollUnlessWoken(int fd, int wake);

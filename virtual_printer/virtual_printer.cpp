@@ -16,6 +16,7 @@
 #include "virtual_printer/malformed_reply.h"
 #include "virtual_printer/pty_endpoint.h"
 #include "virtual_printer/settings_records.h"
+#include "virtual_printer/wifi_module_device.h"
 
 namespace korrin::vp {
 namespace {
@@ -119,6 +120,7 @@ VirtualPrinter::VirtualPrinter(PrinterConfig config)
       settingsRecords_(std::make_unique<SettingsRecordsDevice>()),
       bluetooth_(std::make_unique<BluetoothDevice>()),
       directCommands_(std::make_unique<DirectCommandDevice>()),
+      wifiModule_(std::make_unique<WiFiModuleDevice>()),
       capture_(
           std::make_unique<CaptureDevice>([this](const Bytes& bytes) { sendUnasked(bytes); })) {}
 
@@ -207,8 +209,9 @@ void VirtualPrinter::record(Direction direction, const Bytes& bytes) {
     }
 }
 
-std::array<PrinterFeature*, 4> VirtualPrinter::features() const {
-    return {settingsRecords_.get(), bluetooth_.get(), capture_.get(), directCommands_.get()};
+std::array<PrinterFeature*, 5> VirtualPrinter::features() const {
+    return {settingsRecords_.get(), bluetooth_.get(), capture_.get(), directCommands_.get(),
+            wifiModule_.get()};
 }
 
 std::vector<Bytes> VirtualPrinter::handle(const Bytes& incoming) {

@@ -87,6 +87,7 @@ class SettingsRecordsDevice;
 class BluetoothDevice;
 class CaptureDevice;
 class DirectCommandDevice;
+class WiFiModuleDevice;
 class PrinterFeature;
 
 // The printer's behaviour, independent of the link that carries its bytes: bytes in, replies out.
@@ -114,6 +115,8 @@ public:
     CaptureDevice& capture() { return *capture_; }
     // The direct-command family's settings: decoding on or off, and what the commands set.
     DirectCommandDevice& directCommands() { return *directCommands_; }
+    // The embedded Wi-Fi module: fitted or not, its banner, stored block and the frames received.
+    WiFiModuleDevice& wifiModule() { return *wifiModule_; }
 
     // Every byte each way, in order, with consecutive bytes of one direction merged.
     std::vector<TranscriptEntry> transcript() const;
@@ -132,7 +135,7 @@ public:
 
 private:
     // The devices that understand commands of their own, in the order their rules are tried.
-    std::array<PrinterFeature*, 4> features() const;
+    std::array<PrinterFeature*, 5> features() const;
 
     mutable std::mutex mutex_;  // guards the printer's state below
     PrinterConfig config_;
@@ -141,6 +144,7 @@ private:
     std::unique_ptr<SettingsRecordsDevice> settingsRecords_;  // guards its own state
     std::unique_ptr<BluetoothDevice> bluetooth_;              // guards its own state
     std::unique_ptr<DirectCommandDevice> directCommands_;     // guards its own state
+    std::unique_ptr<WiFiModuleDevice> wifiModule_;            // guards its own state
     std::mutex endpointsMutex_;  // guards the list only; endpoints call back under mutex_
     std::vector<std::unique_ptr<Endpoint>> endpoints_;
     // Last, so that its sending thread ends first while the endpoints' mutex still exists.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "connection/descriptor_io.h"
 #include "connection/waits.h"
 
 namespace korrin {
@@ -22,6 +23,34 @@ void report(const ModuleProgress& progress, int position) {
         progress(std::clamp(position, 0, kProgressDone));
     }
 }
+
+}  // namespace
+
+// The module's poll-and-sleep loops are kept as their overall bounds: a loop ends when its polls'
+// pauses would have passed, and a moment counts as the poll it would have fallen in.
+class ModulePollBound {
+public:
+    explicit ModulePollBound(int polls) : polls_(polls) { restart(); }
+
+    // From now, the bound's polls again (a write's run of empty polls starts anew).
+    void restart() { deadline_ = Clock::now() + std::chrono::milliseconds(polls_ * kModulePollMs); }
+    bool passed() const { return Clock::now() >= deadline_; }
+    int msLeft() const { return millisecondsUntil(deadline_, Rounding::Up); }
+    // The polls made so far, counting the one under way, since the loop began.
+    int pollsSoFar() const {
+        return static_cast<int>((Clock::now() - start_) /
+                                std::chrono::milliseconds(kModulePollMs)) +
+               1;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    const int polls_;
+    const Clock::time_point start_ = Clock::now();
+    Clock::time_point deadline_;
+};
+
+namespace {
 
 BlockExchangeOutcome takeReply(const ModuleReplyAssembler& reply, ModuleSettingsBlock& block) {
     if (reply.empty()) {
@@ -49,8 +78,9 @@ int WiFiModuleLink::blockReadSize() const {
     return onSerial() ? kSerialBlockReadSize : kUsbBlockReadSize;
 }
 
-int WiFiModuleLink::pollOnce(std::uint8_t* buffer, int capacity, const ReplyEnd& end) {
-    if (!link_.waitReadable(kModulePollMs)) {
+int WiFiModuleLink::pollOnce(std::uint8_t* buffer, int capacity, const ReplyEnd& end,
+                             const ModulePollBound& bound) {
+    if (!link_.waitReadable(std::min(kModulePollMs, bound.msLeft()))) {
         return 0;
     }
     return std::max(0, link_.readReply(buffer, capacity, end));
@@ -65,8 +95,10 @@ EnterResult WiFiModuleLink::EnterSettingsMode() {
     }
     std::array<std::uint8_t, kBannerCapacity> banner{};
     int received = 0;
-    for (int poll = 0; poll < kModuleBannerPolls && received == 0; ++poll) {
-        received = pollOnce(banner.data(), static_cast<int>(banner.size()), ReplyEnd::quietGap());
+    const ModulePollBound bound(kModuleBannerPolls);
+    while (received == 0 && !bound.passed()) {
+        received =
+            pollOnce(banner.data(), static_cast<int>(banner.size()), ReplyEnd::quietGap(), bound);
     }
     const auto arrived = std::span(banner).first(static_cast<std::size_t>(received));
     EnterResult result{EnterOutcome::Entered, std::string(arrived.begin(), arrived.end())};
@@ -98,10 +130,13 @@ BlockExchangeOutcome WiFiModuleLink::ReadSettingsBlock(ModuleSettingsBlock& bloc
     report(progress, 0);
     ModuleReplyAssembler reply;
     std::array<std::uint8_t, kSerialBlockReadSize> piece{};
-    for (int poll = 1; poll <= kModuleReadPolls && !reply.complete(); ++poll) {
-        const int count = pollOnce(piece.data(), blockReadSize(), ReplyEnd::at(module_byte::kEtx));
+    const ModulePollBound bound(kModuleReadPolls);
+    while (!reply.complete() && !bound.passed()) {
+        const int count =
+            pollOnce(piece.data(), blockReadSize(), ReplyEnd::at(module_byte::kEtx), bound);
         reply.append(std::span(piece).first(static_cast<std::size_t>(count)));
-        report(progress, count > 0 ? 2 * poll : poll / 5);
+        const int polls = bound.pollsSoFar();
+        report(progress, count > 0 ? 2 * polls : polls / 5);
     }
     report(progress, kProgressDone);
     const BlockExchangeOutcome outcome = takeReply(reply, block);
@@ -111,8 +146,8 @@ BlockExchangeOutcome WiFiModuleLink::ReadSettingsBlock(ModuleSettingsBlock& bloc
     return outcome;
 }
 
-// Progress: a running value that grows by 6 with every poll; each piece that arrives moves the bar
-// to it in two steps.
+// Progress: a running value that grows by 6 with every poll (counted from the start); each piece
+// that arrives moves the bar to it in two steps.
 BlockExchangeOutcome WiFiModuleLink::WriteSettingsBlock(ModuleSettingsBlock& block,
                                                         const ModuleProgress& progress) {
     constexpr int kProgressPerPoll = 6;
@@ -121,18 +156,17 @@ BlockExchangeOutcome WiFiModuleLink::WriteSettingsBlock(ModuleSettingsBlock& blo
     report(progress, 0);
     ModuleReplyAssembler reply;
     std::array<std::uint8_t, kSerialBlockReadSize> piece{};
-    int running = 0;
-    int emptyPolls = 0;
-    while (!reply.complete() && emptyPolls <= kModuleWriteEmptyPolls) {
-        running += kProgressPerPoll;
-        const int count = pollOnce(piece.data(), blockReadSize(), ReplyEnd::at(module_byte::kEtx));
+    ModulePollBound quiet(kModuleWriteEmptyPolls);
+    while (!reply.complete() && !quiet.passed()) {
+        const int count =
+            pollOnce(piece.data(), blockReadSize(), ReplyEnd::at(module_byte::kEtx), quiet);
         if (count == 0) {
-            ++emptyPolls;
             continue;
         }
+        const int running = kProgressPerPoll * quiet.pollsSoFar();
         report(progress, running - kProgressHalfStep);
         reply.append(std::span(piece).first(static_cast<std::size_t>(count)));
-        emptyPolls = 0;
+        quiet.restart();
         report(progress, reply.complete() ? kProgressDone : running);
     }
     return takeReply(reply, block);

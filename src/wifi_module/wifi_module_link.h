@@ -14,6 +14,8 @@
 
 namespace korrin {
 
+class ModulePollBound;
+
 // Called with the position of the progress bar (0 to 100) as a block exchange goes on; from the
 // thread that runs the exchange.
 using ModuleProgress = std::function<void(int)>;
@@ -52,9 +54,10 @@ private:
     bool onSerial() const;
     int blockReadSize() const;
     void pause(int milliseconds) const;
-    // One poll: waits up to the poll interval for bytes on the link's descriptor and reads what
-    // came; 0 when nothing did.
-    int pollOnce(std::uint8_t* buffer, int capacity, const ReplyEnd& end);
+    // One poll: waits up to the poll interval (no longer than the bound) for bytes on the link's
+    // descriptor and reads what came; 0 when nothing did.
+    int pollOnce(std::uint8_t* buffer, int capacity, const ReplyEnd& end,
+                 const ModulePollBound& bound);
 
     Link& link_;
 };
