@@ -319,8 +319,13 @@ TEST(ModuleReplyAssembly, RepliesAreTakenUpToTheirEndAndJudgedByTheirFraming) {
     const Bytes whole = replyTo(block);
     Bytes badStx = whole;
     badStx[0] = 'X';
-    Bytes badCrLf = whole;
-    badCrLf[7] = ' ';
+    Bytes badCr = whole;
+    badCr[6] = ' ';
+    Bytes badLf = whole;
+    badLf[7] = ' ';
+    // A bare ETX inside the block does not end the reply; only CR LF ETX does.
+    ModuleSettingsBlock withEtx = block;
+    withEtx[700] = 0x03;
     const Bytes neverEnding = Bytes(whole.begin(), whole.begin() + 600);
     ModuleSettingsBlock firstPart{};
     std::copy_n(block.begin(), 592, firstPart.begin());
@@ -341,7 +346,9 @@ TEST(ModuleReplyAssembly, RepliesAreTakenUpToTheirEndAndJudgedByTheirFraming) {
         {"never ending", neverEnding, 64, 600, false, ParseFailure::Short, firstPart},
         {"beyond the buffer", noEndAtAll, 1024, 2048, false, ParseFailure::BadFraming, overrun},
         {"bad STX", badStx, 64, 1024, true, ParseFailure::BadFraming, std::nullopt},
-        {"bad CR LF", badCrLf, 64, 1024, true, ParseFailure::BadFraming, std::nullopt},
+        {"bad CR", badCr, 64, 1024, true, ParseFailure::BadFraming, std::nullopt},
+        {"bad LF", badLf, 64, 1024, true, ParseFailure::BadFraming, std::nullopt},
+        {"ETX inside", replyTo(withEtx), 64, 1024, true, std::nullopt, withEtx},
         {"only STX", {0x02}, 64, 1, false, ParseFailure::BadFraming, std::nullopt},
         {"framing only",
          bytesOf("\x02"
