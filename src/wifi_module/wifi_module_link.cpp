@@ -24,6 +24,18 @@ void report(const ModuleProgress& progress, int position) {
     }
 }
 
+BlockExchangeOutcome takeReply(const ModuleReplyAssembler& reply, ModuleSettingsBlock& block) {
+    if (reply.empty()) {
+        return BlockExchangeOutcome::NoReply;
+    }
+    const auto parsed = parseModuleReply(reply.bytes());
+    if (!parsed) {
+        return BlockExchangeOutcome::BadFraming;
+    }
+    block = *parsed;
+    return BlockExchangeOutcome::Done;
+}
+
 }  // namespace
 
 // The module's poll-and-sleep loops are kept as their overall bounds: a loop ends when its polls'
@@ -49,22 +61,6 @@ private:
     const Clock::time_point start_ = Clock::now();
     Clock::time_point deadline_;
 };
-
-namespace {
-
-BlockExchangeOutcome takeReply(const ModuleReplyAssembler& reply, ModuleSettingsBlock& block) {
-    if (reply.empty()) {
-        return BlockExchangeOutcome::NoReply;
-    }
-    const auto parsed = parseModuleReply(reply.bytes());
-    if (!parsed) {
-        return BlockExchangeOutcome::BadFraming;
-    }
-    block = *parsed;
-    return BlockExchangeOutcome::Done;
-}
-
-}  // namespace
 
 bool WiFiModuleLink::onSerial() const {
     return link_.kind() == ConnectionKind::Serial;

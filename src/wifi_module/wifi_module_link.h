@@ -40,7 +40,8 @@ public:
 
     EnterResult EnterSettingsMode();
     void LeaveSettingsMode();
-    // Done: block holds what the module sent (SSID cleaned up). Otherwise block is unchanged.
+    // Done: block holds what the module sent, its SSID cleaned up (from a reply that never ended,
+    // what arrived and 00 for the rest). Otherwise block is unchanged.
     BlockExchangeOutcome ReadSettingsBlock(ModuleSettingsBlock& block,
                                            const ModuleProgress& progress = {});
     // Sends block; Done: block becomes what the module reports it stored. Otherwise unchanged.
