@@ -70,8 +70,12 @@ enum class WiFiModuleCommand {
     FactoryReset
 };
 
-// The block a module with these factory settings holds.
+// The block a module with these factory settings holds. Throws std::invalid_argument for a
+// country the table does not have or a level that is not one digit.
 ModuleSettingsBlock factoryBlock(const ModuleFactorySettings& settings);
+
+// Outside settings mode the module notes block requests, WPS and the factory reset but neither
+// answers nor acts on them. Write requests keep the module's version, MAC address and level.
 
 class WiFiModuleDevice final
     : public Feature<WiFiModuleConfig, WiFiModuleState, WiFiModuleCommand> {
