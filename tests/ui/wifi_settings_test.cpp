@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "connection/printer_queries.h"
@@ -727,6 +729,63 @@ TEST(WiFiModuleWindow, ReopeningKeepsWhatTheProgramKeeps) {
     EXPECT_TRUE(second.text("1213").isEmpty());
     EXPECT_TRUE(second.enabled("1220"));
     EXPECT_FALSE(second.enabled("1218"));
+}
+
+// Each edit goes into the working block at once, at its own offsets; every other byte stays as
+// read. The steps run in order on one window, each on what the one before left.
+TEST(WiFiModuleWindow, EditsGoIntoTheWorkingBlockAtOnce) {
+    ModulePrinter printer(ConnectionKind::Usb);
+    printer.putInBlock(48, "0");  // no DHCP: the addresses can be edited
+    WiFiModuleProgramState state;
+    WiFiWindow window(&state);
+    window.openPort(printer.port());
+    window.click("1218");
+    delete window.status();
+    ModuleSettingsBlock expected = state.workingBlock;
+
+    const auto choose = [&window](const char* id, int position) {
+        window.list(id)->setCurrentIndex(position);
+        emit window.list(id)->activated(position);
+    };
+    const auto type = [&window](const char* id, const QString& text) {
+        auto* edit = window.dialog.findChild<QLineEdit*>(QString::fromLatin1(id));
+        ASSERT_NE(edit, nullptr) << id;
+        ASSERT_TRUE(edit->isEnabled()) << id;
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    };
+    using namespace std::string_view_literals;
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        std::size_t offset;
+        std::string_view bytes;
+    } steps[] = {
+        {"channel 11", [&] { choose("1169", 10); }, 82, "11"},
+        {"authentication Both", [&] { choose("1171", 3); }, 85, "3"},
+        {"encryption WEP64", [&] { choose("1170", 1); }, 84, "1"},
+        {"key 3 in use", [&] { choose("1172", 2); }, 86, "3"},
+        // A last character that is no hex digit is dropped.
+        {"HEX key 3", [&] { type("1175", QStringLiteral("12345abcdZ")); }, 139,
+         "12345abcd\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"sv},
+        {"key 3 typed as characters",
+         [&] {
+             choose("1179", 1);
+             type("1175", QStringLiteral("Hi"));
+         },
+         139, "4869\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"sv},
+        {"IP address", [&] { type("octet3", QStringLiteral("77")); }, 49, "C0A8004D"},
+        // SoftAP takes its addresses by DHCP: the address fields are closed to edits after it.
+        {"mode SoftAP", [&] { choose("1168", 2); }, 81, "2"},
+    };
+    for (const auto& step : steps) {
+        step.edit();
+        std::copy(step.bytes.begin(), step.bytes.end(),
+                  expected.begin() + static_cast<long>(step.offset));
+        EXPECT_EQ(state.workingBlock, expected) << step.name;
+        expected = state.workingBlock;  // one step's fault stays its own
+    }
+    EXPECT_EQ(state.keyFormats[2], WepKeyFormat::Ascii);
 }
 
 // With no USB printer attached, a printer on a COM port is identified over that port.
