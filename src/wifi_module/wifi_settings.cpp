@@ -111,6 +111,31 @@ bool isHexDigit(QChar character) {
            (character.toUpper() >= QLatin1Char('A') && character.toUpper() <= QLatin1Char('F'));
 }
 
+// A key the module never set stands as spaces; it is kept as no key.
+void clearUnsetWepKeys(ModuleSettingsBlock& block) {
+    for (const ModuleField field : kWepKeyFields) {
+        const std::span<std::uint8_t> key = fieldBytes(block, field);
+        if (std::all_of(key.begin(), key.end(), [](std::uint8_t byte) { return byte == ' '; })) {
+            std::fill(key.begin(), key.end(), 0);
+        }
+    }
+}
+
+// The MAC address as six upper-case pairs joined by ":".
+QString macText(const ModuleSettingsBlock& block) {
+    const QString mac = QString::fromLatin1(readText(block, ModuleField::MacAddress)).toUpper();
+    QStringList pairs;
+    for (int i = 0; i < mac.size(); i += 2) {
+        pairs << mac.mid(i, 2);
+    }
+    return pairs.join(QLatin1Char(':'));
+}
+
+// The band digit at its offset, as the module stored it.
+char storedBand(const ModuleSettingsBlock& block) {
+    return static_cast<char>(fieldBytes(block, ModuleField::Band)[0]);
+}
+
 // Hex digits a WEP key stores: 10 for WEP64, 26 for WEP128, none otherwise.
 int wepKeyDigits(int encryption) {
     switch (encryption) {
@@ -659,7 +684,7 @@ void CWiFiSettings::showReadBlock(BlockExchangeOutcome outcome, const ModuleSett
     m_reset->show();
     applyModeAddressRule();
     if (m_state.moduleLevel >= kBandFieldsModuleLevel) {
-        const char band = static_cast<char>(fieldBytes(m_state.workingBlock, ModuleField::Band)[0]);
+        const char band = storedBand(m_state.workingBlock);
         if (band == module_band::k5GHz || band == module_band::k5GHzOnly) {
             showCountryFieldsWithStoredCountry();
         } else {
@@ -702,19 +727,8 @@ void CWiFiSettings::resetToFactorySettings() {
 void CWiFiSettings::fillControlsFromBlock() {
     fillLists();
     ModuleSettingsBlock& block = m_state.workingBlock;
-    // A key the module never set stands as spaces; it is kept as no key.
-    for (const ModuleField field : kWepKeyFields) {
-        const std::span<std::uint8_t> key = fieldBytes(block, field);
-        if (std::all_of(key.begin(), key.end(), [](std::uint8_t byte) { return byte == ' '; })) {
-            std::fill(key.begin(), key.end(), 0);
-        }
-    }
-    const QString mac = QString::fromLatin1(readText(block, ModuleField::MacAddress)).toUpper();
-    QStringList pairs;
-    for (int i = 0; i < mac.size(); i += 2) {
-        pairs << mac.mid(i, 2);
-    }
-    m_mac->setText(pairs.join(QLatin1Char(':')));
+    clearUnsetWepKeys(block);
+    m_mac->setText(macText(block));
     m_ssid->setText(fromDevice(readText(block, ModuleField::Ssid)));
     showAddresses();
     showSecurity();
@@ -817,7 +831,7 @@ void CWiFiSettings::showBandFields() {
 }
 
 void CWiFiSettings::selectBandFromBlock() {
-    const char band = static_cast<char>(fieldBytes(m_state.workingBlock, ModuleField::Band)[0]);
+    const char band = storedBand(m_state.workingBlock);
     const std::string_view bands = m_state.extendedBandChoice ? kExtendedBandDigits : kBandDigits;
     const std::size_t position = bands.find(band);
     m_band->setCurrentIndex(position == std::string_view::npos ? 0 : static_cast<int>(position));
@@ -875,6 +889,12 @@ void CWiFiSettings::applyEncryptionRules(int encryption) {
     m_enterprise->setEnabled(enterpriseSettings);
     enableAll({m_wpaAuthentication, m_wpaKey}, encryption == kEncryptionWpa && !enterprise);
 
+    applyModeToWpaControls(encryption);
+}
+
+// The end of the encryption rules: what the mode allows of WPA and of the key in use.
+void CWiFiSettings::applyModeToWpaControls(int encryption) {
+    const bool wep = encryption == kEncryptionWep64 || encryption == kEncryptionWep128;
     switch (m_mode->currentIndex()) {
         case kModeAdHoc:
             m_wpaAuthentication->setCurrentIndex(0);

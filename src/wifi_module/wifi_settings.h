@@ -17,7 +17,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 
 namespace korrin {
@@ -91,6 +90,7 @@ private:
     // The parts of the field rules that enable and show controls.
     void applyKeyFieldRule(int encryption);
     void applyEncryptionRules(int encryption);
+    void applyModeToWpaControls(int encryption);
     void applyModeAddressRule();
     void applyDhcpRule();
     void showCountryFieldsWithStoredCountry();
