@@ -136,6 +136,10 @@ char storedBand(const ModuleSettingsBlock& block) {
     return static_cast<char>(fieldBytes(block, ModuleField::Band)[0]);
 }
 
+bool isWep(int encryption) {
+    return encryption == kEncryptionWep64 || encryption == kEncryptionWep128;
+}
+
 // Hex digits a WEP key stores: 10 for WEP64, 26 for WEP128, none otherwise.
 int wepKeyDigits(int encryption) {
     switch (encryption) {
@@ -850,7 +854,7 @@ bool CWiFiSettings::fiveGigahertzBandChosen() const {
 // --- The enabling and showing parts of the field rules -------------------------------------------
 
 void CWiFiSettings::applyKeyFieldRule(int encryption) {
-    const bool wep = encryption == kEncryptionWep64 || encryption == kEncryptionWep128;
+    const bool wep = isWep(encryption);
     const int keyInUse = m_keyInUse->currentIndex();
     for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
         const bool usable = wep && static_cast<int>(key) == keyInUse;
@@ -866,7 +870,7 @@ void CWiFiSettings::applyKeyFieldRule(int encryption) {
 }
 
 void CWiFiSettings::applyEncryptionRules(int encryption) {
-    const bool wep = encryption == kEncryptionWep64 || encryption == kEncryptionWep128;
+    const bool wep = isWep(encryption);
     applyKeyFieldRule(encryption);
     if (wep) {
         for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
@@ -894,7 +898,7 @@ void CWiFiSettings::applyEncryptionRules(int encryption) {
 
 // The end of the encryption rules: what the mode allows of WPA and of the key in use.
 void CWiFiSettings::applyModeToWpaControls(int encryption) {
-    const bool wep = encryption == kEncryptionWep64 || encryption == kEncryptionWep128;
+    const bool wep = isWep(encryption);
     switch (m_mode->currentIndex()) {
         case kModeAdHoc:
             m_wpaAuthentication->setCurrentIndex(0);
