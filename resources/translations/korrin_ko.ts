@@ -1313,4 +1313,179 @@ If the conditions are not met, it may not operate properly.</source>
         <translation>컷팅위치 값이 너무 큽니다.</translation>
     </message>
 </context>
+<context>
+    <name>korrin::CWiFiSettings</name>
+    <message>
+        <source>Wi-Fi(Embedded Module) Printer Configuration 1.02</source>
+        <translation>Tarvo Wi-Fi(내장 Type) 프린터 설정 유틸리티 1.02</translation>
+    </message>
+    <message>
+        <source>Port and Wi-Fi Information</source>
+        <translation>프린터 연결 포트 및 Wi-Fi 정보</translation>
+    </message>
+    <message>
+        <source>Port Information</source>
+        <translation>프린터 연결 포트 정보</translation>
+    </message>
+    <message>
+        <source>Open Port</source>
+        <translation>포트 열기</translation>
+    </message>
+    <message>
+        <source>Close Port</source>
+        <translation>포트 닫기</translation>
+    </message>
+    <message>
+        <source>Get Wi-Fi Information</source>
+        <translation>Wi-Fi 정보 읽어오기</translation>
+    </message>
+    <message>
+        <source>Save Wi-Fi Information</source>
+        <translation>Wi-Fi 정보 저장하기</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Wi-Fi 종료</translation>
+    </message>
+    <message>
+        <source>Reset (Factory Settings)</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Information</source>
+        <translation>Wi-Fi 정보</translation>
+    </message>
+    <message>
+        <source>DHCP Settings</source>
+        <translation>자동으로 IP 주소 받기(DHCP)</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Mode : </source>
+        <translation>Wi-Fi 모드 : </translation>
+    </message>
+    <message>
+        <source>Wi-Fi Channel : </source>
+        <translation>Wi-Fi 채널 : </translation>
+    </message>
+    <message>
+        <source>Wi-Fi Encryption : </source>
+        <translation>Wi-Fi 데이터 암호화 : </translation>
+    </message>
+    <message>
+        <source>Wi-Fi Authentication : </source>
+        <translation>Wi-Fi 인증 : </translation>
+    </message>
+    <message>
+        <source>Using KEY ID : </source>
+        <translation>사용할 키 ID : </translation>
+    </message>
+    <message>
+        <source>KEY ID 1 : </source>
+        <translation>키 ID 1 : </translation>
+    </message>
+    <message>
+        <source>KEY ID 2 : </source>
+        <translation>키 ID 2 : </translation>
+    </message>
+    <message>
+        <source>KEY ID 3 : </source>
+        <translation>키 ID 3 : </translation>
+    </message>
+    <message>
+        <source>KEY ID 4 : </source>
+        <translation>키 ID 4 : </translation>
+    </message>
+    <message>
+        <source>KEY ID 1</source>
+        <translation>키 ID 1</translation>
+    </message>
+    <message>
+        <source>KEY ID 2</source>
+        <translation>키 ID 2</translation>
+    </message>
+    <message>
+        <source>KEY ID 3</source>
+        <translation>키 ID 3</translation>
+    </message>
+    <message>
+        <source>KEY ID 4</source>
+        <translation>키 ID 4</translation>
+    </message>
+    <message>
+        <source>WPA Authentication</source>
+        <translation>WPA 정보</translation>
+    </message>
+    <message>
+        <source>WPA Authentication : </source>
+        <translation>WPA 인증 : </translation>
+    </message>
+    <message>
+        <source>WPA Encryption : </source>
+        <translation>WPA 암호화 : </translation>
+    </message>
+    <message>
+        <source>WPA Key : </source>
+        <translation>WPA 키 : </translation>
+    </message>
+    <message>
+        <source>WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex characters</source>
+        <translation>WPA 키는 8 ~ 64 문자입니다.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi 5GHz Information</source>
+        <translation>Wi-Fi 5GHz 정보</translation>
+    </message>
+    <message>
+        <source>Country Name : </source>
+        <translation>국가 이름 : </translation>
+    </message>
+    <message>
+        <source>Wi-Fi Country Channel : </source>
+        <translation>국가 지원 채널 : </translation>
+    </message>
+    <message>
+        <source>Progress : </source>
+        <translation>진행율 : </translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>에러</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>에러</translation>
+    </message>
+    <message>
+        <source>The port(%1) is already occupied in windows printer driver(%2).
+
+So, please change your printer driver port from %1 to other port
+
+and execute again.</source>
+        <translation>포트(%1)가 프린터 드라이버(%2)에서 사용 중입니다.
+
+프린터 드라이버의 포트를 다른 포트로 변경 후
+
+유틸리티를 다시 실행해 주세요.</translation>
+    </message>
+    <message>
+        <source>USB Port Open Failed !!!</source>
+        <translation>USB 포트 열기 실패 !!!</translation>
+    </message>
+    <message>
+        <source>Open Port Failed !!!</source>
+        <translation>시리얼 포트 열기 실패 !!!</translation>
+    </message>
+    <message>
+        <source>Open USB Failed !!!</source>
+        <translation>USB 포트 열기 실패 !!!</translation>
+    </message>
+    <message>
+        <source>Reading Error!!!</source>
+        <translation>읽어오기 실패!!!</translation>
+    </message>
+    <message>
+        <source>Syntex Error!!!</source>
+        <translation>데이터 구조 에러!!!</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "connection/printer_session.h"
+#include "wifi_module/module_port.h"
 
 namespace korrin {
 
@@ -24,6 +25,8 @@ struct SessionState {
     // Set only by a Check Communication that passed; its settings are filled from the main
     // window's controls just before a settings or Bluetooth window opens.
     PrinterSession printer;
+    // What the Wi-Fi module window keeps from one opening to the next.
+    WiFiModuleProgramState wifiModule;
 };
 
 }  // namespace korrin

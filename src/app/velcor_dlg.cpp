@@ -34,6 +34,7 @@
 #include "widget_kit/ip_address_edit.h"
 #include "widget_kit/link_messages.h"
 #include "widget_kit/message_box.h"
+#include "wifi_module/wifi_settings.h"
 
 namespace korrin {
 namespace {
@@ -264,6 +265,7 @@ QLayout* CVelcorDlg::createButtonColumn() {
     connect(m_readSettingsButton, &QPushButton::clicked, this, &CVelcorDlg::readPrinterSettings);
     connect(m_ethernetButton, &QPushButton::clicked, this, &CVelcorDlg::configureEthernet);
     connect(m_bluetoothButton, &QPushButton::clicked, this, &CVelcorDlg::configureBluetooth);
+    connect(m_wifiButton, &QPushButton::clicked, this, &CVelcorDlg::configureWiFiModule);
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* column = new QVBoxLayout;
@@ -410,6 +412,11 @@ void CVelcorDlg::readPrinterSettings() {
 // The Ethernet window finds printers on the network itself; it needs no checked link.
 void CVelcorDlg::configureEthernet() {
     openOverCheckedLink(new CEtherConfig(this));
+}
+
+// The Wi-Fi module window opens the port the user picks there; it needs no checked link.
+void CVelcorDlg::configureWiFiModule() {
+    openOverCheckedLink(new CWiFiSettings(m_session.wifiModule, this));
 }
 
 void CVelcorDlg::configureBluetooth() {

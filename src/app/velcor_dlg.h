@@ -56,6 +56,7 @@ private:
     // Bluetooth Printer Configuration.
     void configureEthernet();
     void configureBluetooth();
+    void configureWiFiModule();
     void openOverCheckedLink(QDialog* window);
     void showAbout();
 

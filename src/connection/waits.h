@@ -94,5 +94,8 @@ inline constexpr int kModulePollMs = 10;
 inline constexpr int kModuleBannerPolls = 101;
 inline constexpr int kModuleReadPolls = 501;
 inline constexpr int kModuleWriteEmptyPolls = 4000;
+// The Wi-Fi module window gives the module this long after the port opened before the switch
+// into settings mode.
+inline constexpr int kModulePortOpenPauseMs = 500;
 
 }  // namespace korrin

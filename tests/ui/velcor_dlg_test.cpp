@@ -46,6 +46,7 @@
 #include "widget_kit/controls/tab_controls.h"
 #include "widget_kit/dialogs/progress_windows.h"
 #include "widget_kit/ip_address_edit.h"
+#include "wifi_module/wifi_settings.h"
 
 namespace korrin::test {
 namespace {
@@ -201,16 +202,26 @@ TEST(MainWindow, StartsUncheckedOnSerialWithTheInitialSelections) {
     EXPECT_TRUE(window.control<QAbstractButton>("1")->property("default").toBool());
 }
 
-// The Ethernet window finds its printers itself: it opens without a checked link.
-TEST(MainWindow, EthernetPrinterConfigurationOpensTheEthernetWindow) {
-    MainWindow window;
-    window.dialog.show();
-    window.button("1146")->click();
-    auto* ethernet = window.dialog.findChild<CEtherConfig*>();
-    ASSERT_NE(ethernet, nullptr);
-    EXPECT_TRUE(ethernet->isVisible());
-    EXPECT_TRUE(ethernet->isModal());
-    ethernet->reject();
+// The Ethernet window finds its printers itself, and the Wi-Fi module window opens the port the
+// user picks there: both open without a checked link.
+TEST(MainWindow, EthernetAndWiFiPrinterConfigurationOpenTheirWindows) {
+    const struct {
+        const char* button;
+        std::function<QDialog*(QWidget&)> find;
+    } rows[] = {
+        {"1146", [](QWidget& parent) { return parent.findChild<CEtherConfig*>(); }},
+        {"1149", [](QWidget& parent) { return parent.findChild<CWiFiSettings*>(); }},
+    };
+    for (const auto& row : rows) {
+        MainWindow window;
+        window.dialog.show();
+        window.button(row.button)->click();
+        QDialog* opened = row.find(window.dialog);
+        ASSERT_NE(opened, nullptr) << row.button;
+        EXPECT_TRUE(opened->isVisible()) << row.button;
+        EXPECT_TRUE(opened->isModal()) << row.button;
+        opened->reject();
+    }
 }
 
 TEST(MainWindow, CaptionsTheInterfaceGroupInBlue) {

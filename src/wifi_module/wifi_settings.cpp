@@ -1,0 +1,1184 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "wifi_module/wifi_settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "connection/serial_parameters.h"
+#include "text/code_page.h"
+#include "widget_kit/control_id.h"
+#include "widget_kit/controls/ce_button_st.h"
+#include "widget_kit/controls/editor_check.h"
+#include "widget_kit/controls/icons.h"
+#include "widget_kit/controls/xp_group_box.h"
+#include "widget_kit/dialogs/message_window.h"
+#include "widget_kit/dialogs/status_msg.h"
+#include "widget_kit/exchange_runner.h"
+#include "widget_kit/ip_address_edit.h"
+#include "widget_kit/message_box.h"
+#include "widget_kit/ui_language.h"
+#include "wifi_module/country_channels.h"
+
+namespace korrin {
+namespace {
+
+// The module's lists, in the order of the digits the block stores.
+const QStringList kModuleBaudRateEntries{"115200", "57600", "38400", "19200",
+                                         "9600",   "4800",  "2400",  "1200"};
+const QString kInitialBaudRate = QStringLiteral("19200");
+const QStringList kModuleDataBitsEntries{"7", "8"};
+const QString kSevenDataBits = QStringLiteral("7");
+const QString kEightDataBits = QStringLiteral("8");
+const QString kUsbPort = QStringLiteral("USB");
+const QStringList kKeyFormatEntries{"HEX", "ASCII"};
+
+// Positions in the lists, which are the digits the block stores.
+constexpr int kModeAdHoc = 0;
+constexpr int kModeInfrastructure = 1;
+constexpr int kModeSoftAp = 2;
+constexpr int kEncryptionNone = 0;
+constexpr int kEncryptionWep64 = 1;
+constexpr int kEncryptionWep128 = 2;
+constexpr int kEncryptionWpa = 3;
+constexpr int kEncryption8021x = 4;
+constexpr int kCipherTkip = 0;
+constexpr int kCipherAes = 1;
+constexpr int kCipherAuto = 2;
+constexpr int kWpaAuto = 2;
+constexpr std::size_t kDnsAddress = 3;
+
+const QStringList kModeEntries{"adhoc", "infrastructure", "SoftAP"};
+const QStringList kEncryptionEntries{"None", "WEP64", "WEP128", "WPA", "802.1x"};
+const QStringList kAuthenticationEntries{"None", "Open System", "Shared Key", "Both"};
+const QStringList kPersonalWpaEntries{"WPA-PSK", "WPA2-PSK", "AUTO"};
+const QStringList kEnterpriseWpaEntries{"WPA-PSK", "WPA2-PSK", "WPA-ENT", "WPA2-ENT"};
+const QStringList kCipherEntries{"TKIP", "AES", "AUTO"};
+const QStringList kBandEntries{"2.4GHz", "5GHz"};
+const QStringList kExtendedBandEntries{"2.4GHz", "2.4GHz Only", "5GHz", "5GHz Only"};
+// The band digit of each entry of the two band lists.
+constexpr char kBandDigitList[] = {module_band::k24GHz, module_band::k5GHz};
+constexpr char kExtendedBandDigitList[] = {module_band::k24GHz, module_band::k24GHzOnly,
+                                           module_band::k5GHz, module_band::k5GHzOnly};
+constexpr std::string_view kBandDigits(kBandDigitList, std::size(kBandDigitList));
+constexpr std::string_view kExtendedBandDigits(kExtendedBandDigitList,
+                                               std::size(kExtendedBandDigitList));
+constexpr int kChannelCount = 14;
+constexpr std::string_view kTaiwanCode = "TW";
+const QString kTaiwanSoftApChannel = QStringLiteral("149");
+constexpr int kWpaKeyHexLength = 64;
+
+constexpr std::array<ModuleField, kWepKeyCount> kWepKeyFields{
+    ModuleField::WepKey1, ModuleField::WepKey2, ModuleField::WepKey3, ModuleField::WepKey4};
+constexpr std::array<ModuleField, 4> kAddressFields{ModuleField::IpAddress, ModuleField::SubnetMask,
+                                                    ModuleField::Gateway, ModuleField::DnsServer};
+
+QStringList channelEntries() {
+    QStringList entries;
+    for (int channel = 1; channel <= kChannelCount; ++channel) {
+        entries << QString::number(channel);
+    }
+    return entries;
+}
+
+// A digit field's value; 0 when the module stored no digit there.
+int digitAt(const ModuleSettingsBlock& block, ModuleField field) {
+    return readNumber(block, field).value_or(0);
+}
+
+// Texts the module stores are in the code page of the interface language.
+QString fromDevice(const std::string& bytes) {
+    return QString::fromStdString(fromCodePage(bytes, deviceCodePage(isKorean())));
+}
+
+bool isHexDigit(QChar character) {
+    return character.isDigit() ||
+           (character.toUpper() >= QLatin1Char('A') && character.toUpper() <= QLatin1Char('F'));
+}
+
+// A key the module never set stands as spaces; it is kept as no key.
+void clearUnsetWepKeys(ModuleSettingsBlock& block) {
+    for (const ModuleField field : kWepKeyFields) {
+        const std::span<std::uint8_t> key = fieldBytes(block, field);
+        if (std::all_of(key.begin(), key.end(), [](std::uint8_t byte) { return byte == ' '; })) {
+            std::fill(key.begin(), key.end(), 0);
+        }
+    }
+}
+
+// The MAC address as six upper-case pairs joined by ":".
+QString macText(const ModuleSettingsBlock& block) {
+    const QString mac = QString::fromLatin1(readText(block, ModuleField::MacAddress)).toUpper();
+    QStringList pairs;
+    for (int i = 0; i < mac.size(); i += 2) {
+        pairs << mac.mid(i, 2);
+    }
+    return pairs.join(QLatin1Char(':'));
+}
+
+// The band digit at its offset, as the module stored it.
+char storedBand(const ModuleSettingsBlock& block) {
+    return static_cast<char>(fieldBytes(block, ModuleField::Band)[0]);
+}
+
+bool isWep(int encryption) {
+    return encryption == kEncryptionWep64 || encryption == kEncryptionWep128;
+}
+
+// Hex digits a WEP key stores: 10 for WEP64, 26 for WEP128, none otherwise.
+int wepKeyDigits(int encryption) {
+    switch (encryption) {
+        case kEncryptionWep64:
+            return 10;
+        case kEncryptionWep128:
+            return 26;
+        default:
+            return 0;
+    }
+}
+
+// A key typed as characters takes half as many as its hex digits; without WEP the field's 26.
+int wepKeyLimit(int encryption, WepKeyFormat format) {
+    const int digits = wepKeyDigits(encryption);
+    if (digits == 0) {
+        return static_cast<int>(fieldLayout(ModuleField::WepKey1).length);
+    }
+    return format == WepKeyFormat::Hex ? digits : digits / 2;
+}
+
+// The serial parameter lists show the main window's labels.
+QString mainWindowText(const char* text) {
+    return QCoreApplication::translate("korrin::CVelcorDlg", text);
+}
+
+QStringList entryList(std::span<const char* const> entries) {
+    QStringList list;
+    for (const char* entry : entries) {
+        list << QString::fromLatin1(entry);
+    }
+    return list;
+}
+
+QComboBox* makeList(const char* id) {
+    return withId<QComboBox>(id);
+}
+
+CCeButtonST* makeButton(const char* id, const QString& caption,
+                        KorrinIcon icon = KorrinIcon::WiFi) {
+    return makeIconButton(id, caption, icon);
+}
+
+void enableAll(std::initializer_list<QWidget*> widgets, bool enabled) {
+    for (QWidget* widget : widgets) {
+        widget->setEnabled(enabled);
+    }
+}
+
+void showAll(std::initializer_list<QWidget*> widgets, bool visible) {
+    for (QWidget* widget : widgets) {
+        widget->setVisible(visible);
+    }
+}
+
+void addRow(QGridLayout* grid, QWidget* label, QWidget* field) {
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+}
+
+}  // namespace
+
+CWiFiSettings::CWiFiSettings(WiFiModuleProgramState& state, QWidget* parent)
+    : QDialog(parent), m_state(state) {
+    setWindowTitle(tr("Wi-Fi(Embedded Module) Printer Configuration 1.02"));
+    setWindowIcon(korrinIcon(KorrinIcon::WiFi));
+    createControls();
+    fillPortLists();
+    connectControls();
+    m_runner = new ExchangeRunner(this, {m_controls});
+    applyStartUpState();
+}
+
+void CWiFiSettings::createControls() {
+    m_controls = new QWidget(this);
+    auto* outer = withId<CXPGroupBox>("1229", tr("Port and Wi-Fi Information"));
+    auto* columns = new QHBoxLayout(outer);
+    columns->addWidget(createPortGroup());
+    columns->addWidget(createWiFiGroup());
+    auto* controlsLayout = new QVBoxLayout(m_controls);
+    controlsLayout->setContentsMargins(0, 0, 0, 0);
+    controlsLayout->addWidget(outer);
+    controlsLayout->addWidget(createUnusedControls());
+    controlsLayout->addLayout(createButtonRow());
+
+    // The progress bar stays live while an exchange runs.
+    m_progress = withId<QProgressBar>("1236");
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(withId<QLabel>("1089", tr("Progress : ")));
+    progressRow->addWidget(m_progress);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_controls);
+    layout->addLayout(progressRow);
+}
+
+QWidget* CWiFiSettings::createPortGroup() {
+    auto* group = withId<CXPGroupBox>("1200", tr("Port Information"));
+    m_port = makeList("1203");
+    m_baudRate = makeList("1204");
+    m_parity = makeList("1027");
+    m_dataBits = makeList("1025");
+    m_stopBits = makeList("1028");
+    m_flowControl = makeList("1029");
+    auto* grid = new QGridLayout;
+    addRow(grid, new QLabel(mainWindowText("Port : ")), m_port);
+    addRow(grid, new QLabel(mainWindowText("BaudRate : ")), m_baudRate);
+    addRow(grid, new QLabel(mainWindowText("Parity : ")), m_parity);
+    addRow(grid, new QLabel(mainWindowText("Data Bits : ")), m_dataBits);
+    addRow(grid, new QLabel(mainWindowText("Stop Bits : ")), m_stopBits);
+    addRow(grid, new QLabel(mainWindowText("Flow Control : ")), m_flowControl);
+
+    m_openPort = makeButton("1220", tr("Open Port"));
+    m_closePort = makeButton("1221", tr("Close Port"));
+    m_getInformation = makeButton("1218", tr("Get Wi-Fi Information"), KorrinIcon::ReadSettings);
+    m_saveInformation = makeButton("1219", tr("Save Wi-Fi Information"));
+    m_reset = makeButton("1256", tr("Reset (Factory Settings)"));
+    m_wps = makeButton("1271", QStringLiteral("WPS"));
+    auto* layout = new QVBoxLayout(group);
+    layout->addLayout(grid);
+    for (QWidget* button :
+         {m_openPort, m_closePort, m_getInformation, m_saveInformation, m_reset, m_wps}) {
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    return group;
+}
+
+QWidget* CWiFiSettings::createWiFiGroup() {
+    auto* group = withId<CXPGroupBox>("1201", tr("Wi-Fi Information"));
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(createAddressGrid());
+    layout->addWidget(createSecurityGrid());
+    layout->addWidget(createWpaGroup());
+    layout->addWidget(createBandGroup());
+    return group;
+}
+
+QWidget* CWiFiSettings::createAddressGrid() {
+    auto* area = new QWidget;
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_mac = withId<QLineEdit>("1213");
+    m_mac->setReadOnly(true);
+    m_ssid = withId<QLineEdit>("1164");
+    m_ssid->setMaxLength(32);
+    addRow(grid, new QLabel(QStringLiteral("MAC : ")), m_mac);
+    addRow(grid, new QLabel(QStringLiteral("SSID : ")), m_ssid);
+    m_dhcp = withId<QCheckBox>("1189", tr("DHCP Settings"));
+    grid->addWidget(m_dhcp, grid->rowCount(), 0, 1, 2);
+    const char* const addressIds[] = {"1011", "1165", "1166", "1167"};
+    const char* const addressLabels[] = {"IP : ", "Subnet Mask : ", "Gateway : ", "DNS : "};
+    for (std::size_t i = 0; i < m_addresses.size(); ++i) {
+        m_addresses[i] = withId<IpAddressEdit>(addressIds[i]);
+        addRow(grid, new QLabel(QString::fromLatin1(addressLabels[i])), m_addresses[i]);
+    }
+    m_tcpPort = withId<QLineEdit>("1194");
+    addRow(grid, new QLabel(QStringLiteral("TCP Port : ")), m_tcpPort);
+    return area;
+}
+
+QWidget* CWiFiSettings::createSecurityGrid() {
+    auto* area = new QWidget;
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_mode = makeList("1168");
+    m_channel = makeList("1169");
+    m_encryption = makeList("1170");
+    m_authentication = makeList("1171");
+    m_keyInUse = makeList("1172");
+    addRow(grid, withId<QLabel>("1223", tr("Wi-Fi Mode : ")), m_mode);
+    addRow(grid, withId<QLabel>("1224", tr("Wi-Fi Channel : ")), m_channel);
+    addRow(grid, withId<QLabel>("1225", tr("Wi-Fi Encryption : ")), m_encryption);
+    addRow(grid, withId<QLabel>("1238", tr("Wi-Fi Authentication : ")), m_authentication);
+    addRow(grid, withId<QLabel>("1234", tr("Using KEY ID : ")), m_keyInUse);
+    const char* const keyIds[] = {"1173", "1174", "1175", "1176"};
+    const char* const formatIds[] = {"1177", "1178", "1179", "1180"};
+    const char* const labelIds[] = {"1230", "1231", "1232", "1233"};
+    const char* const labels[] = {QT_TR_NOOP("KEY ID 1 : "), QT_TR_NOOP("KEY ID 2 : "),
+                                  QT_TR_NOOP("KEY ID 3 : "), QT_TR_NOOP("KEY ID 4 : ")};
+    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
+        const int row = grid->rowCount();
+        m_wepKeys[key] = withId<CEditorCheck>(keyIds[key]);
+        m_keyFormats[key] = makeList(formatIds[key]);
+        grid->addWidget(withId<QLabel>(labelIds[key], tr(labels[key])), row, 0);
+        grid->addWidget(m_wepKeys[key], row, 1);
+        grid->addWidget(m_keyFormats[key], row, 2);
+    }
+    grid->addWidget(withId<QLabel>("1263", QStringLiteral("WEP Key is a write-only.")),
+                    grid->rowCount(), 0, 1, 3);
+    return area;
+}
+
+QWidget* CWiFiSettings::createWpaGroup() {
+    auto* group = withId<CXPGroupBox>("1244", tr("WPA Authentication"));
+    m_wpaAuthentication = makeList("1247");
+    m_wpaCipher = makeList("1248");
+    m_wpaKey = withId<QLineEdit>("1187");
+    m_wpaKey->setEchoMode(QLineEdit::Password);
+    m_wpaKey->setMaxLength(64);
+    m_wpaHint = withId<QLabel>("1251");
+    m_wpaHint->setWordWrap(true);
+    auto* grid = new QGridLayout(group);
+    addRow(grid, withId<QLabel>("1245", tr("WPA Authentication : ")), m_wpaAuthentication);
+    addRow(grid, withId<QLabel>("1246", tr("WPA Encryption : ")), m_wpaCipher);
+    addRow(grid, withId<QLabel>("1249", tr("WPA Key : ")), m_wpaKey);
+    grid->addWidget(m_wpaHint, grid->rowCount(), 0, 1, 2);
+    return group;
+}
+
+QWidget* CWiFiSettings::createBandGroup() {
+    auto* area = new QWidget;
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_bandLabel = withId<QLabel>("1269", QStringLiteral("Wi-Fi Band : "));
+    m_band = makeList("1270");
+    auto* bandRow = new QHBoxLayout;
+    bandRow->addWidget(m_bandLabel);
+    bandRow->addWidget(m_band);
+    layout->addLayout(bandRow);
+
+    m_fiveGigahertzGroup = withId<CXPGroupBox>("1272", tr("Wi-Fi 5GHz Information"));
+    m_country = makeList("1274");
+    m_countryChannel = makeList("1276");
+    auto* grid = new QGridLayout(m_fiveGigahertzGroup);
+    addRow(grid, withId<QLabel>("1273", tr("Country Name : ")), m_country);
+    addRow(grid, withId<QLabel>("1275", tr("Wi-Fi Country Channel : ")), m_countryChannel);
+    layout->addWidget(m_fiveGigahertzGroup);
+    return area;
+}
+
+// Controls of other module kinds: they stay hidden and do nothing.
+QWidget* CWiFiSettings::createUnusedControls() {
+    auto* area = new QWidget;
+    auto* layout = new QHBoxLayout(area);
+    layout->addWidget(withId<QCheckBox>("1265", QStringLiteral("Using 802.11a 5GHz")));
+    layout->addWidget(withId<QCheckBox>("1266", QStringLiteral("LPD Enable")));
+    layout->addWidget(withId<QLabel>("1267", QStringLiteral("LPD Queue Name : ")));
+    layout->addWidget(withId<QLineEdit>("1268"));
+    layout->addWidget(makeButton("1258", QStringLiteral("Wi-Fi Search...")));
+    layout->addWidget(makeButton("1260", QStringLiteral("Save...")));
+    layout->addWidget(withId<QListWidget>("1259"));
+    area->hide();
+    return area;
+}
+
+QLayout* CWiFiSettings::createButtonRow() {
+    m_enterprise = makeButton("1264", QStringLiteral("Enterprise\n\nSettings"));
+    m_exit = makeButton("1", tr("Exit"), KorrinIcon::Exit);
+    m_exit->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_enterprise);
+    row->addStretch();
+    row->addWidget(m_exit);
+    return row;
+}
+
+void CWiFiSettings::fillPortLists() {
+    m_port->addItem(kUsbPort);
+    for (int port = 1; port <= kComPortCount; ++port) {
+        m_port->addItem(QStringLiteral("COM%1").arg(port));
+    }
+    m_baudRate->addItems(kModuleBaudRateEntries);
+    m_baudRate->setCurrentText(kInitialBaudRate);
+    m_parity->addItems(entryList(kParityEntries));
+    m_dataBits->addItems(kModuleDataBitsEntries);
+    m_dataBits->setCurrentText(kEightDataBits);
+    m_stopBits->addItems(entryList(kStopBitsEntries));
+    m_flowControl->addItems(entryList(kFlowControlEntries));
+    for (QComboBox* formats : m_keyFormats) {
+        formats->addItems(kKeyFormatEntries);
+    }
+}
+
+void CWiFiSettings::connectControls() {
+    connect(m_port, &QComboBox::currentIndexChanged, this, &CWiFiSettings::applyPortChangeRules);
+    connect(m_dataBits, &QComboBox::currentIndexChanged, this, &CWiFiSettings::onDataBitsChanged);
+    connect(m_parity, &QComboBox::currentIndexChanged, this, &CWiFiSettings::onParityChanged);
+    connect(m_exit, &QPushButton::clicked, this, &CWiFiSettings::reject);
+    connect(m_openPort, &QPushButton::clicked, this, &CWiFiSettings::openPort);
+    connect(m_closePort, &QPushButton::clicked, this, [this] { closePort(); });
+    connect(m_getInformation, &QPushButton::clicked, this, &CWiFiSettings::getWiFiInformation);
+    connect(m_wps, &QPushButton::clicked, this, &CWiFiSettings::sendWps);
+    connect(m_reset, &QPushButton::clicked, this, &CWiFiSettings::resetToFactorySettings);
+    connectFieldEdits();
+}
+
+void CWiFiSettings::applyStartUpState() {
+    m_wpaHint->setText(
+        tr("WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex characters"));
+    enableAll({m_getInformation, m_saveInformation, m_closePort, m_tcpPort, m_reset, m_enterprise},
+              false);
+    enableWiFiFields(false);
+    showBandAndCountry(false);
+    showWps(false);
+}
+
+void CWiFiSettings::applyPortChangeRules() {
+    const bool serial = m_port->currentText() != kUsbPort;
+    for (QComboBox* parameter : {m_baudRate, m_dataBits, m_parity, m_stopBits, m_flowControl}) {
+        parameter->setEnabled(serial);
+    }
+    m_openPort->setEnabled(true);
+    m_getInformation->setEnabled(false);
+    m_saveInformation->setEnabled(false);
+    m_closePort->setEnabled(false);
+    m_reset->hide();
+    m_dhcp->hide();
+    m_wpaHint->setText(
+        tr("WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex characters"));
+}
+
+// The module's serial side cannot take seven data bits without parity.
+bool CWiFiSettings::refusesSerialParameters() {
+    if (m_dataBits->currentText() != kSevenDataBits || m_parity->currentIndex() != 0) {
+        return false;
+    }
+    showMessage(this, QStringLiteral("ERROR"),
+                QStringLiteral("Data Bits=7, Parity=NONE is not supported"));
+    return true;
+}
+
+void CWiFiSettings::onDataBitsChanged() {
+    if (refusesSerialParameters()) {
+        const QSignalBlocker blocker(m_dataBits);
+        m_dataBits->setCurrentText(kEightDataBits);
+    }
+}
+
+void CWiFiSettings::onParityChanged() {
+    if (refusesSerialParameters()) {
+        const QSignalBlocker blocker(m_parity);
+        m_parity->setCurrentIndex(1);  // "ODD"
+    }
+}
+
+void CWiFiSettings::enableWiFiFields(bool enabled) {
+    enableAll({m_ssid, m_dhcp, m_mode, m_channel, m_encryption, m_authentication, m_keyInUse,
+               m_wpaAuthentication, m_wpaCipher, m_wpaKey, m_band, m_country, m_countryChannel},
+              enabled);
+    for (QWidget* address : m_addresses) {
+        address->setEnabled(enabled);
+    }
+    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
+        m_wepKeys[key]->setEnabled(enabled);
+        m_keyFormats[key]->setEnabled(enabled);
+    }
+}
+
+void CWiFiSettings::showBandAndCountry(bool shown) {
+    showAll({m_bandLabel, m_band}, shown);
+    showCountryGroup(shown);
+}
+
+void CWiFiSettings::showCountryGroup(bool shown) {
+    m_fiveGigahertzGroup->setVisible(shown);
+}
+
+void CWiFiSettings::showWps(bool shown) {
+    m_wps->setEnabled(shown);
+    m_wps->setVisible(shown);
+}
+
+void CWiFiSettings::showError(const QString& caption, const QString& text,
+                              const std::string& cause) {
+    showMessage(this, caption, text, QString::fromStdString(cause));
+}
+
+void CWiFiSettings::openStatus(int mode) {
+    auto* status = new CStatusMsg(mode, this);
+    status->setAttribute(Qt::WA_DeleteOnClose);
+    status->open();
+}
+
+// --- Exchanges ---------------------------------------------------------------------------------
+
+template <typename Work, typename Done>
+void CWiFiSettings::runExchange(Work work, Done done) {
+    m_runner->start(std::move(work), [this, done = std::move(done)](auto& result) {
+        done(result);
+        if (m_closeRequested) {
+            endWindow();
+        }
+    });
+}
+
+ModuleProgress CWiFiSettings::progressForwarder() {
+    return ExchangeRunner::forwardTo(
+        m_progress, [](QProgressBar& bar, int position) { bar.setValue(position); });
+}
+
+ConnectionKind CWiFiSettings::chosenKind() const {
+    return m_port->currentText().startsWith(kUsbPort) ? ConnectionKind::Usb
+                                                      : ConnectionKind::Serial;
+}
+
+ConnectionSettings CWiFiSettings::chosenSettings() const {
+    ConnectionSettings settings;
+    settings.portText = m_port->currentText().toStdString();
+    settings.baudRate = m_baudRate->currentText().toInt();
+    // The link counts data bits as 8 first, 7 second; this list shows them the other way round.
+    settings.dataBitsIndex = m_dataBits->currentText() == kSevenDataBits ? 1 : 0;
+    settings.parityIndex = m_parity->currentIndex();
+    settings.stopBitsIndex = m_stopBits->currentIndex();
+    settings.flowControlIndex = m_flowControl->currentIndex();
+    return settings;
+}
+
+void CWiFiSettings::openPort() {
+    const ConnectionKind kind = chosenKind();
+    const ConnectionSettings settings = chosenSettings();
+    runExchange([port = settings.portText] { return askSpoolerAboutPort(port); },
+                [this, kind, settings](const SpoolerAnswer& answer) {
+                    if (answer.occupiedBy) {
+                        showError(tr("ERROR"),
+                                  tr("The port(%1) is already occupied in windows printer "
+                                     "driver(%2).\n\nSo, please change your printer driver port "
+                                     "from %1 to other port\n\nand execute again.")
+                                      .arg(QString::fromStdString(answer.occupiedBy->portName),
+                                           QString::fromStdString(answer.occupiedBy->printerName)));
+                        return;
+                    }
+                    if (answer.listedNoQueue) {
+                        showError(QStringLiteral("EnumPrinters() Error"),
+                                  QStringLiteral("EnumPrinters() failed"));
+                    }
+                    openCheckedPort(kind, settings);
+                });
+}
+
+void CWiFiSettings::openCheckedPort(ConnectionKind kind, const ConnectionSettings& settings) {
+    runExchange([kind, settings] { return openModulePort(kind, settings); },
+                [this, kind](ModulePortOpening& opening) { showOpening(kind, opening); });
+}
+
+void CWiFiSettings::showOpening(ConnectionKind kind, ModulePortOpening& opening) {
+    if (opening.namesPx207) {
+        m_state.extendedBandChoice = true;
+    }
+    switch (opening.outcome) {
+        case ModulePortOutcome::NoUsbPrinter:
+            showError(tr("Error"), tr("USB Port Open Failed !!!"));
+            return;
+        case ModulePortOutcome::OpenFailed:
+            showError(tr("ERROR"),
+                      kind == ConnectionKind::Usb ? tr("Open USB Failed !!!")
+                                                  : tr("Open Port Failed !!!"),
+                      opening.cause);
+            return;
+        case ModulePortOutcome::SettingsModeFailed:
+            showError(QStringLiteral("ERROR"), QStringLiteral("ISP Mode Set Failed"));
+            return;
+        case ModulePortOutcome::Opened:
+            break;
+    }
+    m_link = std::move(opening.link);
+    m_state.connectionKind = kind;
+    m_state.moduleAnswered = true;
+    m_portOpen = true;
+    applyPortOpenState();
+}
+
+void CWiFiSettings::applyPortOpenState() {
+    enableAll({m_openPort, m_exit, m_port, m_baudRate, m_parity, m_dataBits, m_stopBits}, false);
+    enableAll({m_getInformation, m_closePort}, true);
+    m_saveInformation->setEnabled(false);
+    showWps(true);
+}
+
+void CWiFiSettings::closePort(std::function<void()> then) {
+    enableAll({m_ssid, m_mode, m_channel, m_encryption, m_keyInUse, m_authentication, m_wpaCipher},
+              false);
+    for (QWidget* address : m_addresses) {
+        address->setEnabled(false);
+    }
+    applyKeyFieldRule(kEncryptionNone);
+    const auto finish = [this, then = std::move(then)] {
+        applyPortClosedState();
+        if (then) {
+            then();
+        }
+    };
+    if (!m_portOpen) {
+        finish();
+        return;
+    }
+    runExchange(
+        [link = m_link] {
+            closeModulePort(*link);
+            return std::monostate{};
+        },
+        [this, finish](std::monostate) {
+            m_portOpen = false;
+            m_link.reset();
+            finish();
+        });
+}
+
+void CWiFiSettings::applyPortClosedState() {
+    enableAll({m_openPort, m_port, m_exit}, true);
+    enableAll({m_getInformation, m_saveInformation, m_closePort, m_tcpPort, m_reset, m_enterprise,
+               m_band, m_country, m_countryChannel},
+              false);
+    applyPortChangeRules();
+    showWps(false);
+}
+
+void CWiFiSettings::getWiFiInformation() {
+    runExchange(
+        [link = m_link, block = m_state.workingBlock, progress = progressForwarder()]() mutable {
+            const BlockExchangeOutcome outcome =
+                WiFiModuleLink(*link).ReadSettingsBlock(block, progress);
+            return std::pair(outcome, block);
+        },
+        [this](const std::pair<BlockExchangeOutcome, ModuleSettingsBlock>& read) {
+            showReadBlock(read.first, read.second);
+        });
+}
+
+void CWiFiSettings::showReadBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block) {
+    switch (outcome) {
+        case BlockExchangeOutcome::NoReply:
+            showError(QString(), tr("Reading Error!!!"));
+            return;
+        case BlockExchangeOutcome::BadFraming:
+            showError(QString(), tr("Syntex Error!!!"));
+            return;
+        case BlockExchangeOutcome::Done:
+            break;
+    }
+    m_state.workingBlock = block;
+    fillControlsFromBlock();
+    openStatus(CStatusMsg::kWiFiReadMode);
+    enableAll({m_ssid, m_mode, m_channel, m_encryption, m_authentication}, true);
+    for (QWidget* address : m_addresses) {
+        address->setEnabled(true);
+    }
+    m_keyInUse->setEnabled(m_encryption->currentIndex() != kEncryptionNone);
+    applyKeyFieldRule(m_encryption->currentIndex());
+    m_getInformation->setEnabled(false);
+    enableAll({m_saveInformation, m_dhcp, m_tcpPort, m_reset}, true);
+    m_enterprise->show();
+    m_reset->show();
+    applyModeAddressRule();
+    if (m_state.moduleLevel >= kBandFieldsModuleLevel) {
+        const char band = storedBand(m_state.workingBlock);
+        if (band == module_band::k5GHz || band == module_band::k5GHzOnly) {
+            showCountryFieldsWithStoredCountry();
+        } else {
+            hideCountryFields();
+        }
+    }
+}
+
+// The module starts WPS on its own; the port closes behind the request.
+void CWiFiSettings::sendWps() {
+    runExchange(
+        [link = m_link] {
+            WiFiModuleLink(*link).SendWpsRequest();
+            return std::monostate{};
+        },
+        [this](std::monostate) {
+            fillControlsFromBlock();
+            openStatus(CStatusMsg::kWiFiSavedMode);
+            closePort();
+        });
+}
+
+void CWiFiSettings::resetToFactorySettings() {
+    runExchange(
+        [link = m_link] {
+            WiFiModuleLink(*link).SendFactoryReset();
+            return std::monostate{};
+        },
+        [this](std::monostate) {
+            closePort([this] {
+                auto* notice = new CMessage(this);
+                notice->setAttribute(Qt::WA_DeleteOnClose);
+                notice->open();
+            });
+        });
+}
+
+// --- Showing the working block -----------------------------------------------------------------
+
+void CWiFiSettings::fillControlsFromBlock() {
+    fillLists();
+    ModuleSettingsBlock& block = m_state.workingBlock;
+    clearUnsetWepKeys(block);
+    m_mac->setText(macText(block));
+    m_ssid->setText(fromDevice(readText(block, ModuleField::Ssid)));
+    showAddresses();
+    showSecurity();
+    m_tcpPort->setText(QString::number(readNumber(block, ModuleField::TcpPort).value_or(0)));
+
+    m_dhcp->setChecked(digitAt(block, ModuleField::Dhcp) == 1);
+    m_dhcp->show();
+    m_dhcp->setEnabled(true);
+    applyDhcpRule();
+
+    enableAll({m_ssid, m_mode, m_channel, m_encryption, m_authentication}, true);
+    m_keyInUse->setEnabled(m_encryption->currentIndex() > 0);
+    applyKeyFieldRule(m_encryption->currentIndex());
+    enableAll({m_getInformation, m_saveInformation, m_reset, m_enterprise}, false);
+    enableAll({m_dhcp, m_tcpPort}, true);
+    applyEncryptionRules(m_encryption->currentIndex());
+    // The WPA controls the mode allows.
+    const int mode = m_mode->currentIndex();
+    m_wpaAuthentication->setEnabled(mode == kModeSoftAp);
+    m_wpaCipher->setEnabled(false);
+    m_wpaKey->setEnabled(mode != kModeAdHoc);
+    showBandFields();
+}
+
+void CWiFiSettings::fillLists() {
+    const auto refill = [](QComboBox* list, const QStringList& entries) {
+        list->clear();
+        list->addItems(entries);
+    };
+    refill(m_mode, kModeEntries);
+    refill(m_channel, channelEntries());
+    refill(m_encryption, kEncryptionEntries);
+    refill(m_authentication, kAuthenticationEntries);
+    refill(m_keyInUse, {tr("KEY ID 1"), tr("KEY ID 2"), tr("KEY ID 3"), tr("KEY ID 4")});
+    for (std::size_t key = 0; key < m_keyFormats.size(); ++key) {
+        m_keyFormats[key]->setCurrentIndex(static_cast<int>(m_state.keyFormats[key]));
+        m_wepKeys[key]->clear();
+    }
+    const bool enterprise = digitAt(m_state.workingBlock, ModuleField::EnterpriseMethod) != 0;
+    refill(m_wpaAuthentication, enterprise ? kEnterpriseWpaEntries : kPersonalWpaEntries);
+    refill(m_wpaCipher, kCipherEntries);
+    refill(m_band, m_state.extendedBandChoice ? kExtendedBandEntries : kBandEntries);
+    QStringList countries;
+    for (const std::string_view name : countryNames()) {
+        countries << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    refill(m_country, countries);
+}
+
+void CWiFiSettings::showAddresses() {
+    for (std::size_t i = 0; i < m_addresses.size(); ++i) {
+        IpAddressEdit::Octets octets{};
+        if (const auto bytes = readHexBytes(m_state.workingBlock, kAddressFields[i])) {
+            std::copy_n(bytes->begin(), octets.size(), octets.begin());
+        }
+        m_addresses[i]->setAddress(octets);
+    }
+}
+
+void CWiFiSettings::showSecurity() {
+    const ModuleSettingsBlock& block = m_state.workingBlock;
+    m_mode->setCurrentIndex(digitAt(block, ModuleField::NetworkMode));
+    m_channel->setCurrentIndex(
+        std::max(0, readNumber(block, ModuleField::Channel).value_or(0) - 1));
+    m_authentication->setCurrentIndex(digitAt(block, ModuleField::Authentication));
+    const int keyInUse = digitAt(block, ModuleField::WepKeyInUse);
+    m_keyInUse->setCurrentIndex(keyInUse >= 1 && keyInUse <= 4 ? keyInUse - 1 : 0);
+    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
+        m_wepKeys[key]->setText(QString::fromLatin1(readText(block, kWepKeyFields[key])));
+    }
+    m_wpaKey->setText(fromDevice(readText(block, ModuleField::WpaKey)));
+
+    const int wpa = digitAt(block, ModuleField::WpaAuthentication);
+    m_wpaAuthentication->setCurrentIndex(wpa == 0 ? 0 : wpa - 1);
+    m_wpaCipher->setEnabled(wpa != 0);
+    m_wpaCipher->setCurrentIndex(digitAt(block, ModuleField::WpaCipher));
+    const int stored = digitAt(block, ModuleField::Encryption);
+    const bool enterprise = digitAt(block, ModuleField::EnterpriseMethod) != 0;
+    // A WPA authentication means WPA, except for 802.1x with an enterprise method.
+    const bool wpaShown = wpa != 0 && (!enterprise || stored != kEncryption8021x);
+    m_encryption->setCurrentIndex(wpaShown ? kEncryptionWpa : stored);
+}
+
+void CWiFiSettings::showBandFields() {
+    const ModuleSettingsBlock& block = m_state.workingBlock;
+    m_state.moduleLevel = digitAt(block, ModuleField::ModuleLevel);
+    if (m_state.moduleLevel < kBandFieldsModuleLevel) {
+        showBandAndCountry(false);
+        return;
+    }
+    showAll({m_bandLabel, m_band}, true);
+    enableAll({m_band, m_country, m_countryChannel}, true);
+    selectBandFromBlock();
+    m_storedFiveGigahertzChannel = readNumber(block, ModuleField::SelectedChannel).value_or(0);
+    if (fiveGigahertzBandChosen()) {
+        showCountryFieldsWithStoredCountry();
+    } else {
+        hideCountryFields();
+    }
+}
+
+void CWiFiSettings::selectBandFromBlock() {
+    const char band = storedBand(m_state.workingBlock);
+    const std::string_view bands = m_state.extendedBandChoice ? kExtendedBandDigits : kBandDigits;
+    const std::size_t position = bands.find(band);
+    m_band->setCurrentIndex(position == std::string_view::npos ? 0 : static_cast<int>(position));
+}
+
+bool CWiFiSettings::fiveGigahertzBandChosen() const {
+    const std::string_view bands = m_state.extendedBandChoice ? kExtendedBandDigits : kBandDigits;
+    const int position = m_band->currentIndex();
+    if (position < 0 || position >= static_cast<int>(bands.size())) {
+        return false;
+    }
+    const char band = bands[static_cast<std::size_t>(position)];
+    return band == module_band::k5GHz || band == module_band::k5GHzOnly;
+}
+
+// --- The enabling and showing parts of the field rules -------------------------------------------
+
+void CWiFiSettings::applyKeyFieldRule(int encryption) {
+    const bool wep = isWep(encryption);
+    const int keyInUse = m_keyInUse->currentIndex();
+    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
+        const bool usable = wep && static_cast<int>(key) == keyInUse;
+        m_wepKeys[key]->setEnabled(usable);
+        m_keyFormats[key]->setEnabled(usable);
+    }
+    m_keyInUse->setEnabled(wep);
+    const bool wpa = encryption == kEncryptionWpa;
+    enableAll({m_wpaAuthentication, m_wpaKey}, wpa);
+    if (wep) {
+        setKeyLengthLimits(encryption);
+    }
+}
+
+void CWiFiSettings::applyEncryptionRules(int encryption) {
+    const bool wep = isWep(encryption);
+    applyKeyFieldRule(encryption);
+    if (wep) {
+        for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
+            showWepKey(key);
+        }
+    } else {
+        setKeyLengthLimits(encryption);
+    }
+    if (encryption == kEncryptionWpa) {
+        m_wpaCipher->setCurrentIndex(m_wpaAuthentication->currentIndex() == 0 ? kCipherTkip
+                                                                              : kCipherAes);
+    } else {
+        m_wpaAuthentication->setCurrentIndex(0);
+        m_wpaCipher->setCurrentIndex(0);
+    }
+    m_wpaCipher->setEnabled(false);
+    const bool enterprise = digitAt(m_state.workingBlock, ModuleField::EnterpriseMethod) != 0;
+    const bool enterpriseSettings =
+        encryption == kEncryption8021x || (encryption == kEncryptionWpa && enterprise);
+    m_enterprise->setEnabled(enterpriseSettings);
+    enableAll({m_wpaAuthentication, m_wpaKey}, encryption == kEncryptionWpa && !enterprise);
+
+    applyModeToWpaControls(encryption);
+}
+
+// The end of the encryption rules: what the mode allows of WPA and of the key in use.
+void CWiFiSettings::applyModeToWpaControls(int encryption) {
+    const bool wep = isWep(encryption);
+    switch (m_mode->currentIndex()) {
+        case kModeAdHoc:
+            m_wpaAuthentication->setCurrentIndex(0);
+            m_wpaCipher->setCurrentIndex(0);
+            enableAll({m_wpaAuthentication, m_wpaCipher, m_wpaKey}, false);
+            if (wep) {
+                m_keyInUse->setCurrentIndex(0);
+                m_keyInUse->setEnabled(false);
+            }
+            break;
+        case kModeInfrastructure:
+            m_wpaAuthentication->clear();
+            m_wpaAuthentication->addItems(kPersonalWpaEntries);
+            m_wpaAuthentication->setCurrentIndex(kWpaAuto);
+            m_wpaCipher->setCurrentIndex(kCipherAuto);
+            enableAll({m_wpaAuthentication, m_wpaCipher}, false);
+            m_wpaKey->setEnabled(encryption >= kEncryptionWpa);
+            if (wep) {
+                m_keyInUse->setEnabled(true);
+            }
+            break;
+        case kModeSoftAp: {
+            const int selected = std::min(m_wpaAuthentication->currentIndex(), 1);
+            m_wpaAuthentication->clear();
+            m_wpaAuthentication->addItems(kPersonalWpaEntries.mid(0, 2));
+            m_wpaAuthentication->setCurrentIndex(std::max(selected, 0));
+            m_wpaCipher->setCurrentIndex(m_wpaAuthentication->currentIndex() == 0 ? kCipherTkip
+                                                                                  : kCipherAes);
+            enableAll({m_wpaAuthentication, m_wpaKey}, true);
+            m_wpaCipher->setEnabled(false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CWiFiSettings::applyModeAddressRule() {
+    switch (m_mode->currentIndex()) {
+        case kModeAdHoc:
+            m_dhcp->setEnabled(false);
+            m_dhcp->setChecked(false);
+            m_addresses[kDnsAddress]->setEnabled(false);
+            break;
+        case kModeInfrastructure:
+            applyDhcpRule();
+            break;
+        case kModeSoftAp:
+            for (IpAddressEdit* address : m_addresses) {
+                address->setEnabled(false);
+            }
+            m_dhcp->setEnabled(false);
+            m_dhcp->setChecked(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void CWiFiSettings::applyDhcpRule() {
+    for (IpAddressEdit* address : m_addresses) {
+        address->setEnabled(!m_dhcp->isChecked());
+    }
+}
+
+void CWiFiSettings::showCountryFieldsWithStoredCountry() {
+    showCountryGroup(true);
+    enableAll({m_country, m_countryChannel, m_band, m_channel, m_encryption}, true);
+    const std::span<const std::uint8_t> code =
+        fieldBytes(m_state.workingBlock, ModuleField::CountryCode);
+    const std::optional<std::size_t> row = findCountryByCode(
+        std::string_view(reinterpret_cast<const char*>(code.data()), code.size()));
+    m_country->setCurrentIndex(row ? static_cast<int>(*row) : -1);
+    fillCountryChannels(true);
+    if (fiveGigahertzBandChosen()) {
+        m_channel->setEnabled(false);
+        if (m_mode->currentIndex() == kModeAdHoc) {
+            m_band->setCurrentIndex(0);
+            m_band->setEnabled(false);
+            m_encryption->setCurrentIndex(kEncryptionNone);
+        } else if (m_mode->currentIndex() == kModeSoftAp) {
+            m_encryption->setCurrentIndex(kEncryptionWpa);
+        }
+    } else if (m_mode->currentIndex() == kModeInfrastructure) {
+        m_countryChannel->setEnabled(false);
+    }
+}
+
+void CWiFiSettings::hideCountryFields() {
+    showCountryGroup(false);
+    enableAll({m_country, m_countryChannel, m_band, m_channel, m_encryption}, true);
+    m_channel->clear();
+    m_channel->addItems(channelEntries());
+    m_channel->setCurrentIndex(0);
+}
+
+// Taiwan's SoftAP on 5 GHz starts at 149, the first channel it allows there.
+void CWiFiSettings::fillCountryChannels(bool selectStoredChannel) {
+    m_countryChannel->clear();
+    const int row = m_country->currentIndex();
+    if (row < 0) {
+        return;
+    }
+    for (const std::string& channel : countryChannelTexts(static_cast<std::size_t>(row))) {
+        m_countryChannel->addItem(QString::fromStdString(channel));
+    }
+    const bool taiwanSoftAp = countryCode(static_cast<std::size_t>(row)) == kTaiwanCode &&
+                              fiveGigahertzBandChosen() && m_mode->currentIndex() == kModeSoftAp &&
+                              !m_state.extendedBandChoice;
+    int selected = 0;
+    if (taiwanSoftAp) {
+        selected = m_countryChannel->findText(kTaiwanSoftApChannel);
+    } else if (selectStoredChannel) {
+        selected = m_countryChannel->findText(QString::number(m_storedFiveGigahertzChannel));
+    }
+    m_countryChannel->setCurrentIndex(std::max(selected, 0));
+}
+
+void CWiFiSettings::setKeyLengthLimits(int encryption) {
+    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
+        m_wepKeys[key]->setMaxLength(wepKeyLimit(encryption, m_state.keyFormats[key]));
+    }
+}
+
+// The key's stored digits, as hex digits or as the characters they encode.
+void CWiFiSettings::showWepKey(std::size_t key) {
+    const int digits = wepKeyDigits(m_encryption->currentIndex());
+    const QByteArray stored =
+        QByteArray::fromStdString(readText(m_state.workingBlock, kWepKeyFields[key])).left(digits);
+    m_wepKeys[key]->setText(m_state.keyFormats[key] == WepKeyFormat::Hex
+                                ? QString::fromLatin1(stored)
+                                : QString::fromLatin1(QByteArray::fromHex(stored)));
+}
+
+// --- The user's edits --------------------------------------------------------------------------
+
+void CWiFiSettings::connectFieldEdits() {
+    connect(m_mode, &QComboBox::activated, this, &CWiFiSettings::onModeChosen);
+    connect(m_channel, &QComboBox::activated, this,
+            [this](int position) { writeNumberField(ModuleField::Channel, position + 1); });
+    connect(m_encryption, &QComboBox::activated, this, &CWiFiSettings::onEncryptionChosen);
+    connect(m_authentication, &QComboBox::activated, this,
+            [this](int position) { writeNumberField(ModuleField::Authentication, position); });
+    connect(m_keyInUse, &QComboBox::activated, this, &CWiFiSettings::onKeyInUseChosen);
+    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
+        connect(m_wepKeys[key], &QLineEdit::textEdited, this, [this, key] { onWepKeyEdited(key); });
+        connect(m_keyFormats[key], &QComboBox::activated, this,
+                [this, key](int position) { onKeyFormatChosen(key, position); });
+    }
+    connect(m_wpaAuthentication, &QComboBox::activated, this,
+            &CWiFiSettings::onWpaAuthenticationChosen);
+    connect(m_wpaKey, &QLineEdit::textEdited, this, &CWiFiSettings::onWpaKeyEdited);
+    connect(m_dhcp, &QCheckBox::clicked, this, [this] {
+        if (m_state.moduleAnswered) {
+            applyDhcpRule();
+        }
+    });
+    connect(m_band, &QComboBox::activated, this, &CWiFiSettings::onBandChosen);
+    connect(m_country, &QComboBox::activated, this, [this] {
+        if (m_state.moduleAnswered) {
+            fillCountryChannels(false);
+        }
+    });
+    for (std::size_t address = 0; address < m_addresses.size(); ++address) {
+        connect(m_addresses[address], &IpAddressEdit::addressEdited, this,
+                [this, address] { onAddressEdited(address); });
+    }
+}
+
+// Until a module has answered there is no block to write into.
+void CWiFiSettings::writeNumberField(ModuleField field, int value) {
+    if (m_state.moduleAnswered) {
+        writeNumber(m_state.workingBlock, field, value);
+    }
+}
+
+void CWiFiSettings::onModeChosen(int position) {
+    if (m_state.moduleAnswered) {
+        writeNumberField(ModuleField::NetworkMode, position);
+        applyModeAddressRule();
+    }
+}
+
+void CWiFiSettings::onEncryptionChosen(int position) {
+    if (m_state.moduleAnswered) {
+        writeNumberField(ModuleField::Encryption, position);
+        applyEncryptionRules(position);
+    }
+}
+
+void CWiFiSettings::onKeyInUseChosen(int position) {
+    if (m_state.moduleAnswered) {
+        writeNumberField(ModuleField::WepKeyInUse, position + 1);
+        applyKeyFieldRule(m_encryption->currentIndex());
+    }
+}
+
+// A HEX key loses a last character that is no hex digit; an ASCII key is stored as the hex
+// digits of its characters.
+void CWiFiSettings::onWepKeyEdited(std::size_t key) {
+    if (!m_state.moduleAnswered) {
+        return;
+    }
+    QString text = m_wepKeys[key]->text();
+    QByteArray digits;
+    if (m_state.keyFormats[key] == WepKeyFormat::Hex) {
+        if (!text.isEmpty() && !isHexDigit(text.back())) {
+            text.chop(1);
+            m_wepKeys[key]->setText(text);
+        }
+        digits = text.toLatin1();
+    } else {
+        digits = text.toLatin1().toHex().toUpper();
+    }
+    writeText(m_state.workingBlock, kWepKeyFields[key], digits.toStdString());
+}
+
+void CWiFiSettings::onKeyFormatChosen(std::size_t key, int position) {
+    if (!m_state.moduleAnswered) {
+        return;
+    }
+    m_state.keyFormats[key] = static_cast<WepKeyFormat>(position);
+    setKeyLengthLimits(m_encryption->currentIndex());
+    showWepKey(key);
+}
+
+void CWiFiSettings::onWpaAuthenticationChosen(int position) {
+    if (m_state.moduleAnswered && position <= 1) {
+        const int cipher = position == 0 ? kCipherTkip : kCipherAes;
+        m_wpaCipher->setCurrentIndex(cipher);
+        writeNumberField(ModuleField::WpaCipher, cipher);
+    }
+}
+
+// 64 characters must all be hex digits; a pass phrase has at most 63.
+void CWiFiSettings::onWpaKeyEdited() {
+    const QString text = m_wpaKey->text();
+    if (m_state.moduleAnswered && text.size() >= kWpaKeyHexLength &&
+        !std::all_of(text.begin(), text.end(), isHexDigit)) {
+        m_wpaKey->setText(text.left(kWpaKeyHexLength - 1));
+        m_wpaKey->setCursorPosition(kWpaKeyHexLength - 1);
+    }
+}
+
+void CWiFiSettings::onBandChosen() {
+    if (!m_state.moduleAnswered) {
+        return;
+    }
+    if (fiveGigahertzBandChosen()) {
+        showCountryFieldsWithStoredCountry();
+    } else {
+        hideCountryFields();
+    }
+}
+
+void CWiFiSettings::onAddressEdited(std::size_t address) {
+    if (m_state.moduleAnswered) {
+        const IpAddressEdit::Octets octets = m_addresses[address]->address();
+        writeHexBytes(m_state.workingBlock, kAddressFields[address], octets);
+    }
+}
+
+// --- Closing -----------------------------------------------------------------------------------
+
+void CWiFiSettings::reject() {
+    m_closeRequested = true;
+    endWindow();
+}
+
+// The module leaves settings mode before the window ends; a running exchange ends first.
+void CWiFiSettings::endWindow() {
+    if (m_runner->busy()) {
+        return;
+    }
+    if (m_portOpen) {
+        closePort();
+        return;
+    }
+    m_closeRequested = false;
+    QDialog::reject();
+}
+
+}  // namespace korrin
