@@ -38,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kLoopbackAddress = "127.92.0.1";
 constexpr const char* kFirmwareName = "QMEther_v2.30.bin";
-constexpr int kRuns = 21;
+constexpr int kRuns = 51;
 
 [[noreturn]] void throwSystemError(const char* call) {
     throw std::runtime_error(std::string(call) + ": " + std::strerror(errno));
@@ -72,8 +72,8 @@ void readUntilEnd(int connection, std::span<std::uint8_t> buffer) {
     }
 }
 
-// A listener on an unused port of the loopback address that takes one connection per copy,
-// reads it to its end into a buffer of the file's size and closes it.
+// A listener on an unused port of the loopback address whose one thread, like the endpoint's,
+// waits for connections all along and reads each to its end into a buffer of the file's size.
 class RawReceiver {
 public:
     explicit RawReceiver(std::size_t fileSize)
@@ -87,28 +87,40 @@ public:
             throwSystemError("listen");
         }
         port_ = ntohs(address.sin_port);
+        receiving_ = std::thread([this] { receiveConnections(); });
     }
+
+    ~RawReceiver() {
+        // Wakes the waiting accept, which then fails and ends the thread.
+        ::shutdown(listener_.get(), SHUT_RDWR);
+        receiving_.join();
+    }
+
+    RawReceiver(const RawReceiver&) = delete;
+    RawReceiver& operator=(const RawReceiver&) = delete;
 
     std::uint16_t port() const { return port_; }
 
-    // Starts taking the next connection on a thread of its own.
-    std::thread acceptOne() const {
-        return std::thread([this] {
+private:
+    void receiveConnections() {
+        for (;;) {
             const OwnedSocket connection(
                 ::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (connection.get() < 0) {
+                return;
+            }
             readUntilEnd(connection.get(), buffer_);
-        });
+        }
     }
 
-private:
     OwnedSocket listener_;
-    mutable std::vector<std::uint8_t> buffer_;  // only the one receiving thread at a time
+    std::vector<std::uint8_t> buffer_;
     std::uint16_t port_ = 0;
+    std::thread receiving_;
 };
 
 // Connects, writes every byte, and waits until the receiver has read them all and closed.
 double copyRaw(const RawReceiver& receiver, std::span<const std::uint8_t> bytes) {
-    std::thread receiving = receiver.acceptOne();
     const auto start = Clock::now();
     const OwnedSocket connection(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const sockaddr_in address = loopbackAddress(receiver.port());
@@ -127,9 +139,7 @@ double copyRaw(const RawReceiver& receiver, std::span<const std::uint8_t> bytes)
     ::shutdown(connection.get(), SHUT_WR);
     std::array<std::uint8_t, 1> end{};
     readUntilEnd(connection.get(), end);
-    const double seconds = secondsSince(start);
-    receiving.join();
-    return seconds;
+    return secondsSince(start);
 }
 
 // How long an upload took in all, and until its last byte was written: the rest is the
