@@ -51,7 +51,6 @@ constexpr FactoryAddress kFactoryAddresses[] = {
     {ModuleField::Gateway, {192, 168, 0, 1}},
     {ModuleField::DnsServer, {192, 168, 0, 1}},
 };
-constexpr std::string_view kFactoryWpaKey = "korrin-factory";
 constexpr int kFactoryChannel24GHz = 6;
 
 struct FactoryNumber {
@@ -62,11 +61,12 @@ constexpr FactoryNumber kFactoryNumbers[] = {
     {ModuleField::Dhcp, 1},
     {ModuleField::NetworkMode, 1},  // infrastructure
     {ModuleField::Channel, kFactoryChannel24GHz},
-    {ModuleField::Encryption, 3},  // WPA
+    // Open, as a module leaves the factory: a built-in key would be a secret in the program.
+    {ModuleField::Encryption, 0},
     {ModuleField::Authentication, 0},
     {ModuleField::WepKeyInUse, 1},
-    {ModuleField::WpaAuthentication, 2},  // WPA2-PSK
-    {ModuleField::WpaCipher, 1},          // AES
+    {ModuleField::WpaAuthentication, 0},
+    {ModuleField::WpaCipher, 1},  // AES
     {ModuleField::TcpPort, 9100},
     {ModuleField::EnterpriseMethod, 0},
     {ModuleField::EapFastProvisioning, 0},
@@ -75,10 +75,15 @@ constexpr FactoryNumber kFactoryNumbers[] = {
 
 // The text fields a factory block holds empty, with their padding.
 constexpr ModuleField kEmptyTexts[] = {
-    ModuleField::WepKey1,           ModuleField::WepKey2,
-    ModuleField::WepKey3,           ModuleField::WepKey4,
-    ModuleField::EapIdentity,       ModuleField::EapPassword,
-    ModuleField::CaCertificateFile, ModuleField::ClientCertificateFile,
+    ModuleField::WepKey1,
+    ModuleField::WepKey2,
+    ModuleField::WepKey3,
+    ModuleField::WepKey4,
+    ModuleField::WpaKey,
+    ModuleField::EapIdentity,
+    ModuleField::EapPassword,
+    ModuleField::CaCertificateFile,
+    ModuleField::ClientCertificateFile,
     ModuleField::PrivateKeyFile,
 };
 
@@ -127,7 +132,6 @@ ModuleSettingsBlock factoryBlock(const ModuleFactorySettings& settings) {
     for (const ModuleField field : kEmptyTexts) {
         require(writeText(block, field, ""), "empty texts");
     }
-    require(writeText(block, ModuleField::WpaKey, kFactoryWpaKey), "its WPA key");
     require(writeNumber(block, ModuleField::ModuleLevel, settings.level), "that level");
     const bool band5GHz = settings.band == ModuleBand::Band5GHz;
     const int channel = band5GHz ? countryChannels(*country).front() : kFactoryChannel24GHz;
