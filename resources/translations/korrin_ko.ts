@@ -1488,4 +1488,11 @@ and execute again.</source>
         <translation>데이터 구조 에러!!!</translation>
     </message>
 </context>
+<context>
+    <name>korrin::CEnterprise</name>
+    <message>
+        <source>Please enter no more than %1 characters.</source>
+        <translation>%1자 이하로 입력하십시오.</translation>
+    </message>
+</context>
 </TS>

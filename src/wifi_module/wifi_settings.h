@@ -9,6 +9,7 @@
 #include <string>
 
 #include "connection/link.h"
+#include "wifi_module/enterprise_values.h"
 #include "wifi_module/module_block.h"
 #include "wifi_module/module_port.h"
 #include "wifi_module/wifi_module_link.h"
@@ -22,6 +23,7 @@ class QProgressBar;
 namespace korrin {
 
 class CCeButtonST;
+class CEnterprise;
 class CEditorCheck;
 class CXPGroupBox;
 class ExchangeRunner;
@@ -38,6 +40,9 @@ class CWiFiSettings : public QDialog {
 
 public:
     explicit CWiFiSettings(WiFiModuleProgramState& state, QWidget* parent = nullptr);
+
+    // The 802.1X texts as last loaded from the working block or accepted in the Enterprise dialog.
+    const EnterpriseValues& enterpriseValues() const { return m_enterpriseValues; }
 
 public slots:
     // Exit, Escape and the close box: leaves the settings mode and closes the port when it is
@@ -174,6 +179,12 @@ private:
     QComboBox* m_countryChannel = nullptr;
 
     QProgressBar* m_progress = nullptr;
+
+    // Enterprise Settings: the dialog filled from the working block; Accept writes it back.
+    void openEnterpriseSettings();
+    void takeEnterpriseSettings();
+    CEnterprise* m_enterpriseDialog = nullptr;
+    EnterpriseValues m_enterpriseValues;
 };
 
 }  // namespace korrin
