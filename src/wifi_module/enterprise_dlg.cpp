@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <initializer_list>
 
@@ -28,8 +27,6 @@ const QStringList kProvisioningEntries{"Unauthenticated", "Authenticated", "Eith
 constexpr int kLargestServerCount = 255;
 // QLineEdit's own limit, which stands for none.
 constexpr int kNoLengthLimit = 32767;
-// The block carries the texts as ASCII; a space is allowed, and ends the value when it is read.
-const QRegularExpression kBlockTextCharacters(QStringLiteral("[\\x20-\\x7E]*"));
 
 QStringList serverCountEntries() {
     QStringList entries;
@@ -92,9 +89,6 @@ void CEnterprise::createControls() {
     m_provisioning = withId<QComboBox>("1290");
     m_serverCount = withId<QComboBox>("1292");
     m_texts = {m_identity, m_password, caCertificate, clientCertificate, privateKey};
-    for (QLineEdit* text : m_texts) {
-        text->setValidator(new QRegularExpressionValidator(kBlockTextCharacters, text));
-    }
 
     auto* grid = new QGridLayout;
     addRow(grid, nullptr, QStringLiteral("Enterprise Security : "), m_method);
