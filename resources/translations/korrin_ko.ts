@@ -1487,6 +1487,14 @@ and execute again.</source>
         <source>Syntex Error!!!</source>
         <translation>데이터 구조 에러!!!</translation>
     </message>
+    <message>
+        <source>This model does not support Ad-hoc mode.</source>
+        <translation>해당 모델은 Ad-hoc 모드를 지원하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Only WPA and None are supported for Encryption of 5GHz</source>
+        <translation>5GHz(암호화)는 none과 WPA만 지원합니다.</translation>
+    </message>
 </context>
 <context>
     <name>korrin::CEnterprise</name>
