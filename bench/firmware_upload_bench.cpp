@@ -7,6 +7,8 @@
 // with progress) comes to the bare copy.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -188,10 +190,28 @@ firmware::FirmwareFile firmwareFile() {
     return std::move(loaded.value());
 }
 
+// Keeps the calling thread, and the threads it starts from now on, on one CPU; false when the
+// machine has fewer CPUs.
+bool pinToCpu(int cpu) {
+    if (cpu >= static_cast<int>(std::thread::hardware_concurrency())) {
+        return false;
+    }
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return ::pthread_setaffinity_np(::pthread_self(), sizeof set, &set) == 0;
+}
+
 void benchmarkUpload() {
     const firmware::FirmwareFile file = firmwareFile();
+    // Both receivers on one CPU and the sending side on another: otherwise each process's
+    // figures depend on which receiver the scheduler happens to put beside the sender.
+    const bool pinned = pinToCpu(1);
     vp::FirmwareEndpoint endpoint(kLoopbackAddress);
     const RawReceiver receiver(file.bytes.size());
+    if (pinned) {
+        pinToCpu(0);
+    }
     firmware::HeaderRandom random = firmware::headerRandomFromClock();
 
     // A warm-up of each, then the runs alternating.
