@@ -316,6 +316,11 @@ SavePreparation prepareSave(const ModuleControlValues& values, const ModuleSaveC
     return preparation;
 }
 
+bool storesFiveGigahertzChannel(const ModuleSettingsBlock& block) {
+    return readNumber(block, ModuleField::SelectedChannel).value_or(0) >=
+           kLowestFiveGigahertzChannel;
+}
+
 ModuleProfile moduleProfile(const ModuleControlValues& values, CodePage codePage,
                             const ModuleSettingsBlock& workingBlock) {
     return ProfileWriter(values, codePage, workingBlock).write();

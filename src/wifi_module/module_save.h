@@ -97,6 +97,10 @@ struct SavePreparation {
 SavePreparation prepareSave(const ModuleControlValues& values, const ModuleSaveContext& context,
                             const ModuleSettingsBlock& workingBlock);
 
+// After a save, a stored channel number from this one up selects the second band entry.
+inline constexpr int kLowestFiveGigahertzChannel = 30;
+bool storesFiveGigahertzChannel(const ModuleSettingsBlock& block);
+
 inline constexpr std::string_view kModuleProfileFile = "TV_WIFI.ini";
 inline constexpr std::string_view kModuleProfileSection = "WiFiInfo";
 
