@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QProgressBar>
 #include <QTest>
@@ -289,10 +290,50 @@ private:
     fs::path path_;
 };
 
+// The message of a key that stops the export, over no window: the Wi-Fi window is gone.
+QStringList topLevelMessages() {
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget);
+            box != nullptr && box->objectName() == QStringLiteral("message")) {
+            texts << box->text();
+            delete box;
+        }
+    }
+    return texts;
+}
+
 TEST(WiFiSaveExport, ClosingTheWindowUpdatesAnExistingIniFileOnly) {
-    for (const bool fileThere : {true, false}) {
+    const std::string keysRead =
+        "[Site]\nName=Front\n[WiFiInfo]\nSSID=Exported\nVersion=13\nMacAddress=024B52574601\n"
+        "DHCP=1\nIP=192.168.0.100\nSUBNET=255.255.255.0\nGATEWAY=192.168.0.1\n"
+        "DNS=192.168.0.1\nMODE=1\nCHANNEL=06\n";
+    const struct {
+        const char* name;
+        bool fileThere;
+        std::function<void(WiFiWindow&)> edit;
+        std::string expected;  // the file afterwards
+        QStringList messages;
+    } rows[] = {
+        {"no file", false, [](WiFiWindow&) {}, "", {}},
+        {"the keys in order, other lines kept",
+         true,
+         [](WiFiWindow&) {},
+         keysRead + "ENCRYPTION=0\nAUTHENTICATION=0\nUSEKEY=1\nWPA=2\nWPAENC=2\nWPAKEY=\n"
+                    "TCPPORT=9100\n",
+         {}},
+        {"a failing key ends the export",
+         true,
+         [](WiFiWindow& window) {
+             choose(window, "1170", "WEP64");
+             type(window, "1173", "12");
+         },
+         keysRead + "ENCRYPTION=1\nAUTHENTICATION=0\nUSEKEY=1\n",
+         {QStringLiteral("Key Length is not matched")}},
+    };
+    for (const auto& row : rows) {
         const ScratchCurrentDirectory directory;
-        if (fileThere) {
+        if (row.fileThere) {
             std::ofstream(directory.profile()) << "[Site]\nName=Front\n[WiFiInfo]\nSSID=old\n";
             fs::permissions(directory.profile(), fs::perms::all);
         }
@@ -301,19 +342,18 @@ TEST(WiFiSaveExport, ClosingTheWindowUpdatesAnExistingIniFileOnly) {
             WiFiWindow window;
             openAndRead(window, printer);
             type(window, "1164", "Exported");
+            row.edit(window);
             window.click("1221");
         }
-        if (!fileThere) {
-            EXPECT_TRUE(directory.empty());
+        EXPECT_EQ(topLevelMessages(), row.messages) << row.name;
+        if (!row.fileThere) {
+            EXPECT_TRUE(directory.empty()) << row.name;
             continue;
         }
-        EXPECT_EQ(directory.read(),
-                  "[Site]\nName=Front\n[WiFiInfo]\nSSID=Exported\nVersion=13\n"
-                  "MacAddress=024B52574601\nDHCP=1\nIP=192.168.0.100\nSUBNET=255.255.255.0\n"
-                  "GATEWAY=192.168.0.1\nDNS=192.168.0.1\nMODE=1\nCHANNEL=06\nENCRYPTION=0\n"
-                  "AUTHENTICATION=0\nUSEKEY=1\nWPA=2\nWPAENC=2\nWPAKEY=\nTCPPORT=9100\n");
+        EXPECT_EQ(directory.read(), row.expected) << row.name;
         EXPECT_EQ(fs::status(directory.profile()).permissions(),
-                  fs::perms::owner_read | fs::perms::owner_write);
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << row.name;
     }
 }
 
