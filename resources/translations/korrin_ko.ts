@@ -1500,4 +1500,11 @@ and execute again.</source>
         <translation>프린터에 저장할 수 없는 문자가 있습니다.</translation>
     </message>
 </context>
+<context>
+    <name>korrin::CEnterprise</name>
+    <message>
+        <source>Please enter no more than %1 characters.</source>
+        <translation>%1자 이하로 입력하십시오.</translation>
+    </message>
+</context>
 </TS>

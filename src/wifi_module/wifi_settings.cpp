@@ -35,6 +35,7 @@
 #include "widget_kit/message_box.h"
 #include "widget_kit/ui_language.h"
 #include "wifi_module/country_channels.h"
+#include "wifi_module/enterprise_dlg.h"
 
 namespace korrin {
 namespace {
@@ -213,6 +214,9 @@ CWiFiSettings::CWiFiSettings(WiFiModuleProgramState& state, QWidget* parent)
     connectControls();
     m_runner = new ExchangeRunner(this, {m_controls});
     applyStartUpState();
+    m_enterpriseDialog = new CEnterprise(this);
+    connect(m_enterprise, &QPushButton::clicked, this, &CWiFiSettings::openEnterpriseSettings);
+    connect(m_enterpriseDialog, &QDialog::accepted, this, &CWiFiSettings::takeEnterpriseSettings);
 }
 
 CWiFiSettings::~CWiFiSettings() {
@@ -785,7 +789,7 @@ ModuleControlValues CWiFiSettings::controlValues() const {
     }
     values.countryChannel = m_countryChannel->currentText().toStdString();
     values.channelText = m_channel->currentText().toStdString();
-    values.enterprise = loadEnterpriseValues(m_state.workingBlock);
+    values.enterprise = m_enterpriseValues;
     return values;
 }
 
@@ -886,6 +890,7 @@ void CWiFiSettings::fillControlsFromBlock() {
     m_wpaCipher->setEnabled(false);
     m_wpaKey->setEnabled(mode != kModeAdHoc);
     showBandFields();
+    m_enterpriseValues = loadEnterpriseValues(block);
 }
 
 void CWiFiSettings::fillLists() {
@@ -1310,6 +1315,27 @@ void CWiFiSettings::endWindow() {
     }
     m_closeRequested = false;
     QDialog::reject();
+}
+
+// --- Enterprise Settings -----------------------------------------------------------------------
+
+void CWiFiSettings::openEnterpriseSettings() {
+    m_enterpriseDialog->loadFrom(m_state.workingBlock);
+    m_enterpriseDialog->open();
+}
+
+// The WPA list after the dialog has no AUTO entry, and without a method ends at WPA2-PSK.
+void CWiFiSettings::takeEnterpriseSettings() {
+    const EnterpriseSettings& settings = m_enterpriseDialog->settings();
+    m_enterpriseValues = settings.values;
+    ModuleSettingsBlock& block = m_state.workingBlock;
+    storeAcceptedEnterpriseSettings(settings, block);
+    m_encryption->setCurrentIndex(digitAt(block, ModuleField::Encryption));
+    m_authentication->setCurrentIndex(digitAt(block, ModuleField::Authentication));
+    m_wpaAuthentication->clear();
+    const bool method = digitAt(block, ModuleField::EnterpriseMethod) != 0;
+    m_wpaAuthentication->addItems(method ? kEnterpriseWpaEntries : kEnterpriseWpaEntries.first(2));
+    m_wpaAuthentication->setCurrentIndex(digitAt(block, ModuleField::WpaAuthentication) - 1);
 }
 
 }  // namespace korrin

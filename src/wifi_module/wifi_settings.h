@@ -9,6 +9,7 @@
 #include <string>
 
 #include "connection/link.h"
+#include "wifi_module/enterprise_values.h"
 #include "wifi_module/module_block.h"
 #include "wifi_module/module_port.h"
 #include "wifi_module/module_save.h"
@@ -23,6 +24,7 @@ class QProgressBar;
 namespace korrin {
 
 class CCeButtonST;
+class CEnterprise;
 class CEditorCheck;
 class CXPGroupBox;
 class ExchangeRunner;
@@ -41,6 +43,9 @@ public:
     explicit CWiFiSettings(WiFiModuleProgramState& state, QWidget* parent = nullptr);
     // Exports the shown settings into the INI file beside the program, when a module answered.
     ~CWiFiSettings() override;
+
+    // The 802.1X texts as last loaded from the working block or accepted in the Enterprise dialog.
+    const EnterpriseValues& enterpriseValues() const { return m_enterpriseValues; }
 
 public slots:
     // Exit, Escape and the close box: leaves the settings mode and closes the port when it is
@@ -189,6 +194,12 @@ private:
     QComboBox* m_countryChannel = nullptr;
 
     QProgressBar* m_progress = nullptr;
+
+    // Enterprise Settings: the dialog filled from the working block; Accept writes it back.
+    void openEnterpriseSettings();
+    void takeEnterpriseSettings();
+    CEnterprise* m_enterpriseDialog = nullptr;
+    EnterpriseValues m_enterpriseValues;
 };
 
 }  // namespace korrin

@@ -81,9 +81,7 @@ struct BluetoothWindow {
 
     template <typename Widget = QWidget>
     Widget* control(const char* id) {
-        auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(id));
-        EXPECT_NE(widget, nullptr) << "no control " << id;
-        return widget;
+        return controlIn<Widget>(dialog, id);
     }
     QAbstractButton* button(const char* id) { return control<QAbstractButton>(id); }
     QLineEdit* edit(const char* id) { return control<QLineEdit>(id); }
@@ -111,14 +109,6 @@ struct BluetoothWindow {
     }
     void closeMessage() { delete message(); }
 };
-
-QString inLanguage(UiLanguage language, const char* english, const char* korean) {
-    return QString::fromUtf8(language == UiLanguage::Korean ? korean : english);
-}
-
-const char* languageName(const testing::TestParamInfo<UiLanguage>& info) {
-    return info.param == UiLanguage::Korean ? "Korean" : "English";
-}
 
 // --- Captions and messages in both languages ---------------------------------------------------
 

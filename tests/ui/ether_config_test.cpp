@@ -56,20 +56,12 @@ using vp::UdpDatagram;
 // Generous: a search takes the 500 ms gap and the answers; a TCP exchange a few round trips.
 constexpr int kReplyBoundMs = 5000;
 
-QString inLanguage(UiLanguage language, const char* english, const char* korean) {
-    return QString::fromUtf8(language == UiLanguage::Korean ? korean : english);
-}
-
 Ipv4Bytes addressOf(const std::string& dotted) {
     in_addr address{};
     EXPECT_EQ(::inet_pton(AF_INET, dotted.c_str(), &address), 1) << dotted;
     Ipv4Bytes bytes{};
     std::memcpy(bytes.data(), &address, bytes.size());
     return bytes;
-}
-
-const char* languageName(const testing::TestParamInfo<UiLanguage>& info) {
-    return info.param == UiLanguage::Korean ? "Korean" : "English";
 }
 
 // The window, shown, with its controls by id.
@@ -83,9 +75,7 @@ struct EtherWindow {
 
     template <typename Widget = QWidget>
     Widget* control(const char* id) {
-        auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(id));
-        EXPECT_NE(widget, nullptr) << "no control " << id;
-        return widget;
+        return controlIn<Widget>(dialog, id);
     }
     QAbstractButton* button(const char* id) { return control<QAbstractButton>(id); }
     QLineEdit* edit(const char* id) { return control<QLineEdit>(id); }

@@ -75,9 +75,7 @@ struct SettingsWindow {
 
     template <typename Widget = QWidget>
     Widget* control(const char* id) {
-        auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(id));
-        EXPECT_NE(widget, nullptr) << "no control " << id;
-        return widget;
+        return controlIn<Widget>(dialog, id);
     }
     QAbstractButton* button(const char* id) { return control<QAbstractButton>(id); }
     CMyTabCtrl* tabs() { return control<CMyTabCtrl>("1021"); }
@@ -111,10 +109,6 @@ struct SettingsWindow {
         return captions;
     }
 };
-
-QString inLanguage(UiLanguage language, const char* english, const char* korean) {
-    return QString::fromUtf8(language == UiLanguage::Korean ? korean : english);
-}
 
 // ---- Pages by model and language ----
 

@@ -93,9 +93,7 @@ struct Page {
 
     template <typename Widget = QWidget>
     Widget* control(const char* id) {
-        auto* widget = page.findChild<Widget*>(QString::fromLatin1(id));
-        EXPECT_NE(widget, nullptr) << "no control " << id;
-        return widget;
+        return controlIn<Widget>(page, id);
     }
     QMessageBox* message() { return page.findChild<QMessageBox*>(QStringLiteral("message")); }
 

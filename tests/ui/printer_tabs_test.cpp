@@ -72,9 +72,7 @@ struct PageUnderTest {
 
     template <typename Widget = QWidget>
     Widget* control(const char* id) const {
-        auto* widget = page->findChild<Widget*>(QString::fromLatin1(id));
-        EXPECT_NE(widget, nullptr) << "no control " << id;
-        return widget;
+        return controlIn<Widget>(*page, id);
     }
     QComboBox* list(const char* id) const { return control<QComboBox>(id); }
     bool enabled(const char* id) const { return control(id)->isEnabled(); }

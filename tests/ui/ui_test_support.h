@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
@@ -30,6 +32,25 @@ inline PrinterSession sessionOver(ConnectionKind kind, ConnectionSettings settin
 template <typename Widget>
 Widget* child(QWidget* parent, const QString& name) {
     return parent->findChild<Widget*>(name);
+}
+
+// The control of window whose object name is id, as the windows name their controls; a failed
+// expectation when there is none.
+template <typename Widget = QWidget>
+Widget* controlIn(const QObject& window, const char* id) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(id));
+    EXPECT_NE(widget, nullptr) << "no control " << id;
+    return widget;
+}
+
+// The text of the language, for tables that give both.
+inline QString inLanguage(UiLanguage language, const char* english, const char* korean) {
+    return QString::fromUtf8(language == UiLanguage::Korean ? korean : english);
+}
+
+// Names the cases of a test run in each language.
+inline const char* languageName(const testing::TestParamInfo<UiLanguage>& info) {
+    return info.param == UiLanguage::Korean ? "Korean" : "English";
 }
 
 // Sets the interface language for one test and puts English back afterwards.

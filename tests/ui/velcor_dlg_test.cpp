@@ -77,9 +77,7 @@ struct MainWindow {
 
     template <typename Widget = QWidget>
     Widget* control(const char* id) {
-        auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(id));
-        EXPECT_NE(widget, nullptr) << "no control " << id;
-        return widget;
+        return controlIn<Widget>(dialog, id);
     }
     QAbstractButton* button(const char* id) { return control<QAbstractButton>(id); }
     QComboBox* list(const char* id) { return control<QComboBox>(id); }
@@ -102,10 +100,6 @@ struct MainWindow {
 
 QImage imageOf(const QIcon& icon) {
     return icon.pixmap(32, 32).toImage();
-}
-
-QString inLanguage(UiLanguage language, const char* english, const char* korean) {
-    return QString::fromUtf8(language == UiLanguage::Korean ? korean : english);
 }
 
 class MainWindowInBothLanguages : public testing::TestWithParam<UiLanguage> {

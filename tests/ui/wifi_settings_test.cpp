@@ -30,6 +30,7 @@
 #include "widget_kit/dialogs/message_window.h"
 #include "widget_kit/dialogs/status_msg.h"
 #include "widget_kit/ip_address_edit.h"
+#include "wifi_module/enterprise_dlg.h"
 #include "wifi_module/wifi_settings.h"
 #include "wifi_window_fixture.h"
 
@@ -670,6 +671,97 @@ TEST(WiFiModuleWindow, OpeningRunsWhileTheWindowStaysLive) {
     EXPECT_TRUE(window.control<QProgressBar>("1236")->isEnabled());
     window.waitIdle();
     EXPECT_EQ(window.messageTexts().last(), QStringLiteral("ISP Mode Set Failed"));
+}
+
+// --- Enterprise Settings -------------------------------------------------------------------------
+
+// An 802.1x module with PEAP; each text field written whole, as the module pads it.
+const BlockBytes kPeapBlock[] = {
+    {84, "43"},   // 802.1x, authentication Both
+    {191, "41"},  // WPA2-ENT, AES
+    {302, "1"},          {303, "john doe\r\n"}, {369, std::string_view("pw\0", 3)},
+    {433, "ca.pem\r\n"}, {499, "\r\n"},         {565, "\r\n"},
+    {631, "2001"},
+};
+
+// The window loads the texts with the read; each Accept writes the dialog's digits and texts (the
+// texts followed by 00 bytes) and shows the security it chose; Cancel leaves everything.
+TEST(WiFiModuleWindow, EnterpriseSettingsWriteWhatWasAcceptedIntoTheWorkingBlock) {
+    ModulePrinter printer(ConnectionKind::Usb);
+    for (const BlockBytes& part : kPeapBlock) {
+        printer.putInBlock(part.offset, part.bytes);
+    }
+    WiFiModuleProgramState state;
+    WiFiWindow window(&state);
+    window.openPort(printer.port());
+    window.click("1218");
+    delete window.status();
+    EXPECT_EQ(window.dialog.enterpriseValues(), (EnterpriseValues{"john", "pw", "ca.pem", "", ""}));
+    auto* enterprise = window.dialog.findChild<CEnterprise*>();
+    ASSERT_NE(enterprise, nullptr);
+    const auto control = [enterprise](const char* id) {
+        return enterprise->findChild<QWidget*>(QString::fromLatin1(id));
+    };
+    const auto chooseMethod = [&](int position) {
+        auto* method = static_cast<QComboBox*>(control("1277"));
+        method->setCurrentIndex(position);
+        emit method->activated(position);
+    };
+    const auto type = [&](const char* id, const char* text) {
+        auto* edit = static_cast<QLineEdit*>(control(id));
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    };
+    const auto put = [](ModuleSettingsBlock& block, std::size_t offset, std::string_view bytes,
+                        std::size_t fieldLength) {
+        std::fill_n(block.begin() + static_cast<long>(offset), fieldLength, 0);
+        std::copy(bytes.begin(), bytes.end(), block.begin() + static_cast<long>(offset));
+    };
+    const ModuleSettingsBlock read = state.workingBlock;
+
+    window.click("1264");
+    ASSERT_TRUE(enterprise->isVisible());
+    chooseMethod(2);
+    type("1287", "dropped.pem");
+    static_cast<QAbstractButton*>(control("2"))->click();
+    EXPECT_EQ(state.workingBlock, read);
+    EXPECT_EQ(window.dialog.enterpriseValues().clientCertificateFile, "");
+
+    window.click("1264");
+    EXPECT_EQ(static_cast<QLineEdit*>(control("1287"))->text(), QString());
+    chooseMethod(2);
+    type("1287", "client.pem");
+    type("1288", "client.key");
+    static_cast<QAbstractButton*>(control("1"))->click();
+    ModuleSettingsBlock expected = read;
+    put(expected, 302, "2", 1);
+    put(expected, 303, "john", 66);
+    put(expected, 369, "pw", 64);
+    put(expected, 433, "ca.pem", 66);
+    put(expected, 499, "client.pem", 66);
+    put(expected, 565, "client.key", 66);
+    EXPECT_EQ(state.workingBlock, expected);
+    EXPECT_EQ(window.dialog.enterpriseValues(),
+              (EnterpriseValues{"john", "pw", "ca.pem", "client.pem", "client.key"}));
+    EXPECT_EQ(window.shown("1170"), QStringLiteral("802.1x"));
+    EXPECT_EQ(window.shown("1171"), QStringLiteral("Both"));
+    EXPECT_EQ(entriesOf(window.list("1247")),
+              (QStringList{"WPA-PSK", "WPA2-PSK", "WPA-ENT", "WPA2-ENT"}));
+    EXPECT_EQ(window.shown("1247"), QStringLiteral("WPA2-ENT"));
+
+    // Without a method the module is left WPA-PSK with TKIP, without identity and password.
+    window.click("1264");
+    chooseMethod(0);
+    static_cast<QAbstractButton*>(control("1"))->click();
+    put(expected, 84, "3", 1);
+    put(expected, 191, "10", 2);
+    put(expected, 302, "0", 1);
+    put(expected, 303, "", 66);
+    put(expected, 369, "", 64);
+    EXPECT_EQ(state.workingBlock, expected);
+    EXPECT_EQ(window.shown("1170"), QStringLiteral("WPA"));
+    EXPECT_EQ(entriesOf(window.list("1247")), (QStringList{"WPA-PSK", "WPA2-PSK"}));
+    EXPECT_EQ(window.shown("1247"), QStringLiteral("WPA-PSK"));
 }
 
 }  // namespace

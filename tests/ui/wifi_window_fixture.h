@@ -40,9 +40,7 @@ struct WiFiWindow {
 
     template <typename Widget = QWidget>
     Widget* control(const char* id) {
-        auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(id));
-        EXPECT_NE(widget, nullptr) << "no control " << id;
-        return widget;
+        return controlIn<Widget>(dialog, id);
     }
     QAbstractButton* button(const char* id) { return control<QAbstractButton>(id); }
     QComboBox* list(const char* id) { return control<QComboBox>(id); }
@@ -93,14 +91,6 @@ struct WiFiWindow {
         target->setCurrentIndex(index);
     }
 };
-
-inline QString inLanguage(UiLanguage language, const char* english, const char* korean) {
-    return QString::fromUtf8(language == UiLanguage::Korean ? korean : english);
-}
-
-inline const char* languageName(const testing::TestParamInfo<UiLanguage>& info) {
-    return info.param == UiLanguage::Korean ? "Korean" : "English";
-}
 
 inline QStringList entriesOf(QComboBox* list) {
     QStringList entries;

@@ -287,10 +287,6 @@ TEST(XprtSetting, OverSerialTheBaudRateAndOverEthernetTheAddressesAreDisabled) {
     }
 }
 
-QString inLanguage(UiLanguage language, const char* english, const char* korean) {
-    return QString::fromUtf8(language == UiLanguage::Korean ? korean : english);
-}
-
 class XprtSettingInBothLanguages : public testing::TestWithParam<UiLanguage> {
 protected:
     LanguageScope language{GetParam()};
