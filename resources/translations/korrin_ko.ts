@@ -1499,6 +1499,14 @@ and execute again.</source>
         <source>The text contains characters the printer cannot store.</source>
         <translation>프린터에 저장할 수 없는 문자가 있습니다.</translation>
     </message>
+    <message>
+        <source>This model does not support Ad-hoc mode.</source>
+        <translation>해당 모델은 Ad-hoc 모드를 지원하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Only WPA and None are supported for Encryption of 5GHz</source>
+        <translation>5GHz(암호화)는 none과 WPA만 지원합니다.</translation>
+    </message>
 </context>
 <context>
     <name>korrin::CEnterprise</name>

@@ -12,7 +12,7 @@
 namespace korrin {
 namespace {
 
-using namespace module_list;
+using namespace wifi_position;
 
 constexpr char kBandDigitList[] = {module_band::k24GHz, module_band::k5GHz};
 constexpr char kExtendedBandDigitList[] = {module_band::k24GHz, module_band::k24GHzOnly,

@@ -18,6 +18,7 @@
 #include "wifi_module/enterprise_values.h"
 #include "wifi_module/module_block.h"
 #include "wifi_module/module_port.h"
+#include "wifi_module/wifi_field_rules.h"
 
 namespace korrin {
 
@@ -30,18 +31,6 @@ enum class ModuleSaveRefusal {
     TcpPortOutOfRange,     // not a number from 0 to 65535
     NotStorable,           // a character the module's code page has no byte for, or too many bytes
 };
-
-// Positions in the window's lists, which are the digits the block stores.
-namespace module_list {
-inline constexpr int kModeAdHoc = 0;
-inline constexpr int kModeInfrastructure = 1;
-inline constexpr int kModeSoftAp = 2;
-inline constexpr int kEncryptionNone = 0;
-inline constexpr int kEncryptionWep64 = 1;
-inline constexpr int kEncryptionWep128 = 2;
-inline constexpr int kEncryptionWpa = 3;
-inline constexpr int kEncryption8021x = 4;
-}  // namespace module_list
 
 using Ipv4Octets = std::array<std::uint8_t, 4>;
 

@@ -36,9 +36,12 @@
 #include "widget_kit/ui_language.h"
 #include "wifi_module/country_channels.h"
 #include "wifi_module/enterprise_dlg.h"
+#include "wifi_module/wifi_field_rules.h"
 
 namespace korrin {
 namespace {
+
+using namespace wifi_position;
 
 // The module's lists, in the order of the digits the block stores.
 const QStringList kModuleBaudRateEntries{"115200", "57600", "38400", "19200",
@@ -50,19 +53,6 @@ const QString kEightDataBits = QStringLiteral("8");
 const QString kUsbPort = QStringLiteral("USB");
 const QStringList kKeyFormatEntries{"HEX", "ASCII"};
 
-// Positions in the lists, which are the digits the block stores.
-constexpr int kModeAdHoc = 0;
-constexpr int kModeInfrastructure = 1;
-constexpr int kModeSoftAp = 2;
-constexpr int kEncryptionNone = 0;
-constexpr int kEncryptionWep64 = 1;
-constexpr int kEncryptionWep128 = 2;
-constexpr int kEncryptionWpa = 3;
-constexpr int kEncryption8021x = 4;
-constexpr int kCipherTkip = 0;
-constexpr int kCipherAes = 1;
-constexpr int kCipherAuto = 2;
-constexpr int kWpaAuto = 2;
 constexpr std::size_t kDnsAddress = 3;
 
 const QStringList kModeEntries{"adhoc", "infrastructure", "SoftAP"};
@@ -70,20 +60,11 @@ const QStringList kEncryptionEntries{"None", "WEP64", "WEP128", "WPA", "802.1x"}
 const QStringList kAuthenticationEntries{"None", "Open System", "Shared Key", "Both"};
 const QStringList kPersonalWpaEntries{"WPA-PSK", "WPA2-PSK", "AUTO"};
 const QStringList kEnterpriseWpaEntries{"WPA-PSK", "WPA2-PSK", "WPA-ENT", "WPA2-ENT"};
+const QStringList kSoftApWpaEntries = kPersonalWpaEntries.mid(0, 2);
 const QStringList kCipherEntries{"TKIP", "AES", "AUTO"};
 const QStringList kBandEntries{"2.4GHz", "5GHz"};
 const QStringList kExtendedBandEntries{"2.4GHz", "2.4GHz Only", "5GHz", "5GHz Only"};
-// The band digit of each entry of the two band lists.
-constexpr char kBandDigitList[] = {module_band::k24GHz, module_band::k5GHz};
-constexpr char kExtendedBandDigitList[] = {module_band::k24GHz, module_band::k24GHzOnly,
-                                           module_band::k5GHz, module_band::k5GHzOnly};
-constexpr std::string_view kBandDigits(kBandDigitList, std::size(kBandDigitList));
-constexpr std::string_view kExtendedBandDigits(kExtendedBandDigitList,
-                                               std::size(kExtendedBandDigitList));
 constexpr int kChannelCount = 14;
-constexpr std::string_view kTaiwanCode = "TW";
-const QString kTaiwanSoftApChannel = QStringLiteral("149");
-constexpr int kWpaKeyHexLength = 64;
 
 constexpr std::array<ModuleField, kWepKeyCount> kWepKeyFields{
     ModuleField::WepKey1, ModuleField::WepKey2, ModuleField::WepKey3, ModuleField::WepKey4};
@@ -98,6 +79,26 @@ QStringList channelEntries() {
     return entries;
 }
 
+QStringList wpaAuthenticationEntries(WpaAuthenticationList list) {
+    switch (list) {
+        case WpaAuthenticationList::SoftAp:
+            return kSoftApWpaEntries;
+        case WpaAuthenticationList::Enterprise:
+            return kEnterpriseWpaEntries;
+        case WpaAuthenticationList::Personal:
+            break;
+    }
+    return kPersonalWpaEntries;
+}
+
+QStringList entriesOf(const QComboBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) {
+        entries << list->itemText(i);
+    }
+    return entries;
+}
+
 // A digit field's value; 0 when the module stored no digit there.
 int digitAt(const ModuleSettingsBlock& block, ModuleField field) {
     return readNumber(block, field).value_or(0);
@@ -106,11 +107,6 @@ int digitAt(const ModuleSettingsBlock& block, ModuleField field) {
 // Texts the module stores are in the code page of the interface language.
 QString fromDevice(const std::string& bytes) {
     return QString::fromStdString(fromCodePage(bytes, deviceCodePage(isKorean())));
-}
-
-bool isHexDigit(QChar character) {
-    return character.isDigit() ||
-           (character.toUpper() >= QLatin1Char('A') && character.toUpper() <= QLatin1Char('F'));
 }
 
 // A key the module never set stands as spaces; it is kept as no key.
@@ -136,31 +132,6 @@ QString macText(const ModuleSettingsBlock& block) {
 // The band digit at its offset, as the module stored it.
 char storedBand(const ModuleSettingsBlock& block) {
     return static_cast<char>(fieldBytes(block, ModuleField::Band)[0]);
-}
-
-bool isWep(int encryption) {
-    return encryption == kEncryptionWep64 || encryption == kEncryptionWep128;
-}
-
-// Hex digits a WEP key stores: 10 for WEP64, 26 for WEP128, none otherwise.
-int wepKeyDigits(int encryption) {
-    switch (encryption) {
-        case kEncryptionWep64:
-            return 10;
-        case kEncryptionWep128:
-            return 26;
-        default:
-            return 0;
-    }
-}
-
-// A key typed as characters takes half as many as its hex digits; without WEP the field's 26.
-int wepKeyLimit(int encryption, WepKeyFormat format) {
-    const int digits = wepKeyDigits(encryption);
-    if (digits == 0) {
-        return static_cast<int>(fieldLayout(ModuleField::WepKey1).length);
-    }
-    return format == WepKeyFormat::Hex ? digits : digits / 2;
 }
 
 // The serial parameter lists show the main window's labels.
@@ -210,6 +181,7 @@ CWiFiSettings::CWiFiSettings(WiFiModuleProgramState& state, QWidget* parent)
     setWindowTitle(tr("Wi-Fi(Embedded Module) Printer Configuration 1.02"));
     setWindowIcon(korrinIcon(KorrinIcon::WiFi));
     createControls();
+    collectRuleControls();
     fillPortLists();
     connectControls();
     m_runner = new ExchangeRunner(this, {m_controls});
@@ -704,12 +676,7 @@ void CWiFiSettings::showReadBlock(BlockExchangeOutcome outcome, const ModuleSett
     m_reset->show();
     applyModeAddressRule();
     if (m_state.moduleLevel >= kBandFieldsModuleLevel) {
-        const char band = storedBand(m_state.workingBlock);
-        if (band == module_band::k5GHz || band == module_band::k5GHzOnly) {
-            showCountryFieldsWithStoredCountry();
-        } else {
-            hideCountryFields();
-        }
+        showCountryFieldsOfBand();
     }
 }
 
@@ -752,11 +719,13 @@ void CWiFiSettings::showSavedBlock(BlockExchangeOutcome outcome, const ModuleSet
 void CWiFiSettings::selectBandOfSavedChannel() {
     const bool fiveGigahertz = storesFiveGigahertzChannel(m_state.workingBlock);
     m_band->setCurrentIndex(fiveGigahertz ? 1 : 0);
-    if (fiveGigahertz) {
-        showCountryFieldsWithStoredCountry();
-    } else {
-        hideCountryFields();
-    }
+    applyRule([this, fiveGigahertz](WiFiFields& fields) {
+        if (fiveGigahertz) {
+            showCountryFields(fields, m_state, true);
+        } else {
+            hideCountryFields(fields);
+        }
+    });
 }
 
 ModuleControlValues CWiFiSettings::controlValues() const {
@@ -883,7 +852,7 @@ void CWiFiSettings::fillControlsFromBlock() {
     applyKeyFieldRule(m_encryption->currentIndex());
     enableAll({m_getInformation, m_saveInformation, m_reset, m_enterprise}, false);
     enableAll({m_dhcp, m_tcpPort}, true);
-    applyEncryptionRules(m_encryption->currentIndex());
+    applyEncryptionRules();
     // The WPA controls the mode allows.
     const int mode = m_mode->currentIndex();
     m_wpaAuthentication->setEnabled(mode == kModeSoftAp);
@@ -961,332 +930,192 @@ void CWiFiSettings::showBandFields() {
     }
     showAll({m_bandLabel, m_band}, true);
     enableAll({m_band, m_country, m_countryChannel}, true);
-    selectBandFromBlock();
-    m_storedFiveGigahertzChannel = readNumber(block, ModuleField::SelectedChannel).value_or(0);
-    if (fiveGigahertzBandChosen()) {
-        showCountryFieldsWithStoredCountry();
-    } else {
-        hideCountryFields();
+    m_band->setCurrentIndex(bandPosition(storedBand(block), m_state.extendedBandChoice));
+    showCountryFieldsOfBand();
+}
+
+void CWiFiSettings::showCountryFieldsOfBand() {
+    applyRule([this](WiFiFields& fields) {
+        if (isFiveGigahertzBand(fields.band, m_state.extendedBandChoice)) {
+            showCountryFields(fields, m_state, true);
+        } else {
+            hideCountryFields(fields);
+        }
+    });
+}
+
+// --- The field rules, decided by the model of the fields ----------------------------------------
+
+void CWiFiSettings::collectRuleControls() {
+    m_ruleControls = {m_channel,       m_encryption,    m_keyInUse,      m_wepKeys[0],
+                      m_wepKeys[1],    m_wepKeys[2],    m_wepKeys[3],    m_keyFormats[0],
+                      m_keyFormats[1], m_keyFormats[2], m_keyFormats[3], m_wpaAuthentication,
+                      m_wpaCipher,     m_wpaKey,        m_enterprise,    m_dhcp,
+                      m_addresses[0],  m_addresses[1],  m_addresses[2],  m_addresses[3],
+                      m_band,          m_country,       m_countryChannel};
+}
+
+// The list whose entries the WPA authentication combo holds; the personal one while it is empty.
+WpaAuthenticationList CWiFiSettings::shownWpaAuthenticationList() const {
+    const QStringList entries = entriesOf(m_wpaAuthentication);
+    for (const WpaAuthenticationList list :
+         {WpaAuthenticationList::SoftAp, WpaAuthenticationList::Enterprise}) {
+        if (entries == wpaAuthenticationEntries(list)) {
+            return list;
+        }
+    }
+    return WpaAuthenticationList::Personal;
+}
+
+WiFiFields CWiFiSettings::currentFields() const {
+    WiFiFields fields;
+    fields.mode = m_mode->currentIndex();
+    fields.channel = m_channel->currentIndex();
+    fields.encryption = m_encryption->currentIndex();
+    fields.authentication = m_authentication->currentIndex();
+    fields.keyInUse = m_keyInUse->currentIndex();
+    for (std::size_t key = 0; key < kWepKeyCount; ++key) {
+        fields.wepKeys[key] = m_wepKeys[key]->text().toLatin1().toStdString();
+        fields.wepKeyLimits[key] = m_wepKeys[key]->maxLength();
+        fields.keyFormats[key] =
+            static_cast<WepKeyFormat>(std::max(0, m_keyFormats[key]->currentIndex()));
+    }
+    fields.wpaAuthenticationList = shownWpaAuthenticationList();
+    fields.wpaAuthentication = m_wpaAuthentication->currentIndex();
+    fields.wpaCipher = m_wpaCipher->currentIndex();
+    fields.wpaKey = m_wpaKey->text().toStdString();
+    fields.dhcp = m_dhcp->isChecked();
+    fields.band = m_band->currentIndex();
+    fields.country = m_country->currentIndex();
+    for (const QString& channel : entriesOf(m_countryChannel)) {
+        fields.countryChannels.push_back(channel.toStdString());
+    }
+    fields.countryChannel = m_countryChannel->currentIndex();
+    fields.countryFieldsShown = !m_fiveGigahertzGroup->isHidden();
+    for (std::size_t control = 0; control < kWiFiControlCount; ++control) {
+        // The control's own state: the whole window is disabled while an exchange runs.
+        fields.enabled[control] = !m_ruleControls[control]->testAttribute(Qt::WA_ForceDisabled);
+    }
+    return fields;
+}
+
+void CWiFiSettings::showFields(const WiFiFields& fields) {
+    const QStringList wpaEntries = wpaAuthenticationEntries(fields.wpaAuthenticationList);
+    if (m_wpaAuthentication->count() > 0 && entriesOf(m_wpaAuthentication) != wpaEntries) {
+        m_wpaAuthentication->clear();
+        m_wpaAuthentication->addItems(wpaEntries);
+    }
+    QStringList countryChannels;
+    for (const std::string& channel : fields.countryChannels) {
+        countryChannels << QString::fromStdString(channel);
+    }
+    if (entriesOf(m_countryChannel) != countryChannels) {
+        m_countryChannel->clear();
+        m_countryChannel->addItems(countryChannels);
+    }
+    const std::pair<QComboBox*, int> selections[] = {
+        {m_mode, fields.mode},
+        {m_channel, fields.channel},
+        {m_encryption, fields.encryption},
+        {m_authentication, fields.authentication},
+        {m_keyInUse, fields.keyInUse},
+        {m_wpaAuthentication, fields.wpaAuthentication},
+        {m_wpaCipher, fields.wpaCipher},
+        {m_band, fields.band},
+        {m_country, fields.country},
+        {m_countryChannel, fields.countryChannel},
+    };
+    for (const auto& [list, position] : selections) {
+        list->setCurrentIndex(position);
+    }
+    for (std::size_t key = 0; key < kWepKeyCount; ++key) {
+        m_keyFormats[key]->setCurrentIndex(static_cast<int>(fields.keyFormats[key]));
+        m_wepKeys[key]->setMaxLength(fields.wepKeyLimits[key]);
+        if (m_wepKeys[key]->text().toLatin1().toStdString() != fields.wepKeys[key]) {
+            m_wepKeys[key]->setText(QString::fromLatin1(fields.wepKeys[key]));
+        }
+    }
+    // Setting the text leaves the caret at its end.
+    if (m_wpaKey->text().toStdString() != fields.wpaKey) {
+        m_wpaKey->setText(QString::fromStdString(fields.wpaKey));
+    }
+    m_dhcp->setChecked(fields.dhcp);
+    showCountryGroup(fields.countryFieldsShown);
+    for (std::size_t control = 0; control < kWiFiControlCount; ++control) {
+        m_ruleControls[control]->setEnabled(fields.enabled[control]);
     }
 }
 
-void CWiFiSettings::selectBandFromBlock() {
-    const char band = storedBand(m_state.workingBlock);
-    const std::string_view bands = m_state.extendedBandChoice ? kExtendedBandDigits : kBandDigits;
-    const std::size_t position = bands.find(band);
-    m_band->setCurrentIndex(position == std::string_view::npos ? 0 : static_cast<int>(position));
+template <typename Rule>
+void CWiFiSettings::applyRule(Rule rule) {
+    WiFiFields fields = currentFields();
+    rule(fields);
+    showFields(fields);
 }
-
-bool CWiFiSettings::fiveGigahertzBandChosen() const {
-    const std::string_view bands = m_state.extendedBandChoice ? kExtendedBandDigits : kBandDigits;
-    const int position = m_band->currentIndex();
-    if (position < 0 || position >= static_cast<int>(bands.size())) {
-        return false;
-    }
-    const char band = bands[static_cast<std::size_t>(position)];
-    return band == module_band::k5GHz || band == module_band::k5GHzOnly;
-}
-
-// --- The enabling and showing parts of the field rules -------------------------------------------
 
 void CWiFiSettings::applyKeyFieldRule(int encryption) {
-    const bool wep = isWep(encryption);
-    const int keyInUse = m_keyInUse->currentIndex();
-    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
-        const bool usable = wep && static_cast<int>(key) == keyInUse;
-        m_wepKeys[key]->setEnabled(usable);
-        m_keyFormats[key]->setEnabled(usable);
-    }
-    m_keyInUse->setEnabled(wep);
-    const bool wpa = encryption == kEncryptionWpa;
-    enableAll({m_wpaAuthentication, m_wpaKey}, wpa);
-    if (wep) {
-        setKeyLengthLimits(encryption);
-    }
+    applyRule([this, encryption](WiFiFields& fields) {
+        korrin::applyKeyFieldRule(fields, encryption, m_state.keyFormats);
+    });
 }
 
-void CWiFiSettings::applyEncryptionRules(int encryption) {
-    const bool wep = isWep(encryption);
-    applyKeyFieldRule(encryption);
-    if (wep) {
-        for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
-            showWepKey(key);
-        }
-    } else {
-        setKeyLengthLimits(encryption);
-    }
-    if (encryption == kEncryptionWpa) {
-        m_wpaCipher->setCurrentIndex(m_wpaAuthentication->currentIndex() == 0 ? kCipherTkip
-                                                                              : kCipherAes);
-    } else {
-        m_wpaAuthentication->setCurrentIndex(0);
-        m_wpaCipher->setCurrentIndex(0);
-    }
-    m_wpaCipher->setEnabled(false);
-    const bool enterprise = digitAt(m_state.workingBlock, ModuleField::EnterpriseMethod) != 0;
-    const bool enterpriseSettings =
-        encryption == kEncryption8021x || (encryption == kEncryptionWpa && enterprise);
-    m_enterprise->setEnabled(enterpriseSettings);
-    enableAll({m_wpaAuthentication, m_wpaKey}, encryption == kEncryptionWpa && !enterprise);
-
-    applyModeToWpaControls(encryption);
-}
-
-// The end of the encryption rules: what the mode allows of WPA and of the key in use.
-void CWiFiSettings::applyModeToWpaControls(int encryption) {
-    const bool wep = isWep(encryption);
-    switch (m_mode->currentIndex()) {
-        case kModeAdHoc:
-            m_wpaAuthentication->setCurrentIndex(0);
-            m_wpaCipher->setCurrentIndex(0);
-            enableAll({m_wpaAuthentication, m_wpaCipher, m_wpaKey}, false);
-            if (wep) {
-                m_keyInUse->setCurrentIndex(0);
-                m_keyInUse->setEnabled(false);
-            }
-            break;
-        case kModeInfrastructure:
-            m_wpaAuthentication->clear();
-            m_wpaAuthentication->addItems(kPersonalWpaEntries);
-            m_wpaAuthentication->setCurrentIndex(kWpaAuto);
-            m_wpaCipher->setCurrentIndex(kCipherAuto);
-            enableAll({m_wpaAuthentication, m_wpaCipher}, false);
-            m_wpaKey->setEnabled(encryption >= kEncryptionWpa);
-            if (wep) {
-                m_keyInUse->setEnabled(true);
-            }
-            break;
-        case kModeSoftAp: {
-            const int selected = std::min(m_wpaAuthentication->currentIndex(), 1);
-            m_wpaAuthentication->clear();
-            m_wpaAuthentication->addItems(kPersonalWpaEntries.mid(0, 2));
-            m_wpaAuthentication->setCurrentIndex(std::max(selected, 0));
-            m_wpaCipher->setCurrentIndex(m_wpaAuthentication->currentIndex() == 0 ? kCipherTkip
-                                                                                  : kCipherAes);
-            enableAll({m_wpaAuthentication, m_wpaKey}, true);
-            m_wpaCipher->setEnabled(false);
-            break;
-        }
-        default:
-            break;
-    }
+void CWiFiSettings::applyEncryptionRules() {
+    applyRule([this](WiFiFields& fields) { korrin::applyEncryptionRules(fields, m_state); });
 }
 
 void CWiFiSettings::applyModeAddressRule() {
-    switch (m_mode->currentIndex()) {
-        case kModeAdHoc:
-            m_dhcp->setEnabled(false);
-            m_dhcp->setChecked(false);
-            m_addresses[kDnsAddress]->setEnabled(false);
-            break;
-        case kModeInfrastructure:
-            applyDhcpRule();
-            break;
-        case kModeSoftAp:
-            for (IpAddressEdit* address : m_addresses) {
-                address->setEnabled(false);
-            }
-            m_dhcp->setEnabled(false);
-            m_dhcp->setChecked(true);
-            break;
-        default:
-            break;
-    }
+    applyRule([](WiFiFields& fields) { korrin::applyModeAddressRule(fields); });
 }
 
 void CWiFiSettings::applyDhcpRule() {
-    for (IpAddressEdit* address : m_addresses) {
-        address->setEnabled(!m_dhcp->isChecked());
-    }
-}
-
-void CWiFiSettings::showCountryFieldsWithStoredCountry() {
-    showCountryGroup(true);
-    enableAll({m_country, m_countryChannel, m_band, m_channel, m_encryption}, true);
-    const std::span<const std::uint8_t> code =
-        fieldBytes(m_state.workingBlock, ModuleField::CountryCode);
-    const std::optional<std::size_t> row = findCountryByCode(
-        std::string_view(reinterpret_cast<const char*>(code.data()), code.size()));
-    m_country->setCurrentIndex(row ? static_cast<int>(*row) : -1);
-    fillCountryChannels(true);
-    if (fiveGigahertzBandChosen()) {
-        m_channel->setEnabled(false);
-        if (m_mode->currentIndex() == kModeAdHoc) {
-            m_band->setCurrentIndex(0);
-            m_band->setEnabled(false);
-            m_encryption->setCurrentIndex(kEncryptionNone);
-        } else if (m_mode->currentIndex() == kModeSoftAp) {
-            m_encryption->setCurrentIndex(kEncryptionWpa);
-        }
-    } else if (m_mode->currentIndex() == kModeInfrastructure) {
-        m_countryChannel->setEnabled(false);
-    }
-}
-
-void CWiFiSettings::hideCountryFields() {
-    showCountryGroup(false);
-    enableAll({m_country, m_countryChannel, m_band, m_channel, m_encryption}, true);
-    m_channel->clear();
-    m_channel->addItems(channelEntries());
-    m_channel->setCurrentIndex(0);
-}
-
-// Taiwan's SoftAP on 5 GHz starts at 149, the first channel it allows there.
-void CWiFiSettings::fillCountryChannels(bool selectStoredChannel) {
-    m_countryChannel->clear();
-    const int row = m_country->currentIndex();
-    if (row < 0) {
-        return;
-    }
-    for (const std::string& channel : countryChannelTexts(static_cast<std::size_t>(row))) {
-        m_countryChannel->addItem(QString::fromStdString(channel));
-    }
-    const bool taiwanSoftAp = countryCode(static_cast<std::size_t>(row)) == kTaiwanCode &&
-                              fiveGigahertzBandChosen() && m_mode->currentIndex() == kModeSoftAp &&
-                              !m_state.extendedBandChoice;
-    int selected = 0;
-    if (taiwanSoftAp) {
-        selected = m_countryChannel->findText(kTaiwanSoftApChannel);
-    } else if (selectStoredChannel) {
-        selected = m_countryChannel->findText(QString::number(m_storedFiveGigahertzChannel));
-    }
-    m_countryChannel->setCurrentIndex(std::max(selected, 0));
-}
-
-void CWiFiSettings::setKeyLengthLimits(int encryption) {
-    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
-        m_wepKeys[key]->setMaxLength(wepKeyLimit(encryption, m_state.keyFormats[key]));
-    }
-}
-
-// The key's stored digits, as hex digits or as the characters they encode.
-void CWiFiSettings::showWepKey(std::size_t key) {
-    const int digits = wepKeyDigits(m_encryption->currentIndex());
-    const QByteArray stored =
-        QByteArray::fromStdString(readText(m_state.workingBlock, kWepKeyFields[key])).left(digits);
-    m_wepKeys[key]->setText(m_state.keyFormats[key] == WepKeyFormat::Hex
-                                ? QString::fromLatin1(stored)
-                                : QString::fromLatin1(QByteArray::fromHex(stored)));
+    applyRule([](WiFiFields& fields) { korrin::applyDhcpRule(fields); });
 }
 
 // --- The user's edits --------------------------------------------------------------------------
 
 void CWiFiSettings::connectFieldEdits() {
-    connect(m_mode, &QComboBox::activated, this, &CWiFiSettings::onModeChosen);
-    connect(m_channel, &QComboBox::activated, this,
-            [this](int position) { writeNumberField(ModuleField::Channel, position + 1); });
-    connect(m_encryption, &QComboBox::activated, this, &CWiFiSettings::onEncryptionChosen);
-    connect(m_authentication, &QComboBox::activated, this,
-            [this](int position) { writeNumberField(ModuleField::Authentication, position); });
-    connect(m_keyInUse, &QComboBox::activated, this, &CWiFiSettings::onKeyInUseChosen);
-    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
-        connect(m_wepKeys[key], &QLineEdit::textEdited, this, [this, key] { onWepKeyEdited(key); });
-        connect(m_keyFormats[key], &QComboBox::activated, this,
-                [this, key](int position) { onKeyFormatChosen(key, position); });
+    const std::pair<QComboBox*, WiFiChangeKind> lists[] = {
+        {m_mode, WiFiChangeKind::Mode},
+        {m_channel, WiFiChangeKind::Channel},
+        {m_encryption, WiFiChangeKind::Encryption},
+        {m_authentication, WiFiChangeKind::Authentication},
+        {m_keyInUse, WiFiChangeKind::KeyInUse},
+        {m_wpaAuthentication, WiFiChangeKind::WpaAuthentication},
+        {m_band, WiFiChangeKind::Band},
+        {m_country, WiFiChangeKind::Country},
+    };
+    for (const auto& [list, kind] : lists) {
+        connect(list, &QComboBox::activated, this, [this, kind] { onFieldChanged({kind}); });
     }
-    connect(m_wpaAuthentication, &QComboBox::activated, this,
-            &CWiFiSettings::onWpaAuthenticationChosen);
-    connect(m_wpaKey, &QLineEdit::textEdited, this, &CWiFiSettings::onWpaKeyEdited);
-    connect(m_dhcp, &QCheckBox::clicked, this, [this] {
-        if (m_state.moduleAnswered) {
-            applyDhcpRule();
-        }
-    });
-    connect(m_band, &QComboBox::activated, this, &CWiFiSettings::onBandChosen);
-    connect(m_country, &QComboBox::activated, this, [this] {
-        if (m_state.moduleAnswered) {
-            fillCountryChannels(false);
-        }
-    });
+    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
+        connect(m_wepKeys[key], &QLineEdit::textEdited, this, [this, key] {
+            onFieldChanged({WiFiChangeKind::WepKey, key});
+        });
+        connect(m_keyFormats[key], &QComboBox::activated, this, [this, key] {
+            onFieldChanged({WiFiChangeKind::KeyFormat, key});
+        });
+    }
+    connect(m_wpaKey, &QLineEdit::textEdited, this,
+            [this] { onFieldChanged({WiFiChangeKind::WpaKey}); });
+    connect(m_dhcp, &QCheckBox::clicked, this, [this] { onFieldChanged({WiFiChangeKind::Dhcp}); });
     for (std::size_t address = 0; address < m_addresses.size(); ++address) {
         connect(m_addresses[address], &IpAddressEdit::addressEdited, this,
                 [this, address] { onAddressEdited(address); });
     }
 }
 
-// Until a module has answered there is no block to write into.
-void CWiFiSettings::writeNumberField(ModuleField field, int value) {
-    if (m_state.moduleAnswered) {
-        writeNumber(m_state.workingBlock, field, value);
-    }
-}
-
-void CWiFiSettings::onModeChosen(int position) {
-    if (m_state.moduleAnswered) {
-        writeNumberField(ModuleField::NetworkMode, position);
-        applyModeAddressRule();
-    }
-}
-
-void CWiFiSettings::onEncryptionChosen(int position) {
-    if (m_state.moduleAnswered) {
-        writeNumberField(ModuleField::Encryption, position);
-        applyEncryptionRules(position);
-    }
-}
-
-void CWiFiSettings::onKeyInUseChosen(int position) {
-    if (m_state.moduleAnswered) {
-        writeNumberField(ModuleField::WepKeyInUse, position + 1);
-        applyKeyFieldRule(m_encryption->currentIndex());
-    }
-}
-
-// A HEX key loses a last character that is no hex digit; an ASCII key is stored as the hex
-// digits of its characters.
-void CWiFiSettings::onWepKeyEdited(std::size_t key) {
-    if (!m_state.moduleAnswered) {
-        return;
-    }
-    QString text = m_wepKeys[key]->text();
-    QByteArray digits;
-    if (m_state.keyFormats[key] == WepKeyFormat::Hex) {
-        if (!text.isEmpty() && !isHexDigit(text.back())) {
-            text.chop(1);
-            m_wepKeys[key]->setText(text);
-        }
-        digits = text.toLatin1();
-    } else {
-        digits = text.toLatin1().toHex().toUpper();
-    }
-    writeText(m_state.workingBlock, kWepKeyFields[key], digits.toStdString());
-}
-
-void CWiFiSettings::onKeyFormatChosen(std::size_t key, int position) {
-    if (!m_state.moduleAnswered) {
-        return;
-    }
-    m_state.keyFormats[key] = static_cast<WepKeyFormat>(position);
-    setKeyLengthLimits(m_encryption->currentIndex());
-    showWepKey(key);
-}
-
-void CWiFiSettings::onWpaAuthenticationChosen(int position) {
-    if (m_state.moduleAnswered && position <= 1) {
-        const int cipher = position == 0 ? kCipherTkip : kCipherAes;
-        m_wpaCipher->setCurrentIndex(cipher);
-        writeNumberField(ModuleField::WpaCipher, cipher);
-    }
-}
-
-// 64 characters must all be hex digits; a pass phrase has at most 63.
-void CWiFiSettings::onWpaKeyEdited() {
-    const QString text = m_wpaKey->text();
-    if (m_state.moduleAnswered && text.size() >= kWpaKeyHexLength &&
-        !std::all_of(text.begin(), text.end(), isHexDigit)) {
-        m_wpaKey->setText(text.left(kWpaKeyHexLength - 1));
-        m_wpaKey->setCursorPosition(kWpaKeyHexLength - 1);
-    }
-}
-
-void CWiFiSettings::onBandChosen() {
-    if (!m_state.moduleAnswered) {
-        return;
-    }
-    if (fiveGigahertzBandChosen()) {
-        showCountryFieldsWithStoredCountry();
-    } else {
-        hideCountryFields();
+void CWiFiSettings::onFieldChanged(WiFiChange change) {
+    const WiFiFieldOutcome outcome = applyFieldChange(m_state, currentFields(), change);
+    showFields(outcome.fields);
+    switch (outcome.message) {
+        case WiFiFieldMessage::None:
+            break;
+        case WiFiFieldMessage::AdHocRefused:
+            showError(QString(), tr("This model does not support Ad-hoc mode."));
+            break;
+        case WiFiFieldMessage::FiveGigahertzEncryptions:
+            showError(QString(), tr("Only WPA and None are supported for Encryption of 5GHz"));
+            break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "wifi_module/module_block.h"
 #include "wifi_module/module_port.h"
 #include "wifi_module/module_save.h"
+#include "wifi_module/wifi_field_rules.h"
 #include "wifi_module/wifi_module_link.h"
 
 class QCheckBox;
@@ -104,33 +105,26 @@ private:
     void showAddresses();
     void showSecurity();
     void showBandFields();
-    void selectBandFromBlock();
-    bool fiveGigahertzBandChosen() const;
+    // The country fields the chosen band calls for, with the stored country and channel.
+    void showCountryFieldsOfBand();
 
-    // The parts of the field rules that enable and show controls.
+    // The field rules are the model's (wifi_field_rules.h): the window reads its controls into
+    // fields, lets a rule change them and shows the result.
+    void collectRuleControls();
+    WpaAuthenticationList shownWpaAuthenticationList() const;
+    WiFiFields currentFields() const;
+    void showFields(const WiFiFields& fields);
+    template <typename Rule>
+    void applyRule(Rule rule);
     void applyKeyFieldRule(int encryption);
-    void applyEncryptionRules(int encryption);
-    void applyModeToWpaControls(int encryption);
+    void applyEncryptionRules();
     void applyModeAddressRule();
     void applyDhcpRule();
-    void showCountryFieldsWithStoredCountry();
-    void hideCountryFields();
-    void fillCountryChannels(bool selectStoredChannel);
-    void setKeyLengthLimits(int encryption);
-    void showWepKey(std::size_t key);
 
     // Edits of the user, written into the working block at once once a module has answered.
     void connectFieldEdits();
-    void onModeChosen(int position);
-    void onEncryptionChosen(int position);
-    void onKeyInUseChosen(int position);
-    void onWepKeyEdited(std::size_t key);
-    void onKeyFormatChosen(std::size_t key, int position);
-    void onWpaAuthenticationChosen(int position);
-    void onWpaKeyEdited();
-    void onBandChosen();
+    void onFieldChanged(WiFiChange change);
     void onAddressEdited(std::size_t address);
-    void writeNumberField(ModuleField field, int value);
 
     void applyPortChangeRules();
     void onDataBitsChanged();
@@ -149,8 +143,6 @@ private:
     std::shared_ptr<Link> m_link;
     WiFiModuleProgramState& m_state;
     bool m_portOpen = false;
-    // The 5 GHz channel number of the last read.
-    int m_storedFiveGigahertzChannel = 0;
     bool m_closeRequested = false;
     ExchangeRunner* m_runner = nullptr;
 
@@ -200,6 +192,8 @@ private:
     void takeEnterpriseSettings();
     CEnterprise* m_enterpriseDialog = nullptr;
     EnterpriseValues m_enterpriseValues;
+    // The controls the field rules enable, in the order of WiFiControl.
+    std::array<QWidget*, kWiFiControlCount> m_ruleControls{};
 };
 
 }  // namespace korrin

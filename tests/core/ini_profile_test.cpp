@@ -123,7 +123,7 @@ TEST(IniFile, TheExportWritesTheKeysBeforeAFailingKey) {
     directory.write("[WiFiInfo]\nKEY1=OLD\nWPAKEY=old\n", fs::perms::owner_all);
     ModuleControlValues values;
     values.ssid = "Lobby";
-    values.encryption = module_list::kEncryptionWep64;
+    values.encryption = wifi_position::kEncryptionWep64;
     values.wepKeys[0] = "123";
     ModuleSettingsBlock block{};
     std::fill_n(block.begin(), 2, 'V');
@@ -142,7 +142,7 @@ TEST(IniFile, TheExportWritesTheKeysBeforeAFailingKey) {
 TEST(IniFile, TheExportCreatesNoFileAndReportsNoRefusalWithoutOne) {
     const ScratchDirectory directory;
     ModuleControlValues values;
-    values.encryption = module_list::kEncryptionWep64;
+    values.encryption = wifi_position::kEncryptionWep64;
     const ModuleProfileExport result =
         exportModuleProfile(directory.file(), values, CodePage::Cp1252, {});
     EXPECT_EQ(result.file, IniFileOutcome::NoFile);

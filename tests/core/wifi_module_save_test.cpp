@@ -66,9 +66,9 @@ ModuleControlValues shownValues() {
     values.ssid = "Front desk";
     values.dhcp = false;
     values.addresses = {{{192, 168, 1, 10}, {255, 255, 255, 0}, {192, 168, 1, 1}, {8, 8, 8, 8}}};
-    values.mode = module_list::kModeInfrastructure;
+    values.mode = wifi_position::kModeInfrastructure;
     values.channel = 10;
-    values.encryption = module_list::kEncryptionNone;
+    values.encryption = wifi_position::kEncryptionNone;
     values.authentication = 1;
     values.keyInUse = 0;
     values.wpaAuthentication = 2;
@@ -108,28 +108,28 @@ const SaveRow kSaves[] = {
     {"the values as read, level 2: no band fields", [](auto&, auto&) {}, {}},
     {"WEP64 HEX key 3",
      [](ModuleControlValues& v, auto&) {
-         v.encryption = module_list::kEncryptionWep64;
+         v.encryption = wifi_position::kEncryptionWep64;
          v.keyInUse = 2;
          v.wepKeys[2] = "0123456789";
      },
      {{84, "1"}, {86, "3"}, {139, "0123456789" + zeros(16)}}},
     {"WEP128 key 1 typed as 13 characters",
      [](ModuleControlValues& v, auto&) {
-         v.encryption = module_list::kEncryptionWep128;
+         v.encryption = wifi_position::kEncryptionWep128;
          v.wepKeys[0] = "Hello World!!";
          v.keyFormats[0] = WepKeyFormat::Ascii;
      },
      {{84, "2"}, {87, "48656C6C6F20576F726C642121"}}},
     {"an empty key typed as characters clears the key's field",
      [](ModuleControlValues& v, auto&) {
-         v.encryption = module_list::kEncryptionWep64;
+         v.encryption = wifi_position::kEncryptionWep64;
          v.keyFormats[0] = WepKeyFormat::Ascii;
      },
      {{84, "1"}, {87, zeros(26)}}},
     {"SoftAP with WPA2-PSK and AES",
      [](ModuleControlValues& v, auto&) {
-         v.mode = module_list::kModeSoftAp;
-         v.encryption = module_list::kEncryptionWpa;
+         v.mode = wifi_position::kModeSoftAp;
+         v.encryption = wifi_position::kEncryptionWpa;
          v.wpaAuthentication = 1;
          v.wpaCipher = 1;
          v.wpaKey = "pass phrase 1";
@@ -138,12 +138,12 @@ const SaveRow kSaves[] = {
      {{48, "1"}, {81, "2"}, {84, "3"}, {191, "2"}, {192, "1"}, {193, "pass phrase 1" + zeros(51)}}},
     {"64 hex digits of WPA key fill the field",
      [](ModuleControlValues& v, auto&) {
-         v.encryption = module_list::kEncryptionWpa;
+         v.encryption = wifi_position::kEncryptionWpa;
          v.wpaKey = std::string(64, 'A');
      },
      {{84, "3"}, {193, std::string(64, 'A')}}},
     {"ad hoc writes the WPA list's digits too",
-     [](ModuleControlValues& v, auto&) { v.mode = module_list::kModeAdHoc; },
+     [](ModuleControlValues& v, auto&) { v.mode = wifi_position::kModeAdHoc; },
      {{81, "0"}, {191, "3"}, {192, "2"}}},
     {"a MAC text without six groups leaves the MAC address",
      [](ModuleControlValues& v, auto&) { v.macText = "00:a0:c1:d2:e3f4"; },
@@ -188,7 +188,7 @@ const SaveRow kSaves[] = {
      [](ModuleControlValues& v, ModuleSaveContext& c) {
          c.moduleLevel = 3;
          c.extendedBandChoice = true;
-         v.mode = module_list::kModeAdHoc;
+         v.mode = wifi_position::kModeAdHoc;
          v.band = 3;
          v.country = 23;
          v.countryChannel = "149";
@@ -240,11 +240,11 @@ const RefusalRow kRefusals[] = {
     {"a TCP port over 65535", [](ModuleControlValues& v) { v.tcpPort = 65536; },
      Refusal::TcpPortOutOfRange, false},
     {"an empty HEX key",
-     [](ModuleControlValues& v) { v.encryption = module_list::kEncryptionWep64; },
+     [](ModuleControlValues& v) { v.encryption = wifi_position::kEncryptionWep64; },
      Refusal::WepKeyLengthMismatch, true},
     {"a WPA key of 65 characters",
      [](ModuleControlValues& v) {
-         v.encryption = module_list::kEncryptionWpa;
+         v.encryption = wifi_position::kEncryptionWpa;
          v.wpaKey = std::string(65, 'k');
      },
      Refusal::WpaKeyTooLong, true},
@@ -289,23 +289,23 @@ TEST(ModuleSave, ChecksTheKeyInUseByItsEncryptionAndFormat) {
         std::string typed;
         std::variant<std::string, Refusal> expected;
     } rows[] = {
-        {module_list::kEncryptionWep64, WepKeyFormat::Hex, "0123456789", "0123456789"},
-        {module_list::kEncryptionWep64, WepKeyFormat::Hex, "012345678",
+        {wifi_position::kEncryptionWep64, WepKeyFormat::Hex, "0123456789", "0123456789"},
+        {wifi_position::kEncryptionWep64, WepKeyFormat::Hex, "012345678",
          Refusal::WepKeyLengthMismatch},
-        {module_list::kEncryptionWep64, WepKeyFormat::Hex, "0123456789A",
+        {wifi_position::kEncryptionWep64, WepKeyFormat::Hex, "0123456789A",
          Refusal::WepKeyLengthMismatch},
-        {module_list::kEncryptionWep64, WepKeyFormat::Hex, "", Refusal::WepKeyLengthMismatch},
-        {module_list::kEncryptionWep64, WepKeyFormat::Ascii, "abcde", "6162636465"},
-        {module_list::kEncryptionWep64, WepKeyFormat::Ascii, "abc", "616263"},
-        {module_list::kEncryptionWep64, WepKeyFormat::Ascii, "", ""},
-        {module_list::kEncryptionWep64, WepKeyFormat::Ascii, "abcdef", Refusal::WepKeyTooLong},
-        {module_list::kEncryptionWep128, WepKeyFormat::Hex, std::string(26, 'f'),
+        {wifi_position::kEncryptionWep64, WepKeyFormat::Hex, "", Refusal::WepKeyLengthMismatch},
+        {wifi_position::kEncryptionWep64, WepKeyFormat::Ascii, "abcde", "6162636465"},
+        {wifi_position::kEncryptionWep64, WepKeyFormat::Ascii, "abc", "616263"},
+        {wifi_position::kEncryptionWep64, WepKeyFormat::Ascii, "", ""},
+        {wifi_position::kEncryptionWep64, WepKeyFormat::Ascii, "abcdef", Refusal::WepKeyTooLong},
+        {wifi_position::kEncryptionWep128, WepKeyFormat::Hex, std::string(26, 'f'),
          std::string(26, 'f')},
-        {module_list::kEncryptionWep128, WepKeyFormat::Hex, std::string(10, 'f'),
+        {wifi_position::kEncryptionWep128, WepKeyFormat::Hex, std::string(10, 'f'),
          Refusal::WepKeyLengthMismatch},
-        {module_list::kEncryptionWep128, WepKeyFormat::Ascii, std::string(13, 'z'),
+        {wifi_position::kEncryptionWep128, WepKeyFormat::Ascii, std::string(13, 'z'),
          "7A7A7A7A7A7A7A7A7A7A7A7A7A"},
-        {module_list::kEncryptionWep128, WepKeyFormat::Ascii, std::string(14, 'z'),
+        {wifi_position::kEncryptionWep128, WepKeyFormat::Ascii, std::string(14, 'z'),
          Refusal::WepKeyTooLong},
     };
     for (const auto& row : rows) {
@@ -371,7 +371,7 @@ TEST(ModuleProfileExport, WritesTheKeysInOrderAndStopsAtAFailingKey) {
         {"no encryption", [](auto&) {}, joined(kShownEntries, kShownWpaEntries), std::nullopt},
         {"only the key in use of a WEP encryption, as hex digits",
          [](ModuleControlValues& v) {
-             v.encryption = module_list::kEncryptionWep64;
+             v.encryption = wifi_position::kEncryptionWep64;
              v.keyInUse = 1;
              v.wepKeys = {"1111111111", "Hi", "3333333333", ""};
              v.keyFormats[1] = WepKeyFormat::Ascii;
@@ -382,13 +382,13 @@ TEST(ModuleProfileExport, WritesTheKeysInOrderAndStopsAtAFailingKey) {
          std::nullopt},
         {"a failing key stops the export before it",
          [](ModuleControlValues& v) {
-             v.encryption = module_list::kEncryptionWep128;
+             v.encryption = wifi_position::kEncryptionWep128;
              v.wepKeys[0] = "0123456789";
          },
          changed(kShownEntries, {{"ENCRYPTION", "2"}}), Refusal::WepKeyLengthMismatch},
         {"a WPA key of 64 characters, which Save sends, is exported",
          [](ModuleControlValues& v) {
-             v.encryption = module_list::kEncryptionWpa;
+             v.encryption = wifi_position::kEncryptionWpa;
              v.wpaKey = std::string(64, 'b');
          },
          joined(
@@ -397,7 +397,7 @@ TEST(ModuleProfileExport, WritesTheKeysInOrderAndStopsAtAFailingKey) {
          std::nullopt},
         {"a WPA key over Save's limit stops the export before the WPA keys",
          [](ModuleControlValues& v) {
-             v.encryption = module_list::kEncryptionWpa;
+             v.encryption = wifi_position::kEncryptionWpa;
              v.wpaKey = std::string(65, 'b');
          },
          changed(kShownEntries, {{"ENCRYPTION", "3"}}), Refusal::WpaKeyTooLong},

@@ -581,7 +581,8 @@ TEST(WiFiModuleWindow, ReopeningKeepsWhatTheProgramKeeps) {
 // read. The steps run in order on one window, each on what the one before left.
 TEST(WiFiModuleWindow, EditsGoIntoTheWorkingBlockAtOnce) {
     ModulePrinter printer(ConnectionKind::Usb);
-    printer.putInBlock(48, "0");  // no DHCP: the addresses can be edited
+    printer.putInBlock(48, "0");    // no DHCP: the addresses can be edited
+    printer.putInBlock(191, "00");  // what an encryption other than WPA stores there
     WiFiModuleProgramState state;
     WiFiWindow window(&state);
     window.openPort(printer.port());
@@ -632,6 +633,42 @@ TEST(WiFiModuleWindow, EditsGoIntoTheWorkingBlockAtOnce) {
         expected = state.workingBlock;  // one step's fault stays its own
     }
     EXPECT_EQ(state.keyFormats[2], WepKeyFormat::Ascii);
+}
+
+// A refused or limited choice says why in the interface's language; ad hoc falls back to
+// infrastructure, which the block then holds.
+TEST_P(WiFiSettingsInBothLanguages, FieldRuleMessages) {
+    ModulePrinter printer(ConnectionKind::Usb);
+    WiFiModuleProgramState state;
+    WiFiWindow window(&state);
+    window.openPort(printer.port());
+    window.click("1218");
+    delete window.status();
+    const struct {
+        const char* id;
+        const char* entry;
+        const char* english;
+        const char* korean;
+        const char* shownAfter;
+    } rows[] = {
+        {"1168", "adhoc", "This model does not support Ad-hoc mode.",
+         "해당 모델은 Ad-hoc 모드를 지원하지 않습니다.", "infrastructure"},
+        {"1270", "5GHz", "Only WPA and None are supported for Encryption of 5GHz",
+         "5GHz(암호화)는 none과 WPA만 지원합니다.", "5GHz"},
+    };
+    for (const auto& row : rows) {
+        QComboBox* list = window.list(row.id);
+        const int position = list->findText(QString::fromLatin1(row.entry));
+        ASSERT_GE(position, 0) << row.entry;
+        list->setCurrentIndex(position);
+        emit list->activated(position);
+        EXPECT_EQ(window.messageTexts(),
+                  QStringList{inLanguage(GetParam(), row.english, row.korean)});
+        EXPECT_EQ(window.shown(row.id), QString::fromLatin1(row.shownAfter));
+        window.closeMessages();
+    }
+    EXPECT_EQ(state.workingBlock[81], '1');
+    EXPECT_FALSE(window.hidden("1272"));
 }
 
 // With no USB printer attached, a printer on a COM port is identified over that port.
