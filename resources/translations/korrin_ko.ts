@@ -1488,6 +1488,18 @@ and execute again.</source>
         <translation>데이터 구조 에러!!!</translation>
     </message>
     <message>
+        <source>The module&apos;s answer could not be read. Read the settings again to see what the module stored.</source>
+        <translation>모듈의 응답을 읽을 수 없습니다. 모듈에 저장된 값을 확인하려면 설정을 다시 읽어 주세요.</translation>
+    </message>
+    <message>
+        <source>The TCP port must be a number from 0 to 65535.</source>
+        <translation>TCP 포트는 0에서 65535 사이의 숫자여야 합니다.</translation>
+    </message>
+    <message>
+        <source>The text contains characters the printer cannot store.</source>
+        <translation>프린터에 저장할 수 없는 문자가 있습니다.</translation>
+    </message>
+    <message>
         <source>This model does not support Ad-hoc mode.</source>
         <translation>해당 모델은 Ad-hoc 모드를 지원하지 않습니다.</translation>
     </message>

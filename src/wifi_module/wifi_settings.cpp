@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
@@ -188,6 +189,10 @@ CWiFiSettings::CWiFiSettings(WiFiModuleProgramState& state, QWidget* parent)
     m_enterpriseDialog = new CEnterprise(this);
     connect(m_enterprise, &QPushButton::clicked, this, &CWiFiSettings::openEnterpriseSettings);
     connect(m_enterpriseDialog, &QDialog::accepted, this, &CWiFiSettings::takeEnterpriseSettings);
+}
+
+CWiFiSettings::~CWiFiSettings() {
+    exportProfile();
 }
 
 void CWiFiSettings::createControls() {
@@ -401,6 +406,7 @@ void CWiFiSettings::connectControls() {
     connect(m_openPort, &QPushButton::clicked, this, &CWiFiSettings::openPort);
     connect(m_closePort, &QPushButton::clicked, this, [this] { closePort(); });
     connect(m_getInformation, &QPushButton::clicked, this, &CWiFiSettings::getWiFiInformation);
+    connect(m_saveInformation, &QPushButton::clicked, this, &CWiFiSettings::saveWiFiInformation);
     connect(m_wps, &QPushButton::clicked, this, &CWiFiSettings::sendWps);
     connect(m_reset, &QPushButton::clicked, this, &CWiFiSettings::resetToFactorySettings);
     connectFieldEdits();
@@ -626,16 +632,22 @@ void CWiFiSettings::applyPortClosedState() {
     showWps(false);
 }
 
-void CWiFiSettings::getWiFiInformation() {
+void CWiFiSettings::runBlockExchange(BlockExchange exchange, const ModuleSettingsBlock& block,
+                                     BlockShown show) {
     runExchange(
-        [link = m_link, block = m_state.workingBlock, progress = progressForwarder()]() mutable {
-            const BlockExchangeOutcome outcome =
-                WiFiModuleLink(*link).ReadSettingsBlock(block, progress);
+        [link = m_link, exchange, block = block, progress = progressForwarder()]() mutable {
+            WiFiModuleLink module(*link);
+            const BlockExchangeOutcome outcome = (module.*exchange)(block, progress);
             return std::pair(outcome, block);
         },
-        [this](const std::pair<BlockExchangeOutcome, ModuleSettingsBlock>& read) {
-            showReadBlock(read.first, read.second);
+        [this, show](const std::pair<BlockExchangeOutcome, ModuleSettingsBlock>& exchanged) {
+            (this->*show)(exchanged.first, exchanged.second);
         });
+}
+
+void CWiFiSettings::getWiFiInformation() {
+    runBlockExchange(&WiFiModuleLink::ReadSettingsBlock, m_state.workingBlock,
+                     &CWiFiSettings::showReadBlock);
 }
 
 void CWiFiSettings::showReadBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block) {
@@ -665,6 +677,127 @@ void CWiFiSettings::showReadBlock(BlockExchangeOutcome outcome, const ModuleSett
     applyModeAddressRule();
     if (m_state.moduleLevel >= kBandFieldsModuleLevel) {
         showCountryFieldsOfBand();
+    }
+}
+
+// The controls' values go into the working block even when a check stops the save.
+void CWiFiSettings::saveWiFiInformation() {
+    const ModuleSaveContext context{m_state.moduleLevel, m_state.extendedBandChoice,
+                                    deviceCodePage(isKorean())};
+    const SavePreparation save = prepareSave(controlValues(), context, m_state.workingBlock);
+    m_state.workingBlock = save.block;
+    if (save.refusal) {
+        showSaveRefusal(this, *save.refusal);
+        return;
+    }
+    runBlockExchange(&WiFiModuleLink::WriteSettingsBlock, save.block,
+                     &CWiFiSettings::showSavedBlock);
+}
+
+// A reply with bad framing leaves it open whether the module stored the block: the user is told
+// to read it again, and the working block stays as it was sent.
+void CWiFiSettings::showSavedBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block) {
+    switch (outcome) {
+        case BlockExchangeOutcome::NoReply:
+            showError(QString(), QStringLiteral("Saving Error!!!"));
+            return;
+        case BlockExchangeOutcome::BadFraming:
+            showError(QString(), tr("The module's answer could not be read. Read the settings "
+                                    "again to see what the module stored."));
+            return;
+        case BlockExchangeOutcome::Done:
+            break;
+    }
+    m_state.workingBlock = block;
+    fillControlsFromBlock();
+    openStatus(CStatusMsg::kWiFiSavedMode);
+    if (m_state.moduleLevel >= kBandFieldsModuleLevel) {
+        selectBandOfSavedChannel();
+    }
+}
+
+void CWiFiSettings::selectBandOfSavedChannel() {
+    const bool fiveGigahertz = storesFiveGigahertzChannel(m_state.workingBlock);
+    m_band->setCurrentIndex(fiveGigahertz ? 1 : 0);
+    applyRule([this, fiveGigahertz](WiFiFields& fields) {
+        if (fiveGigahertz) {
+            showCountryFields(fields, m_state, true);
+        } else {
+            hideCountryFields(fields);
+        }
+    });
+}
+
+ModuleControlValues CWiFiSettings::controlValues() const {
+    ModuleControlValues values;
+    values.macText = m_mac->text().toStdString();
+    values.ssid = m_ssid->text().toStdString();
+    values.dhcp = m_dhcp->isChecked();
+    for (std::size_t i = 0; i < m_addresses.size(); ++i) {
+        values.addresses[i] = m_addresses[i]->address();
+    }
+    values.mode = m_mode->currentIndex();
+    values.channel = m_channel->currentIndex();
+    values.encryption = m_encryption->currentIndex();
+    values.authentication = m_authentication->currentIndex();
+    values.keyInUse = m_keyInUse->currentIndex();
+    for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
+        values.wepKeys[key] = m_wepKeys[key]->text().toStdString();
+        values.keyFormats[key] =
+            m_keyFormats[key]->currentIndex() == 1 ? WepKeyFormat::Ascii : WepKeyFormat::Hex;
+    }
+    values.wpaAuthentication = m_wpaAuthentication->currentIndex();
+    values.wpaCipher = m_wpaCipher->currentIndex();
+    values.wpaKey = m_wpaKey->text().toStdString();
+    bool isNumber = false;
+    const uint tcpPort = m_tcpPort->text().toUInt(&isNumber);
+    values.tcpPort = isNumber && tcpPort <= 0xFFFF ? static_cast<int>(tcpPort) : -1;
+    values.band = m_band->currentIndex();
+    if (m_country->currentIndex() >= 0) {
+        values.country = static_cast<std::size_t>(m_country->currentIndex());
+    }
+    values.countryChannel = m_countryChannel->currentText().toStdString();
+    values.channelText = m_channel->currentText().toStdString();
+    values.enterprise = m_enterpriseValues;
+    return values;
+}
+
+// The texts the product gives only in English stay English in both languages.
+void CWiFiSettings::showSaveRefusal(QWidget* parent, ModuleSaveRefusal refusal) {
+    QString text;
+    switch (refusal) {
+        case ModuleSaveRefusal::SsidTooLong:
+            text = QStringLiteral("SSID Key length should be less than 32");
+            break;
+        case ModuleSaveRefusal::WepKeyTooLong:
+            text = QStringLiteral("Key Length is too long");
+            break;
+        case ModuleSaveRefusal::WepKeyLengthMismatch:
+            text = QStringLiteral("Key Length is not matched");
+            break;
+        case ModuleSaveRefusal::WpaKeyTooLong:
+            text = QStringLiteral("WPA Key Length is too long");
+            break;
+        case ModuleSaveRefusal::TcpPortOutOfRange:
+            text = tr("The TCP port must be a number from 0 to 65535.");
+            break;
+        case ModuleSaveRefusal::NotStorable:
+            text = tr("The text contains characters the printer cannot store.");
+            break;
+    }
+    showMessage(parent, QStringLiteral("Error"), text);
+}
+
+// The window is going: a message of the export goes over the window that opened it.
+void CWiFiSettings::exportProfile() {
+    if (!m_state.moduleAnswered) {
+        return;
+    }
+    const ModuleProfileExport exported =
+        exportModuleProfile(std::filesystem::path(kModuleProfileFile), controlValues(),
+                            deviceCodePage(isKorean()), m_state.workingBlock);
+    if (exported.refusal) {
+        showSaveRefusal(parentWidget(), *exported.refusal);
     }
 }
 

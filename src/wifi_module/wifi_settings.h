@@ -12,6 +12,7 @@
 #include "wifi_module/enterprise_values.h"
 #include "wifi_module/module_block.h"
 #include "wifi_module/module_port.h"
+#include "wifi_module/module_save.h"
 #include "wifi_module/wifi_field_rules.h"
 #include "wifi_module/wifi_module_link.h"
 
@@ -41,6 +42,8 @@ class CWiFiSettings : public QDialog {
 
 public:
     explicit CWiFiSettings(WiFiModuleProgramState& state, QWidget* parent = nullptr);
+    // Exports the shown settings into the INI file beside the program, when a module answered.
+    ~CWiFiSettings() override;
 
     // The 802.1X texts as last loaded from the working block or accepted in the Enterprise dialog.
     const EnterpriseValues& enterpriseValues() const { return m_enterpriseValues; }
@@ -80,6 +83,18 @@ private:
     void applyPortClosedState();
     void getWiFiInformation();
     void showReadBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block);
+    using BlockExchange = BlockExchangeOutcome (WiFiModuleLink::*)(ModuleSettingsBlock&,
+                                                                   const ModuleProgress&);
+    using BlockShown = void (CWiFiSettings::*)(BlockExchangeOutcome, const ModuleSettingsBlock&);
+    // Sends or reads block on a worker thread with the progress bar, then shows the outcome.
+    void runBlockExchange(BlockExchange exchange, const ModuleSettingsBlock& block,
+                          BlockShown show);
+    void saveWiFiInformation();
+    void showSavedBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block);
+    void selectBandOfSavedChannel();
+    ModuleControlValues controlValues() const;
+    void showSaveRefusal(QWidget* parent, ModuleSaveRefusal refusal);
+    void exportProfile();
     void sendWps();
     void resetToFactorySettings();
     ConnectionKind chosenKind() const;

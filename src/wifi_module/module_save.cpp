@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "wifi_module/module_save.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "wifi_module/country_channels.h"
+
+namespace korrin {
+namespace {
+
+using namespace wifi_position;
+
+constexpr char kBandDigitList[] = {module_band::k24GHz, module_band::k5GHz};
+constexpr char kExtendedBandDigitList[] = {module_band::k24GHz, module_band::k24GHzOnly,
+                                           module_band::k5GHz, module_band::k5GHzOnly};
+constexpr std::size_t kMacGroups = 6;
+constexpr int kMaxTcpPort = 0xFFFF;
+// The module's 1-based value of the WPA authentication and cipher in infrastructure mode: it
+// chooses the WPA version and the cipher itself.
+constexpr int kInfrastructureWpaAuthentication = 5;
+constexpr int kInfrastructureWpaCipher = 2;
+
+constexpr std::array<ModuleField, kWepKeyCount> kWepKeyFields{
+    ModuleField::WepKey1, ModuleField::WepKey2, ModuleField::WepKey3, ModuleField::WepKey4};
+constexpr std::array<ModuleField, 4> kAddressFields{ModuleField::IpAddress, ModuleField::SubnetMask,
+                                                    ModuleField::Gateway, ModuleField::DnsServer};
+constexpr std::array<std::string_view, 4> kAddressKeys{"IP", "SUBNET", "GATEWAY", "DNS"};
+constexpr std::array<std::string_view, kWepKeyCount> kWepKeyKeys{"KEY1", "KEY2", "KEY3", "KEY4"};
+
+bool isWep(int encryption) {
+    return encryption == kEncryptionWep64 || encryption == kEncryptionWep128;
+}
+
+// The hex digits a key of the encryption stores; a key typed as characters takes half as many.
+std::size_t wepKeyDigitCount(int encryption) {
+    return encryption == kEncryptionWep64 ? 10 : 26;
+}
+
+std::string upperHex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string digits;
+    for (const unsigned char byte : bytes) {
+        digits += kDigits[byte >> 4];
+        digits += kDigits[byte & 0x0F];
+    }
+    return digits;
+}
+
+// "00:a0:c1:d2:e3:f4" as "00A0C1D2E3F4"; nullopt unless it splits into six groups of 12 digits
+// in all.
+std::optional<std::string> macDigits(std::string_view text) {
+    if (std::ranges::count(text, ':') != kMacGroups - 1) {
+        return std::nullopt;
+    }
+    std::string digits;
+    for (const char character : text) {
+        if (character != ':') {
+            digits += static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+        }
+    }
+    if (digits.size() != fieldLayout(ModuleField::MacAddress).length) {
+        return std::nullopt;
+    }
+    return digits;
+}
+
+std::optional<int> channelNumber(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string dottedAddress(const Ipv4Octets& octets) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", octets[0], octets[1], octets[2], octets[3]);
+    return text;
+}
+
+std::string twoDigits(int value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+// The text in the module's code page when it fits the field.
+std::optional<std::string> storableText(std::string_view utf8, CodePage codePage,
+                                        ModuleField field) {
+    std::optional<std::string> bytes = toCodePage(utf8, codePage);
+    if (!bytes || bytes->size() > maxTextLength(field)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool wpaKeyTooLong(const ModuleControlValues& values) {
+    return characterCount(values.wpaKey) > maxTextLength(ModuleField::WpaKey);
+}
+
+// Save's writes into the block, one step each; a step that refuses leaves the rest unwritten.
+class SaveWriter {
+public:
+    SaveWriter(const ModuleControlValues& values, const ModuleSaveContext& context,
+               ModuleSettingsBlock& block)
+        : values_(values), context_(context), block_(block) {}
+
+    std::optional<ModuleSaveRefusal> write() {
+        // The port's edit takes any text: like a text over its edit's limit, a port that is no
+        // number stops Save before anything is written.
+        if (values_.tcpPort < 0 || values_.tcpPort > kMaxTcpPort) {
+            return ModuleSaveRefusal::TcpPortOutOfRange;
+        }
+        if (characterCount(values_.ssid) > maxTextLength(ModuleField::Ssid)) {
+            return ModuleSaveRefusal::SsidTooLong;
+        }
+        const std::optional<std::string> ssid =
+            storableText(values_.ssid, context_.codePage, ModuleField::Ssid);
+        if (!ssid) {
+            return ModuleSaveRefusal::NotStorable;
+        }
+        writeNetwork(*ssid);
+        if (auto refusal = writeEncryptionKey()) {
+            return refusal;
+        }
+        writeWpaDigits();
+        if (auto refusal = writeWpaKey()) {
+            return refusal;
+        }
+        writeNumber(block_, ModuleField::TcpPort, values_.tcpPort);
+        storeEnterpriseValues(values_.enterprise, block_);
+        if (context_.moduleLevel >= kBandFieldsModuleLevel) {
+            writeBand();
+        }
+        return std::nullopt;
+    }
+
+private:
+    void writeNetwork(const std::string& ssid) {
+        if (const std::optional<std::string> mac = macDigits(values_.macText)) {
+            std::ranges::copy(*mac, fieldBytes(block_, ModuleField::MacAddress).begin());
+        }
+        writeText(block_, ModuleField::Ssid, ssid);
+        writeNumber(block_, ModuleField::Dhcp, values_.dhcp ? 1 : 0);
+        for (std::size_t i = 0; i < kAddressFields.size(); ++i) {
+            writeHexBytes(block_, kAddressFields[i], values_.addresses[i]);
+        }
+        writeNumber(block_, ModuleField::NetworkMode, values_.mode);
+        writeNumber(block_, ModuleField::Channel, values_.channel + 1);
+        writeNumber(block_, ModuleField::Encryption, values_.encryption);
+        writeNumber(block_, ModuleField::Authentication, values_.authentication);
+        writeNumber(block_, ModuleField::WepKeyInUse, values_.keyInUse + 1);
+    }
+
+    std::optional<ModuleSaveRefusal> writeEncryptionKey() {
+        if (isWep(values_.encryption)) {
+            const auto digits = checkWepKey(values_, context_.codePage);
+            if (!digits) {
+                return digits.error();
+            }
+            writeText(block_, kWepKeyFields[static_cast<std::size_t>(values_.keyInUse)], *digits);
+        } else if (values_.encryption == kEncryptionWpa && wpaKeyTooLong(values_)) {
+            return ModuleSaveRefusal::WpaKeyTooLong;
+        }
+        return std::nullopt;
+    }
+
+    void writeWpaDigits() {
+        const bool infrastructure = values_.mode == kModeInfrastructure;
+        writeNumber(
+            block_, ModuleField::WpaAuthentication,
+            infrastructure ? kInfrastructureWpaAuthentication : values_.wpaAuthentication + 1);
+        writeNumber(block_, ModuleField::WpaCipher,
+                    infrastructure ? kInfrastructureWpaCipher : values_.wpaCipher);
+    }
+
+    std::optional<ModuleSaveRefusal> writeWpaKey() {
+        const std::optional<std::string> wpaKey =
+            storableText(values_.wpaKey, context_.codePage, ModuleField::WpaKey);
+        if (!wpaKey) {
+            return wpaKeyTooLong(values_) ? ModuleSaveRefusal::WpaKeyTooLong
+                                          : ModuleSaveRefusal::NotStorable;
+        }
+        writeText(block_, ModuleField::WpaKey, *wpaKey);
+        return std::nullopt;
+    }
+
+    // A 5 GHz band takes the country's channel, except in ad hoc mode.
+    void writeBand() {
+        const std::optional<char> band =
+            bandDigitOfPosition(values_.band, context_.extendedBandChoice);
+        if (!band) {
+            return;
+        }
+        fieldBytes(block_, ModuleField::Band)[0] = static_cast<std::uint8_t>(*band);
+        const bool fiveGigahertz = *band == module_band::k5GHz || *band == module_band::k5GHzOnly;
+        std::string_view channel = values_.channelText;
+        if (fiveGigahertz) {
+            if (values_.country && *values_.country < kCountryCount) {
+                writeText(block_, ModuleField::CountryCode, countryCode(*values_.country));
+            }
+            if (values_.mode != kModeAdHoc) {
+                channel = values_.countryChannel;
+            }
+        }
+        if (const std::optional<int> number = channelNumber(channel)) {
+            writeNumber(block_, ModuleField::SelectedChannel, *number);
+        }
+    }
+
+    const ModuleControlValues& values_;
+    const ModuleSaveContext& context_;
+    ModuleSettingsBlock& block_;
+};
+
+// The export's entries, in order; the first failing check ends them.
+class ProfileWriter {
+public:
+    ProfileWriter(const ModuleControlValues& values, CodePage codePage,
+                  const ModuleSettingsBlock& block)
+        : values_(values), codePage_(codePage), block_(block) {}
+
+    ModuleProfile write() {
+        add("Version", readText(block_, ModuleField::Version));
+        if (const std::optional<std::string> mac = macDigits(values_.macText)) {
+            add("MacAddress", *mac);
+        }
+        add("SSID", values_.ssid);
+        add("DHCP", values_.dhcp ? "1" : "0");
+        for (std::size_t i = 0; i < kAddressKeys.size(); ++i) {
+            add(kAddressKeys[i], dottedAddress(values_.addresses[i]));
+        }
+        add("MODE", std::to_string(values_.mode));
+        add("CHANNEL", twoDigits(values_.channel + 1));
+        add("ENCRYPTION", std::to_string(values_.encryption));
+        add("AUTHENTICATION", std::to_string(values_.authentication));
+        add("USEKEY", std::to_string(values_.keyInUse + 1));
+        if (isWep(values_.encryption)) {
+            const auto digits = checkWepKey(values_, codePage_);
+            if (!digits) {
+                return stop(digits.error());
+            }
+            add(kWepKeyKeys[static_cast<std::size_t>(values_.keyInUse)], *digits);
+        }
+        // The export takes Save's limit of the WPA key, so a pass phrase Save sends is exported.
+        if (values_.encryption == kEncryptionWpa && wpaKeyTooLong(values_)) {
+            return stop(ModuleSaveRefusal::WpaKeyTooLong);
+        }
+        add("WPA", std::to_string(values_.wpaAuthentication));
+        add("WPAENC", std::to_string(values_.wpaCipher));
+        add("WPAKEY", values_.wpaKey);
+        add("TCPPORT", std::to_string(readNumber(block_, ModuleField::TcpPort).value_or(0)));
+        return std::move(profile_);
+    }
+
+private:
+    void add(std::string_view key, std::string value) {
+        profile_.entries.push_back({std::string(key), std::move(value)});
+    }
+    ModuleProfile stop(ModuleSaveRefusal refusal) {
+        profile_.refusal = refusal;
+        return std::move(profile_);
+    }
+
+    const ModuleControlValues& values_;
+    CodePage codePage_;
+    const ModuleSettingsBlock& block_;
+    ModuleProfile profile_;
+};
+
+}  // namespace
+
+std::optional<char> bandDigitOfPosition(int position, bool extendedBandChoice) {
+    const std::span<const char> digits =
+        extendedBandChoice ? std::span<const char>(kExtendedBandDigitList) : kBandDigitList;
+    if (position < 0 || static_cast<std::size_t>(position) >= digits.size()) {
+        return std::nullopt;
+    }
+    return digits[static_cast<std::size_t>(position)];
+}
+
+ParseResult<std::string, ModuleSaveRefusal> checkWepKey(const ModuleControlValues& values,
+                                                        CodePage codePage) {
+    const std::size_t digits = wepKeyDigitCount(values.encryption);
+    const std::size_t key = static_cast<std::size_t>(std::clamp(values.keyInUse, 0, 3));
+    const std::string& typed = values.wepKeys[key];
+    const bool hex = values.keyFormats[key] == WepKeyFormat::Hex;
+    if (hex && characterCount(typed) != digits) {
+        return ModuleSaveRefusal::WepKeyLengthMismatch;
+    }
+    const std::optional<std::string> bytes = toCodePage(typed, codePage);
+    if (hex) {
+        if (!bytes || bytes->size() != digits) {
+            return ModuleSaveRefusal::NotStorable;
+        }
+        return *bytes;
+    }
+    if (!bytes) {
+        return ModuleSaveRefusal::NotStorable;
+    }
+    if (bytes->size() > digits / 2) {
+        return ModuleSaveRefusal::WepKeyTooLong;
+    }
+    return upperHex(*bytes);
+}
+
+SavePreparation prepareSave(const ModuleControlValues& values, const ModuleSaveContext& context,
+                            const ModuleSettingsBlock& workingBlock) {
+    SavePreparation preparation{workingBlock, std::nullopt};
+    preparation.refusal = SaveWriter(values, context, preparation.block).write();
+    return preparation;
+}
+
+bool storesFiveGigahertzChannel(const ModuleSettingsBlock& block) {
+    return readNumber(block, ModuleField::SelectedChannel).value_or(0) >=
+           kLowestFiveGigahertzChannel;
+}
+
+ModuleProfile moduleProfile(const ModuleControlValues& values, CodePage codePage,
+                            const ModuleSettingsBlock& workingBlock) {
+    return ProfileWriter(values, codePage, workingBlock).write();
+}
+
+ModuleProfileExport exportModuleProfile(const std::filesystem::path& file,
+                                        const ModuleControlValues& values, CodePage codePage,
+                                        const ModuleSettingsBlock& workingBlock) {
+    const ModuleProfile profile = moduleProfile(values, codePage, workingBlock);
+    const IniFileOutcome outcome = updateIniFile(file, kModuleProfileSection, profile.entries);
+    if (outcome == IniFileOutcome::NoFile) {
+        return {outcome, std::nullopt};
+    }
+    return {outcome, profile.refusal};
+}
+
+}  // namespace korrin

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// Saving the Wi-Fi module window's controls: the checks, the block that goes to the module, and
+// the same values exported into the "WiFiInfo" section of an INI file beside the program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "connection/parse_result.h"
+#include "text/code_page.h"
+#include "text/ini_profile.h"
+#include "wifi_module/enterprise_values.h"
+#include "wifi_module/module_block.h"
+#include "wifi_module/module_port.h"
+#include "wifi_module/wifi_field_rules.h"
+
+namespace korrin {
+
+// Why Save or the export stops. Every one is shown with the caption "Error".
+enum class ModuleSaveRefusal {
+    SsidTooLong,           // more than 32 characters
+    WepKeyTooLong,         // a key typed as characters, longer than its encryption takes
+    WepKeyLengthMismatch,  // a key typed as hex digits, not exactly as many as its encryption takes
+    WpaKeyTooLong,         // more than 64 characters
+    TcpPortOutOfRange,     // not a number from 0 to 65535
+    NotStorable,           // a character the module's code page has no byte for, or too many bytes
+};
+
+using Ipv4Octets = std::array<std::uint8_t, 4>;
+
+// What the window's controls hold when Save or the export runs. Texts typed by the user are UTF-8;
+// the enterprise values are the bytes the block holds.
+struct ModuleControlValues {
+    std::string macText;  // "00:A0:C1:D2:E3:F4"
+    std::string ssid;
+    bool dhcp = false;
+    std::array<Ipv4Octets, 4> addresses{};  // IP, netmask, gateway, DNS
+    int mode = 0;
+    int channel = 0;  // position in the list of channels 1 to 14
+    int encryption = 0;
+    int authentication = 0;
+    int keyInUse = 0;  // position: key 1 is 0
+    std::array<std::string, kWepKeyCount> wepKeys;
+    std::array<WepKeyFormat, kWepKeyCount> keyFormats{};  // from the format lists
+    int wpaAuthentication = 0;
+    int wpaCipher = 0;
+    std::string wpaKey;
+    int tcpPort = 0;                     // -1 when the text is no number
+    int band = 0;                        // position in the band list
+    std::optional<std::size_t> country;  // row of the country table
+    std::string countryChannel;          // the country-channel list's text ("149")
+    std::string channelText;             // the channel list's text ("11")
+    EnterpriseValues enterprise;
+};
+
+// What the program keeps for the run that Save depends on.
+struct ModuleSaveContext {
+    int moduleLevel = 0;
+    bool extendedBandChoice = false;
+    CodePage codePage = CodePage::Cp1252;
+};
+
+// The band digit each position of the band list stores.
+std::optional<char> bandDigitOfPosition(int position, bool extendedBandChoice);
+
+// The hex digits stored for the key in use (a key typed as characters gives two uppercase digits
+// per character), or why it is refused. Only for WEP64 and WEP128.
+ParseResult<std::string, ModuleSaveRefusal> checkWepKey(const ModuleControlValues& values,
+                                                        CodePage codePage);
+
+struct SavePreparation {
+    // The working block with the controls written into it: all of them when there is no refusal,
+    // those before the failing check otherwise (they stay in the working block).
+    ModuleSettingsBlock block{};
+    std::optional<ModuleSaveRefusal> refusal;
+};
+
+// Save's checks and writes, in order, on a copy of the working block; the first failing check
+// stops them. Fields the window does not manage keep the bytes the module reported.
+SavePreparation prepareSave(const ModuleControlValues& values, const ModuleSaveContext& context,
+                            const ModuleSettingsBlock& workingBlock);
+
+// After a save, a stored channel number from this one up selects the second band entry.
+inline constexpr int kLowestFiveGigahertzChannel = 30;
+bool storesFiveGigahertzChannel(const ModuleSettingsBlock& block);
+
+inline constexpr std::string_view kModuleProfileFile = "TV_WIFI.ini";
+inline constexpr std::string_view kModuleProfileSection = "WiFiInfo";
+
+struct ModuleProfile {
+    // In the order they are written.
+    std::vector<IniEntry> entries;
+    // The check that stopped the entries: the ones after it are missing.
+    std::optional<ModuleSaveRefusal> refusal;
+};
+
+// The export's keys from the controls and the working block.
+ModuleProfile moduleProfile(const ModuleControlValues& values, CodePage codePage,
+                            const ModuleSettingsBlock& workingBlock);
+
+// Writes moduleProfile's entries into file when it exists (never creating it); the entries before
+// a refusal are written too.
+struct ModuleProfileExport {
+    IniFileOutcome file = IniFileOutcome::NoFile;
+    std::optional<ModuleSaveRefusal> refusal;
+};
+ModuleProfileExport exportModuleProfile(const std::filesystem::path& file,
+                                        const ModuleControlValues& values, CodePage codePage,
+                                        const ModuleSettingsBlock& workingBlock);
+
+}  // namespace korrin
