@@ -14,9 +14,6 @@ namespace {
 
 using namespace wifi_position;
 
-constexpr char kBandDigitList[] = {module_band::k24GHz, module_band::k5GHz};
-constexpr char kExtendedBandDigitList[] = {module_band::k24GHz, module_band::k24GHzOnly,
-                                           module_band::k5GHz, module_band::k5GHzOnly};
 constexpr std::size_t kMacGroups = 6;
 constexpr int kMaxTcpPort = 0xFFFF;
 // The module's 1-based value of the WPA authentication and cipher in infrastructure mode: it
@@ -274,15 +271,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<char> bandDigitOfPosition(int position, bool extendedBandChoice) {
-    const std::span<const char> digits =
-        extendedBandChoice ? std::span<const char>(kExtendedBandDigitList) : kBandDigitList;
-    if (position < 0 || static_cast<std::size_t>(position) >= digits.size()) {
-        return std::nullopt;
-    }
-    return digits[static_cast<std::size_t>(position)];
-}
 
 ParseResult<std::string, ModuleSaveRefusal> checkWepKey(const ModuleControlValues& values,
                                                         CodePage codePage) {

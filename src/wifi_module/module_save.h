@@ -66,9 +66,6 @@ struct ModuleSaveContext {
     CodePage codePage = CodePage::Cp1252;
 };
 
-// The band digit each position of the band list stores.
-std::optional<char> bandDigitOfPosition(int position, bool extendedBandChoice);
-
 // The hex digits stored for the key in use (a key typed as characters gives two uppercase digits
 // per character), or why it is refused. Only for WEP64 and WEP128.
 ParseResult<std::string, ModuleSaveRefusal> checkWepKey(const ModuleControlValues& values,

@@ -499,12 +499,16 @@ void hideCountryFields(WiFiFields& fields) {
     fields.channel = 0;
 }
 
-bool isFiveGigahertzBand(int band, bool extendedBandChoice) {
+std::optional<char> bandDigitOfPosition(int position, bool extendedBandChoice) {
     const std::string_view bands = extendedBandChoice ? kExtendedBandDigits : kBandDigits;
-    if (band < 0 || band >= static_cast<int>(bands.size())) {
-        return false;
+    if (position < 0 || position >= static_cast<int>(bands.size())) {
+        return std::nullopt;
     }
-    const char digit = bands[static_cast<std::size_t>(band)];
+    return bands[static_cast<std::size_t>(position)];
+}
+
+bool isFiveGigahertzBand(int band, bool extendedBandChoice) {
+    const std::optional<char> digit = bandDigitOfPosition(band, extendedBandChoice);
     return digit == module_band::k5GHz || digit == module_band::k5GHzOnly;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,8 @@ void applyDhcpRule(WiFiFields& fields);
 void showCountryFields(WiFiFields& fields, const WiFiModuleProgramState& state,
                        bool selectStoredChannel);
 void hideCountryFields(WiFiFields& fields);
+// The band digit each position of the band list in use stores; nullopt for no position.
+std::optional<char> bandDigitOfPosition(int position, bool extendedBandChoice);
 // The band position names a 5 GHz band of the list in use.
 bool isFiveGigahertzBand(int band, bool extendedBandChoice);
 // The band list position of a band digit; 0 when the list has no such band.

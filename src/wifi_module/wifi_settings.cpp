@@ -717,8 +717,11 @@ void CWiFiSettings::showSavedBlock(BlockExchangeOutcome outcome, const ModuleSet
 }
 
 void CWiFiSettings::selectBandOfSavedChannel() {
+    // The "5GHz" entry of the list in use: with the extended band choice the second entry is
+    // "2.4GHz Only", which would show a 5 GHz save as the other band.
     const bool fiveGigahertz = storesFiveGigahertzChannel(m_state.workingBlock);
-    m_band->setCurrentIndex(fiveGigahertz ? 1 : 0);
+    m_band->setCurrentIndex(
+        fiveGigahertz ? bandPosition(module_band::k5GHz, m_state.extendedBandChoice) : 0);
     applyRule([this, fiveGigahertz](WiFiFields& fields) {
         if (fiveGigahertz) {
             showCountryFields(fields, m_state, true);

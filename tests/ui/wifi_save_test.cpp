@@ -187,6 +187,24 @@ TEST(WiFiSave, AnUnchangedSaveSendsBackWhatWasRead) {
     EXPECT_EQ(printer.module().state().block, expected);
 }
 
+// After a save on 5 GHz the band list shows "5GHz", also on a PX207, whose second entry is
+// "2.4GHz Only".
+TEST(WiFiSave, AFiveGigahertzSaveShowsTheFiveGigahertzEntryOfEitherBandList) {
+    for (const bool px207 : {true, false}) {
+        ModulePrinter printer(ConnectionKind::Usb, px207 ? vp::PrinterConfig{} : plainPrinter());
+        WiFiModuleProgramState state;
+        WiFiWindow window(&state);
+        openAndRead(window, printer);
+        ASSERT_EQ(state.extendedBandChoice, px207);
+        choose(window, "1270", "5GHz");
+        window.click("1219");
+
+        ASSERT_NE(window.status(), nullptr) << px207;
+        delete window.status();
+        EXPECT_EQ(window.shown("1270"), QStringLiteral("5GHz")) << px207;
+    }
+}
+
 struct WriteFaultRow {
     const char* name;
     std::function<void(ModulePrinter&)> fault;
