@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "ethernet/ethernet_protocol.h"
+#include "test_bytes.h"
 
 namespace korrin {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace korrin::test;
 
 // The PrinterRecord layout, written out apart from the code's own table.
 constexpr std::size_t kRecordLength = 128;
@@ -33,10 +34,6 @@ constexpr std::size_t kVersionAt = 60;
 
 std::string textOf(std::span<const std::uint8_t> bytes) {
     return std::string(bytes.begin(), bytes.end());
-}
-
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
 }
 
 std::string checksumDigits(std::string_view record, const char* format) {

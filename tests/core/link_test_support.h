@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "connection/printer_queries.h"
+#include "test_bytes.h"
 #include "virtual_printer/usb_device.h"
 #include "virtual_printer/virtual_printer.h"
 
@@ -46,10 +47,6 @@ inline bool waitUntil(const std::function<bool()>& condition, int boundMs = 3000
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
-}
-
-inline vp::Bytes bytesOf(std::string_view text) {
-    return vp::Bytes(text.begin(), text.end());
 }
 
 template <std::size_t N>

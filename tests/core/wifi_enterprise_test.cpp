@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "test_bytes.h"
 #include "wifi_module/enterprise_values.h"
 #include "wifi_module/module_block.h"
 
@@ -31,20 +32,7 @@ void PrintTo(const EnterpriseSettings& settings, std::ostream* out) {
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
-
-Bytes operator+(Bytes left, const Bytes& right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
-Bytes repeated(std::uint8_t byte, std::size_t count) {
-    return Bytes(count, byte);
-}
+using namespace korrin::test;
 
 Bytes slice(const ModuleSettingsBlock& block, std::size_t offset, std::size_t length) {
     return Bytes(block.begin() + static_cast<std::ptrdiff_t>(offset),

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "test_bytes.h"
 #include "wifi_module/country_channels.h"
 #include "wifi_module/module_block.h"
 #include "wifi_module/module_frames.h"
@@ -16,20 +17,7 @@
 namespace korrin {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
-
-Bytes operator+(Bytes left, const Bytes& right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-
-Bytes repeated(std::uint8_t byte, std::size_t count) {
-    return Bytes(count, byte);
-}
+using namespace korrin::test;
 
 // ESC [ 02
 Bytes requestStart() {
