@@ -26,7 +26,8 @@ std::span<const std::uint8_t> assembleInPieces(ModuleReplyAssembler& assembler, 
     for (std::size_t at = 0; at < reply.size() && !assembler.complete(); at += pieceSize) {
         const auto piece = reply.subspan(at, std::min(pieceSize, reply.size() - at));
         const std::size_t taken = assembler.append(piece);
-        require(taken == piece.size() || assembler.complete(), "only a complete reply stops taking");
+        require(taken == piece.size() || assembler.complete(),
+                "only a complete reply stops taking");
     }
     const auto held = assembler.bytes();
     require(held.size() <= kModuleReplyCapacity, "the buffer keeps its size");
