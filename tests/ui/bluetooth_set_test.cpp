@@ -120,12 +120,6 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Languages, BluetoothSetInBothLanguages,
                          testing::Values(UiLanguage::English, UiLanguage::Korean), languageName);
 
-struct CaptionRow {
-    const char* id;  // "" is the window itself
-    const char* english;
-    const char* korean;
-};
-
 constexpr CaptionRow kCaptions[] = {
     {"", "Bluetooth settings", "Tarvo 블루투스 설정"},
     {"1147", "Bluetooth Information", "블루투스 장치 이름 설정"},

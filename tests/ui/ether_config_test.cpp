@@ -123,12 +123,6 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Languages, EtherConfigInBothLanguages,
                          testing::Values(UiLanguage::English, UiLanguage::Korean), languageName);
 
-struct CaptionRow {
-    const char* id;  // "" is the window itself
-    const char* english;
-    const char* korean;
-};
-
 constexpr CaptionRow kCaptions[] = {
     {"", "Ethernet Printer Configuration 2.30", "Tarvo Ethernet 프린터 설정 2.30"},
     {"1104", "Search", "프린터 검색"},

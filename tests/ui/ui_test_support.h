@@ -53,6 +53,14 @@ inline const char* languageName(const testing::TestParamInfo<UiLanguage>& info) 
     return info.param == UiLanguage::Korean ? "Korean" : "English";
 }
 
+// A control's caption in both languages; id "" is the window itself, and a null korean means the
+// English caption in both languages.
+struct CaptionRow {
+    const char* id;
+    const char* english;
+    const char* korean;
+};
+
 // Sets the interface language for one test and puts English back afterwards.
 class LanguageScope {
 public:

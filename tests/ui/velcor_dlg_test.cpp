@@ -113,12 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, MainWindowInBothLanguages,
                              return info.param == UiLanguage::Korean ? "Korean" : "English";
                          });
 
-struct CaptionRow {
-    const char* id;  // "" is the window itself
-    const char* english;
-    const char* korean;
-};
-
 constexpr CaptionRow kCaptions[] = {
     {"", "Memory and Ethernet(Wi-Fi), Bluetooth Configuration 3.0.9",
      "Tarvo 메모리 및 Ethernet(Wi-Fi), Bluetooth 설정 유틸리티 3.09"},

@@ -47,12 +47,6 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Languages, WiFiSettingsInBothLanguages,
                          testing::Values(UiLanguage::English, UiLanguage::Korean), languageName);
 
-struct CaptionRow {
-    const char* id;  // "" is the window itself
-    const char* english;
-    const char* korean;  // nullptr: the English caption in both languages
-};
-
 constexpr CaptionRow kCaptions[] = {
     {"", "Wi-Fi(Embedded Module) Printer Configuration 1.02",
      "Tarvo Wi-Fi(내장 Type) 프린터 설정 유틸리티 1.02"},
