@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(answer.size() >= layout::kHeaderLength, "a header is 32 bytes");
         require(answer[0] == layout::kLead && answer[1] == layout::kHeaderKind,
                 "a header starts with 02 20");
+        require(header->fileLength <= kLargestFirmwareFile,
+                "a header never announces more than an interface takes");
     }
     return 0;
 }
