@@ -21,6 +21,7 @@
 
 #include "app/about_dlg.h"
 #include "bluetooth/bluetooth_set.h"
+#include "connection/check_texts.h"
 #include "connection/serial_device.h"
 #include "connection/serial_parameters.h"
 #include "ethernet/ether_config.h"
@@ -34,6 +35,7 @@
 #include "widget_kit/ip_address_edit.h"
 #include "widget_kit/link_messages.h"
 #include "widget_kit/message_box.h"
+#include "widget_kit/ui_language.h"
 #include "wifi_module/wifi_settings.h"
 
 namespace korrin {
@@ -367,21 +369,13 @@ void CVelcorDlg::showCheckResult(ConnectionKind kind, const CheckResult& result)
         return;
     }
     applyCheckState(CheckState::Unchecked);
-    switch (result.outcome) {
-        case CheckOutcome::PortInUse:
-            showMessage(this, tr("ERROR"),
-                        tr("The port(%1) of the printer driver(%2) have to changed")
-                            .arg(QString::fromStdString(result.occupiedBy.portName),
-                                 QString::fromStdString(result.occupiedBy.printerName)));
-            return;
-        case CheckOutcome::EmulationRefused:
-            showMessage(this, tr("Error"), tr("Emulation is not ESC/POS."));
-            return;
-        case CheckOutcome::OpenFailed:
-        case CheckOutcome::Passed:
-            break;
+    const CheckFailureTexts texts = checkFailureTexts(result.outcome, kind);
+    QString text = translated(texts.text);
+    if (result.outcome == CheckOutcome::PortInUse) {
+        text = text.arg(QString::fromStdString(result.occupiedBy.portName),
+                        QString::fromStdString(result.occupiedBy.printerName));
     }
-    showMessage(this, tr("Error"), linkOpenFailureText(kind), QString::fromStdString(result.cause));
+    showMessage(this, translated(texts.caption), text, QString::fromStdString(result.cause));
 }
 
 void CVelcorDlg::applyCheckState(CheckState state) {

@@ -18,6 +18,9 @@ struct SerialDeviceRange {
     const char* devicePrefix;
 };
 
+// A port given as a device file (the command-line program's "--port /dev/ttyUSB0") is that file.
+constexpr std::string_view kDeviceDirectory = "/dev/";
+
 constexpr std::array<SerialDeviceRange, 3> kSerialDeviceRanges{{
     {1, 16, "/dev/ttyS"},
     {17, 32, "/dev/ttyUSB"},
@@ -51,6 +54,9 @@ std::optional<std::string> overrideFor(std::string_view variablePrefix, int numb
 }  // namespace
 
 std::optional<std::string> serialDeviceFor(std::string_view portText) {
+    if (portText.starts_with(kDeviceDirectory)) {
+        return std::string(portText);
+    }
     const auto number = portNumber(portText, "COM", kComPortCount);
     if (!number) {
         return std::nullopt;

@@ -4,23 +4,13 @@
 
 #include <QCoreApplication>
 #include <QTranslator>
-#include <cstdlib>
-#include <string_view>
+
+#include "text/locale_language.h"
 
 namespace korrin {
 namespace {
 
 UiLanguage gLanguage = UiLanguage::English;
-
-std::string_view activeLocaleName() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return {};
-}
 
 QTranslator& koreanTranslator() {
     static QTranslator translator;
@@ -30,9 +20,7 @@ QTranslator& koreanTranslator() {
 }  // namespace
 
 UiLanguage uiLanguageFromEnvironment() {
-    const std::string_view locale = activeLocaleName();
-    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
-    return language == "ko" ? UiLanguage::Korean : UiLanguage::English;
+    return koreanLocaleFromEnvironment() ? UiLanguage::Korean : UiLanguage::English;
 }
 
 void setUiLanguage(UiLanguage language) {
@@ -46,6 +34,10 @@ void setUiLanguage(UiLanguage language) {
     if (language == UiLanguage::Korean) {
         QCoreApplication::installTranslator(&translator);
     }
+}
+
+QString translated(const TranslatableText& text) {
+    return QCoreApplication::translate(text.context, text.source);
 }
 
 UiLanguage uiLanguage() {

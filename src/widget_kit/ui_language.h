@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "text/translatable.h"
+
 namespace korrin {
 
 enum class UiLanguage { English, Korean };
@@ -19,5 +21,8 @@ UiLanguage uiLanguage();
 inline bool isKorean() {
     return uiLanguage() == UiLanguage::Korean;
 }
+
+// A text of the core's, in the user-interface language.
+QString translated(const TranslatableText& text);
 
 }  // namespace korrin

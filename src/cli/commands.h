@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// Each group of subcommands adds itself to the program.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "cli/command.h"
+
+namespace korrin::cli {
+
+void addCheckCommand(CLI::App& program, CommandContext& context);
+
+}  // namespace korrin::cli

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "cli_process.h"
+
+namespace korrin::test {
+namespace {
+
+using nlohmann::json;
+
+class CheckCommand : public ::testing::Test {
+protected:
+    const std::string address = uniqueLoopbackAddress();
+    VirtualPrinterProcess printer{{"--com", "3", "--tcp", address, "--model", "K520"}};
+};
+
+TEST_F(CheckCommand, NamesFamilyModelAndFirmwareOverSerialAndTcp) {
+    for (const std::string& target : {std::string("--port=COM3"), "--ip=" + address}) {
+        const ProgramRun run = runCli({"check", target, "--json"}, reaching(printer));
+        ASSERT_EQ(run.exitCode, 0) << target << run.err;
+        EXPECT_EQ(json::parse(run.out), json::parse(R"({"family": "command-string", "model": "K520",
+            "firmware": "V300", "identity": "K520 V300"})"))
+            << target;
+    }
+}
+
+TEST_F(CheckCommand, TakesTheSerialDeviceFileItself) {
+    const ProgramRun run =
+        runCli({"check", "--port", printer.environment().at("KORRIN_COM3")}, reaching(printer));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("model:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("K520"), std::string::npos) << run.out;
+}
+
+TEST_F(CheckCommand, AFailingPrinterOfAFleetStopsNoOtherAndSetsTheStatus) {
+    char path[] = "/tmp/korrin-targets-XXXXXX";
+    close(mkstemp(path));
+    std::ofstream(path) << "# the shop floor\n127.0.0.9\n\nCOM3\n";
+    const ProgramRun run =
+        runCli({"check", "--targets", path, "--ip", address, "--json"}, reaching(printer));
+    unlink(path);
+    EXPECT_EQ(run.exitCode, 1);
+    const json summary = json::parse(run.out);
+    ASSERT_EQ(summary.size(), 3u) << run.out;
+    EXPECT_EQ(summary[0]["target"], address);
+    EXPECT_EQ(summary[0]["ok"], true);
+    EXPECT_EQ(summary[1]["target"], "127.0.0.9");
+    EXPECT_EQ(summary[1]["ok"], false);
+    EXPECT_EQ(summary[1]["result"], "Ethernet Connection Failed !!!");
+    EXPECT_EQ(summary[2]["model"], "K520");
+    EXPECT_NE(run.err.find("127.0.0.9: Ethernet Connection Failed !!!"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("Connection refused"), std::string::npos) << run.err;
+}
+
+TEST(CheckFailures, SpeakTheWindowsTextInTheLocalesLanguage) {
+    struct Case {
+        const char* locale;
+        const char* message;
+    };
+    for (const Case& c : {Case{"C.UTF-8", "korrin-cli: Serial Port Open Failed !!!"},
+                          Case{"ko_KR.UTF-8", "korrin-cli: 시리얼 포트 열기 실패 !!!"}}) {
+        RunOptions options;
+        options.environment = {{"LC_ALL", c.locale}, {"KORRIN_COM7", "/dev/korrin-no-such-port"}};
+        const ProgramRun run = runCli({"check", "--port", "COM7"}, options);
+        EXPECT_EQ(run.exitCode, 1) << c.locale;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message) << c.locale;
+        EXPECT_NE(run.err.find("/dev/korrin-no-such-port"), std::string::npos) << run.err;
+    }
+}
+
+TEST(CheckUsage, BadUsageEndsWithStatusTwoAndSaysWhy) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"check"}, "Name the printer"},
+        {{"check", "--port", "COM50"}, "\"COM50\" is no printer"},
+        {{"check", "--ip", "300.1.1.1"}, "\"300.1.1.1\" is no printer"},
+        {{"check", "--port", "COM1", "--baud", "1234"}, "--baud does not take this value"},
+        {{"check", "--port", "COM1", "--parity", "mark"}, "--parity"},
+        {{"check", "--targets", "/nonexistent/targets"}, "--targets"},
+        {{"frobnicate"}, "'frobnicate' is not a command"},
+        {{}, "A subcommand is required"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.said;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.said << ": " << run.err;
+    }
+}
+
+TEST(CheckUsage, ABadLineOfATargetsFileIsNamed) {
+    char path[] = "/tmp/korrin-targets-XXXXXX";
+    close(mkstemp(path));
+    std::ofstream(path) << "127.0.0.2\nprinter-by-the-door\n";
+    const ProgramRun run = runCli({"check", "--targets", path});
+    unlink(path);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(std::string(path) + ":2: \"printer-by-the-door\" is no printer"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(CheckUsage, HelpAndVersionEndWithStatusZero) {
+    const ProgramRun version = runCli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "korrin-cli " KORRIN_VERSION "\n");
+    const ProgramRun help = runCli({"check", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("korrin-cli check --port COM1"), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace korrin::test

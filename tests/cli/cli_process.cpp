@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "cli_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace korrin::test {
+namespace {
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    Pipe() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe");
+        }
+        read = ends[0];
+        write = ends[1];
+    }
+};
+
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& added) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        if (!added.contains(text.substr(0, text.find('=')))) {
+            entries.push_back(text);
+        }
+    }
+    for (const auto& [name, value] : added) {
+        entries.push_back(name + "=" + value);
+    }
+    return entries;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts program with its standard streams on the given descriptors (-1: /dev/null).
+pid_t spawn(const std::string& program, std::vector<std::string> arguments,
+            const std::map<std::string, std::string>& environment, std::array<int, 3> streams) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int stream = 0; stream < 3; ++stream) {
+        if (streams[stream] >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, streams[stream], stream);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+        }
+    }
+    arguments.insert(arguments.begin(), program);
+    std::vector<std::string> variables = environmentWith(environment);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr,
+                                   pointersTo(arguments).data(), pointersTo(variables).data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        throw std::runtime_error("cannot start " + program);
+    }
+    return pid;
+}
+
+}  // namespace
+
+ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& options) {
+    Pipe input, output, error;
+    const pid_t pid = spawn(KORRIN_CLI_PATH, arguments, options.environment,
+                            {input.read, output.write, error.write});
+    close(input.read);
+    close(output.write);
+    close(error.write);
+    // Standard input is small: written whole, then closed so the program sees its end.
+    if (!options.standardInput.empty()) {
+        signal(SIGPIPE, SIG_IGN);
+        [[maybe_unused]] const auto written =
+            write(input.write, options.standardInput.data(), options.standardInput.size());
+    }
+    close(input.write);
+    ProgramRun run;
+    std::array<pollfd, 2> streams{{{output.read, POLLIN, 0}, {error.read, POLLIN, 0}}};
+    std::array<std::string*, 2> texts{&run.out, &run.err};
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.boundMs);
+    int open = 2;
+    while (open > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 ||
+            poll(streams.data(), streams.size(), static_cast<int>(left.count())) <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            if (streams[i].fd < 0 || streams[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t count = read(streams[i].fd, buffer, sizeof buffer);
+            if (count > 0) {
+                texts[i]->append(buffer, static_cast<std::size_t>(count));
+            } else {
+                close(streams[i].fd);
+                streams[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (const pollfd& stream : streams) {
+        if (stream.fd >= 0) {
+            close(stream.fd);
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+VirtualPrinterProcess::VirtualPrinterProcess(const std::vector<std::string>& options) {
+    char logTemplate[] = "/tmp/korrin-cli-test-printer-XXXXXX";
+    const int log = mkstemp(logTemplate);
+    logPath_ = logTemplate;
+    Pipe directions;
+    pid_ = spawn(KORRIN_VIRTUAL_PRINTER_PATH, options, {}, {-1, directions.write, log});
+    close(directions.write);
+    close(log);
+    // The directions end when the printer closes its standard output: every link is served then.
+    std::string text;
+    char buffer[1024];
+    ssize_t count;
+    while ((count = read(directions.read, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(directions.read);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        directions_.push_back(line);
+        const auto equals = line.find('=');
+        if (line.starts_with("KORRIN_") && equals != std::string::npos) {
+            environment_[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    if (directions_.empty()) {
+        throw std::runtime_error("the virtual printer did not start: " + this->log());
+    }
+}
+
+VirtualPrinterProcess::~VirtualPrinterProcess() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    unlink(logPath_.c_str());
+}
+
+std::string VirtualPrinterProcess::log() const {
+    std::ifstream file(logPath_);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string uniqueLoopbackAddress() {
+    const auto pid = static_cast<unsigned>(getpid());
+    return "127." + std::to_string(1 + pid % 250) + "." + std::to_string(1 + pid / 250 % 250) +
+           ".2";
+}
+
+RunOptions reaching(const VirtualPrinterProcess& printer) {
+    RunOptions options;
+    options.environment = printer.environment();
+    return options;
+}
+
+}  // namespace korrin::test
