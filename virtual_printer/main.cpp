@@ -65,7 +65,9 @@ Links (one printer serves every link given; COM1 when none is given):
 Printer:
   --model NAME         imitate a model and its stored settings, so that "Read Printer Settings"
                        works: K70, K520, K310, QR880, Generic or PX207 (it sets the identity
-                       reply: not with --identity, --direct-command or --no-identity)
+                       reply: not with --identity, --direct-command or --no-identity); each
+                       settings record write it keeps is shown on standard error
+                       ("settings write: #PRINTERW")
   --identity TEXT      reply to the identity query (default "PX207 V123")
   --direct-command     be a direct-command printer: its identity reply, and each setting command
                        decoded and shown on standard error ("cut type = full"), as is each NV
@@ -270,10 +272,8 @@ bool setPacing(Options& options, std::string_view rate) {
 }
 
 bool storeModel(std::string_view text, std::optional<ModelCode>& target) {
-    const auto* row =
-        std::find_if(korrin::kPrinterModels.begin(), korrin::kPrinterModels.end(),
-                     [text](const korrin::PrinterModel& model) { return model.name == text; });
-    if (row == korrin::kPrinterModels.end()) {
+    const korrin::PrinterModel* row = korrin::printerModelNamed(text);
+    if (row == nullptr) {
         return false;
     }
     target = row->code;
@@ -595,6 +595,11 @@ int serve(const Options& options, const sigset_t& stop) {
                           : standalone.emplace(options.config);
     if (options.model) {
         korrin::vp::imitateModel(printer, *options.model);
+        korrin::vp::RecordsConfig records = printer.settingsRecords().config();
+        records.announceWrite = [](const std::string& name) {
+            std::cerr << "settings write: " << name << std::endl;
+        };
+        printer.settingsRecords().setConfig(records);
     }
     if (options.directCommand) {
         if (!options.logoDirectory.empty()) {

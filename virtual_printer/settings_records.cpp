@@ -24,6 +24,22 @@ constexpr std::array<ValueRecord, 5> kValueRecords{{
     {&kOption2Record, RecordCommand::Option2Read, RecordCommand::Option2Write},
 }};
 
+constexpr std::array<RecordCommand, 7> kWrites{
+    RecordCommand::SerialWrite,       RecordCommand::PrinterWrite, RecordCommand::WidthWrite,
+    RecordCommand::KoreaWrite,        RecordCommand::Option2Write, RecordCommand::EthernetWrite,
+    RecordCommand::ExtendedBlockWrite};
+
+// The letters and signs of a command's prefix: "#PRINTERW", "#tarvoQS".
+std::string printableName(std::span<const std::uint8_t> prefix) {
+    std::string name;
+    for (const std::uint8_t byte : prefix) {
+        if (byte > ' ' && byte < 0x7F) {
+            name += static_cast<char>(byte);
+        }
+    }
+    return name;
+}
+
 Bytes cutTo(Bytes bytes, int length, std::uint8_t padding) {
     bytes.resize(static_cast<std::size_t>(std::max(length, 0)), padding);
     return bytes;
@@ -181,11 +197,19 @@ std::vector<CommandRule> SettingsRecordsDevice::commandRules() {
 void SettingsRecordsDevice::addRule(std::vector<CommandRule>& rules, RecordCommand name,
                                     std::span<const std::uint8_t> prefix, std::size_t length,
                                     Action action) {
-    rules.push_back(
-        rule(name, prefix, length, [this, name, action = std::move(action)](const Bytes& command) {
-            silent_ = silent_ || config_.silentFrom == name;
-            return silent_ ? Bytes{} : action(command);
-        }));
+    const bool write = std::find(kWrites.begin(), kWrites.end(), name) != kWrites.end();
+    rules.push_back(rule(name, prefix, length,
+                         [this, name, write, shown = printableName(prefix),
+                          action = std::move(action)](const Bytes& command) {
+                             silent_ = silent_ || config_.silentFrom == name;
+                             if (silent_) {
+                                 return Bytes{};
+                             }
+                             if (write && config_.announceWrite) {
+                                 config_.announceWrite(shown);
+                             }
+                             return action(command);
+                         }));
 }
 
 void SettingsRecordsDevice::addValueRecordRules(std::vector<CommandRule>& rules,

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ struct RecordsConfig {
     std::optional<RecordCommand> silentFrom;
     // Its reply to the select-and-ask-ID command.
     std::uint8_t modelId = 0x20;
+    // Told the printable part of every record write it takes ("#PRINTERW"), when set.
+    std::function<void(const std::string&)> announceWrite;
 };
 
 // What the printer keeps: the value bytes of each record as last written.

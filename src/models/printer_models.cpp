@@ -16,4 +16,11 @@ const PrinterModel& printerModel(ModelCode code) {
     return found != kPrinterModels.end() ? *found : kPrinterModels.back();
 }
 
+const PrinterModel* printerModelNamed(std::string_view name) {
+    const auto found =
+        std::find_if(kPrinterModels.begin(), kPrinterModels.end(),
+                     [name](const PrinterModel& model) { return model.name == name; });
+    return found != kPrinterModels.end() ? &*found : nullptr;
+}
+
 }  // namespace korrin

@@ -175,5 +175,7 @@ inline constexpr std::array<PrinterModel, 6> kPrinterModels{{
 
 // The row of a model; a code outside the table reads as Generic.
 const PrinterModel& printerModel(ModelCode code);
+// The row whose name is this ("K520"); nullptr for none.
+const PrinterModel* printerModelNamed(std::string_view name);
 
 }  // namespace korrin

@@ -18,12 +18,12 @@
 #include "settings/command_string/printer_tab_options.h"
 #include "settings/command_string/printer_tab_serial.h"
 #include "settings/records/change_tracking.h"
+#include "settings/records/sequence_texts.h"
 #include "widget_kit/controls/ce_button_st.h"
 #include "widget_kit/controls/icons.h"
 #include "widget_kit/controls/tab_controls.h"
 #include "widget_kit/dialogs/progress_windows.h"
 #include "widget_kit/exchange_runner.h"
-#include "widget_kit/link_messages.h"
 #include "widget_kit/message_box.h"
 #include "widget_kit/ui_language.h"
 
@@ -209,23 +209,9 @@ void CPrinterSetting::closeProgress() {
 }
 
 QMessageBox* CPrinterSetting::showFailure(const SequenceResult& result) {
-    QString text;
-    switch (result.outcome) {
-        case SequenceOutcome::OpenFailed:
-            text = linkOpenFailureText(m_session.kind);
-            break;
-        case SequenceOutcome::InvalidEthernetAddress:
-            text = tr("The Ethernet address is not valid.");
-            break;
-        case SequenceOutcome::MalformedReply:
-            text = tr("The printer sent a reply that Korrin cannot read.");
-            break;
-        case SequenceOutcome::NoReply:
-        case SequenceOutcome::Completed:
-            text = tr("The printer does not answer.");
-            break;
-    }
-    return showMessage(this, tr("Error"), text, QString::fromStdString(result.cause));
+    return showMessage(this, tr("Error"),
+                       translated(sequenceFailureText(result.outcome, m_session.kind)),
+                       QString::fromStdString(result.cause));
 }
 
 }  // namespace korrin

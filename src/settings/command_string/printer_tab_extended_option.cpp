@@ -5,42 +5,36 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "settings/records/named_settings.h"
 #include "widget_kit/controls/xp_group_box.h"
 
 namespace korrin {
 namespace {
 
-constexpr RadioChoice kPaperWidthChoices[] = {{"1424", "80mm", 0}, {"1425", "83mm", 1}};
-constexpr RadioChoice kBackFeedChoices[] = {
-    {"1427", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Disable"), 0},
-    {"1428", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Enable"), 1}};
-constexpr RadioChoice kTakenSensorChoices[] = {
-    {"1436", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Disable"), 0},
-    {"1437", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Enable"), 1}};
+namespace words = setting_words;
+
+constexpr RadioChoice kPaperWidthChoices[] = {{"1424", 0}, {"1425", 1}};
+constexpr RadioChoice kBackFeedChoices[] = {{"1427", 0}, {"1428", 1}};
+constexpr RadioChoice kTakenSensorChoices[] = {{"1436", 0}, {"1437", 1}};
 
 const RadioRow kRadioRows[] = {
     {"1423", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Paper Width"),
-     &StoredSettings::paperWidth, kPaperWidthChoices},
+     &StoredSettings::paperWidth, kPaperWidthChoices, words::kPaperWidth},
     {"1426", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Back Feed"),
-     &StoredSettings::backFeed, kBackFeedChoices},
+     &StoredSettings::backFeed, kBackFeedChoices, words::kExtendedDisableEnable},
     {"1439", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Taken Sensor"),
-     &StoredSettings::takenSensor, kTakenSensorChoices},
+     &StoredSettings::takenSensor, kTakenSensorChoices, words::kExtendedDisableEnable},
 };
-
-constexpr const char* kSensorLevels[] = {"0.6V", "1.0V", "1.4V", "1.8V"};
-constexpr const char* kMelodyVolumes[] = {"LOW", "MIDDLE", "HIGH", "MAX"};
-constexpr const char* kPrintLanguages[] = {"ENGLISH", "KOREAN", "SHIFT-JIS", "GB2312", "BIG5"};
-constexpr const char* kCutModes[] = {"Command Cut", "Forced Cut", "No Cut"};
 
 const ComboRow kComboRows[] = {
     {"1460", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Taken Sensor Detect Level"),
-     "1461", &StoredSettings::takenSensorLevel, kSensorLevels},
+     "1461", &StoredSettings::takenSensorLevel, words::kSensorLevel},
     {"1430", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Internal Melody Volume Level"),
-     "1431", &StoredSettings::melodyVolume, kMelodyVolumes},
+     "1431", &StoredSettings::melodyVolume, words::kMelodyVolume},
     {"1432", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Print Language"), "1433",
-     &StoredSettings::printLanguage, kPrintLanguages},
+     &StoredSettings::printLanguage, words::kPrintLanguage},
     {"1458", QT_TRANSLATE_NOOP("korrin::CPrinterTabExtendedOption", "Cut Mode"), "1435",
-     &StoredSettings::cutMode, kCutModes},
+     &StoredSettings::cutMode, words::kCutMode},
 };
 
 }  // namespace

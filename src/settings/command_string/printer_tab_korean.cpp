@@ -5,28 +5,30 @@
 #include <QGridLayout>
 #include <QPainter>
 
+#include "settings/records/named_settings.h"
 #include "widget_kit/controls/wnd_image.h"
 #include "widget_kit/controls/xp_group_box.h"
 
 namespace korrin {
 namespace {
 
-constexpr const char* kEmulations[] = {"ESC/POS", "WTP100S", "IDP3540"};
-const ComboRow kEmulationRow{nullptr, nullptr, "1071", &StoredSettings::emulation, kEmulations};
+namespace words = setting_words;
 
-constexpr RadioChoice kHangulCodeChoices[] = {
-    {"1074", QT_TRANSLATE_NOOP("korrin::CPrinterTabKorean", "Precomposed"), 0},
-    {"1075", QT_TRANSLATE_NOOP("korrin::CPrinterTabKorean", "Johab"), 1}};
-constexpr RadioChoice kAutoMelodyChoices[] = {{"1076", "Disable", 0}, {"1077", "Enable", 1}};
-constexpr RadioChoice kMelodyTypeChoices[] = {{"1304", "Internal", 1}, {"1305", "External", 0}};
+const ComboRow kEmulationRow{nullptr, nullptr, "1071", &StoredSettings::emulation,
+                             words::kEmulation};
+
+constexpr RadioChoice kHangulCodeChoices[] = {{"1074", 0}, {"1075", 1}};
+constexpr RadioChoice kAutoMelodyChoices[] = {{"1076", 0}, {"1077", 1}};
+// The internal melody comes first.
+constexpr RadioChoice kMelodyTypeChoices[] = {{"1304", 1}, {"1305", 0}};
 
 const RadioRow kHangulRows[] = {
     {"1078", QT_TRANSLATE_NOOP("korrin::CPrinterTabKorean", "Hangul Code"),
-     &StoredSettings::hangulCode, kHangulCodeChoices},
+     &StoredSettings::hangulCode, kHangulCodeChoices, words::kHangulCode},
     {"1079", QT_TRANSLATE_NOOP("korrin::CPrinterTabKorean", "Auto Melody"),
-     &StoredSettings::autoMelody, kAutoMelodyChoices, false},
+     &StoredSettings::autoMelody, kAutoMelodyChoices, words::kDisableEnable, false},
     {"1307", QT_TRANSLATE_NOOP("korrin::CPrinterTabKorean", "Melody Type"),
-     &StoredSettings::melodyType, kMelodyTypeChoices, false},
+     &StoredSettings::melodyType, kMelodyTypeChoices, words::kMelodyType, false},
 };
 
 constexpr QSize kPictureSize(160, 120);

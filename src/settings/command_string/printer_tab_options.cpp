@@ -9,70 +9,40 @@
 #include <algorithm>
 
 #include "models/printer_models.h"
+#include "settings/records/named_settings.h"
 #include "settings/records/record_codec.h"
 #include "widget_kit/controls/xp_group_box.h"
 
 namespace korrin {
 namespace {
 
-constexpr RadioChoice kDensityChoices[] = {
-    {"1045", "Low", 0}, {"1046", "Normal", 1}, {"1047", "Dark", 2}};
-constexpr RadioChoice kPaperLowSensorChoices[] = {
-    {"1048", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disable"), 0},
-    {"1049", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Enable"), 1}};
-constexpr RadioChoice kAutoCutterChoices[] = {
-    {"1050", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Partial Cut"), 0},
-    {"1051", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Full Cut"), 1}};
-constexpr RadioChoice kBeepAfterCutChoices[] = {
-    {"1052", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "None"), 0},
-    {"1053", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "1-Second"), 1},
-    {"1054", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "2-Second"), 2},
-    {"1055", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "3-Second"), 3}};
-constexpr RadioChoice kPrintingWidthChoices[] = {
-    {"1064", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "3-inch"), 0},
-    {"1065", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "2-inch"), 1}};
-constexpr RadioChoice kRotateChoices[] = {{"1062", "Disable", 0}, {"1063", "Enable", 1}};
+namespace words = setting_words;
+
+constexpr RadioChoice kDensityChoices[] = {{"1045", 0}, {"1046", 1}, {"1047", 2}};
+constexpr RadioChoice kPaperLowSensorChoices[] = {{"1048", 0}, {"1049", 1}};
+constexpr RadioChoice kAutoCutterChoices[] = {{"1050", 0}, {"1051", 1}};
+constexpr RadioChoice kBeepAfterCutChoices[] = {{"1052", 0}, {"1053", 1}, {"1054", 2}, {"1055", 3}};
+constexpr RadioChoice kPrintingWidthChoices[] = {{"1064", 0}, {"1065", 1}};
+constexpr RadioChoice kRotateChoices[] = {{"1062", 0}, {"1063", 1}};
 constexpr RadioChoice kExternalBuzzerChoices[] = {
-    {"1066", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "None"), 0},
-    {"1067", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "1-Second"), 1},
-    {"1068", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "2-Second"), 2},
-    {"1069", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "3-Second"), 3}};
+    {"1066", 0}, {"1067", 1}, {"1068", 2}, {"1069", 3}};
 
 const RadioRow kRadioRows[] = {
     {"1056", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Density"), &StoredSettings::density,
-     kDensityChoices, false},
+     kDensityChoices, words::kDensity, false},
     {"1057", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Paper Low Sensor"),
-     &StoredSettings::paperLowSensor, kPaperLowSensorChoices},
+     &StoredSettings::paperLowSensor, kPaperLowSensorChoices, words::kPaperLowSensor},
     {"1058", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Auto Cutter"),
-     &StoredSettings::autoCutter, kAutoCutterChoices},
+     &StoredSettings::autoCutter, kAutoCutterChoices, words::kAutoCutter},
     {"1059", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Beep time after cut"),
-     &StoredSettings::beepAfterCut, kBeepAfterCutChoices},
+     &StoredSettings::beepAfterCut, kBeepAfterCutChoices, words::kSeconds},
     {"1061", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Printing width"),
-     &StoredSettings::printingWidth, kPrintingWidthChoices},
+     &StoredSettings::printingWidth, kPrintingWidthChoices, words::kPrintingWidth},
     {"1060", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "180-Rotate Printing"),
-     &StoredSettings::rotate180, kRotateChoices, false},
+     &StoredSettings::rotate180, kRotateChoices, words::kDisableEnable, false},
     {"1070", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "External Buzzer Setting"),
-     &StoredSettings::externalBuzzer, kExternalBuzzerChoices},
+     &StoredSettings::externalBuzzer, kExternalBuzzerChoices, words::kSeconds},
 };
-
-constexpr const char* kOnOffItems[] = {"ON", "OFF"};
-constexpr const char* kDisabledEnabledItems[] = {
-    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disabled"),
-    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Enabled")};
-// The ExtendedBlock tells the internal melody from the external one.
-constexpr const char* kExtendedBlockCutMelodyItems[] = {
-    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disabled"),
-    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Internal"),
-    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "External")};
-constexpr const char* kMelodyKindItems[] = {
-    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Select-1"),
-    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Select-2"),
-    QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Select-3")};
-constexpr const char* kFontReplaceItems[] = {"A -> A / B -> B", "A -> B / B -> B",
-                                             "A -> A / B -> A", "A -> B / B -> A"};
-constexpr const char* kReduceItems[] = {QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Disabled"),
-                                        "50%", "75%", "90%"};
-constexpr const char* kCoverCloseFeedItems[] = {"15mm", "30mm", "50mm"};
 
 // Item 0 of "Paper reduce" and of the three reduction lists.
 constexpr int kDisabledItem = 0;
@@ -80,35 +50,35 @@ constexpr int kEnabledItem = 1;
 
 const ComboRow kStoringRows[] = {
     {"1294", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Error beep "), "1302",
-     &StoredSettings::errorBeep, kOnOffItems},
+     &StoredSettings::errorBeep, words::kOnOff},
     {"1295", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Cut melody "), "1303",
-     &StoredSettings::cutMelody, kDisabledEnabledItems, kExtendedBlockCutMelodyItems},
+     &StoredSettings::cutMelody, words::kDisabledEnabled, words::kExtendedBlockCutMelody},
     {"1296", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Melody kind "), "1304",
-     &StoredSettings::melodyKind, kMelodyKindItems},
+     &StoredSettings::melodyKind, words::kMelodyKind},
     {"1297", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Cutting when cover close "), "1305",
-     &StoredSettings::cutOnCoverClose, kDisabledEnabledItems},
+     &StoredSettings::cutOnCoverClose, words::kDisabledEnabled},
     {"1298", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Font replace "), "1306",
-     &StoredSettings::fontReplace, kFontReplaceItems},
+     &StoredSettings::fontReplace, words::kFontReplace},
     {"1299", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Mac OS "), "1307",
-     &StoredSettings::macOs, kDisabledEnabledItems},
+     &StoredSettings::macOs, words::kDisabledEnabled},
     {"1300", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Re-stick paper "), "1308",
-     &StoredSettings::reStickPaper, kDisabledEnabledItems},
+     &StoredSettings::reStickPaper, words::kDisabledEnabled},
 };
 // Shown as "Disabled" while no reduction is set; its selection drives the three lists below.
 const ComboRow kPaperReduceRow{"1301",
                                QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Paper reduce "),
-                               "1309", nullptr, kDisabledEnabledItems};
+                               "1309", nullptr, words::kDisabledEnabled};
 const ComboRow kReduceRows[] = {
     {"1310", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Line space reduce "), "1313",
-     &StoredSettings::lineSpaceReduce, kReduceItems},
+     &StoredSettings::lineSpaceReduce, words::kReduce},
     {"1311", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Line feed reduce "), "1314",
-     &StoredSettings::lineFeedReduce, kReduceItems},
+     &StoredSettings::lineFeedReduce, words::kReduce},
     {"1312", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Barcode height reduce "), "1315",
-     &StoredSettings::barcodeHeightReduce, kReduceItems},
+     &StoredSettings::barcodeHeightReduce, words::kReduce},
 };
 const ComboRow kCoverCloseFeedRow{
     "1316", QT_TRANSLATE_NOOP("korrin::CPrinterTabOptions", "Feeding length when cover close "),
-    "1317", &StoredSettings::coverCloseFeed, kCoverCloseFeedItems};
+    "1317", &StoredSettings::coverCloseFeed, words::kCoverCloseFeed};
 
 // The lists of the OPTION2 record, unusable when the printer has none.
 constexpr const char* kOption2Lists[] = {"1302", "1303", "1304", "1305", "1306", "1307",

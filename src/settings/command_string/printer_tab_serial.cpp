@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
-#include <iterator>
 
 #include "connection/serial_parameters.h"
 #include "models/printer_models.h"
+#include "settings/records/named_settings.h"
 #include "settings/records/record_codec.h"
 #include "widget_kit/controls/xp_group_box.h"
 #include "widget_kit/ip_address_edit.h"
@@ -19,18 +19,8 @@
 namespace korrin {
 namespace {
 
-// The printer's code pages, by the index the PRINTER record carries.
-constexpr const char* kCodePages[] = {
-    "CP_437",  "CP_KATAKANA", "CP_850",  "CP_860",   "CP_863",     "CP_865",  "CP_SPACE",
-    "CP_BAR",  "CP_1252",     "CP_866",  "CP_852",   "CP_858",     "CP_1253", "CP_737",
-    "CP_857",  "ISO_8859_9",  "CP_864",  "CP_862MD", "ISO_8859_2", "MAZOVIA", "CP_1250",
-    "CP_1254", "CP_1251",     "CP_1257", "CP_1258",  "ISO_8859_7", "CP_1256", "ISO_8859_1",
-    "TIS42",   "TIS11",       "TIS13",   "TIS14",    "TIS16",      "TIS17",   "TIS18",
-    "CP_775",  "CP_874"};
-static_assert(std::size(kCodePages) == 37);
-
 const ComboRow kCodePageRow{"1095", QT_TRANSLATE_NOOP("korrin::CPrinterTabSerial", "Code Page : "),
-                            "1069", &StoredSettings::codePage, kCodePages};
+                            "1069", &StoredSettings::codePage, setting_words::kCodePage};
 
 const ComboRow kSerialRows[] = {
     {"1016", QT_TRANSLATE_NOOP("korrin::CPrinterTabSerial", "BaudRate : "), "1026",

@@ -27,8 +27,9 @@ QButtonGroup* SettingsPage::addRadioRow(QGridLayout* grid, int row, const RadioR
     auto* buttons = new QButtonGroup(parent);
     int column = 1;
     for (const RadioChoice& choice : described.choices) {
-        const QString caption = described.choicesTranslated ? translated(choice.caption)
-                                                            : QString::fromUtf8(choice.caption);
+        const char* word = described.words[static_cast<std::size_t>(choice.value)];
+        const QString caption =
+            described.choicesTranslated ? translated(word) : QString::fromUtf8(word);
         auto* button = new QRadioButton(caption, parent);
         button->setObjectName(QString::fromLatin1(choice.id));
         button->setChecked(m_settings.*described.field == choice.value);

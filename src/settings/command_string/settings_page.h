@@ -16,20 +16,20 @@ class QLabel;
 
 namespace korrin {
 
-// A radio button: its control id, caption and the value it stores.
+// A radio button: its control id and the value it stores.
 struct RadioChoice {
     const char* id;
-    const char* caption;
     int value;
 };
 
 // A label and the radio buttons that edit one field; the checked button is the one whose value
-// equals the field (none for a value outside the choices).
+// equals the field (none for a value outside the choices). A button's caption is words[value].
 struct RadioRow {
     const char* labelId;
     const char* label;
     SettingsField field;
     std::span<const RadioChoice> choices;
+    std::span<const char* const> words;
     // Some templates keep the English captions of the buttons in every language.
     bool choicesTranslated = true;
 };

@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/progress.h"
+#include "cli/session.h"
+#include "cli/texts.h"
+#include "settings/records/change_tracking.h"
+#include "settings/records/named_settings.h"
+#include "settings/records/record_sequences.h"
+#include "settings/records/sequence_texts.h"
+
+namespace korrin::cli {
+namespace {
+
+constexpr std::size_t kProgressTotal = 100;
+
+// A settings profile: the model it was read from, when it names one, and the settings to apply.
+struct Profile {
+    const PrinterModel* model = nullptr;
+    std::vector<std::pair<const NamedSetting*, SettingValue>> values;
+};
+
+// A printer's settings as the settings window reads them when it opens.
+struct ReadPrinter {
+    PrinterSession session;
+    StoredSettings settings;
+};
+
+Json jsonOf(const SettingValue& value) {
+    return std::visit([](const auto& held) { return Json(held); }, value);
+}
+
+std::optional<SettingValue> settingValueOf(const Json& value) {
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    if (value.is_number_integer() && value.get<long long>() >= INT_MIN &&
+        value.get<long long>() <= INT_MAX) {
+        return static_cast<int>(value.get<long long>());
+    }
+    return std::nullopt;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : ", ") + part;
+    }
+    return text;
+}
+
+std::string settingNames() {
+    std::vector<std::string> names{"model"};
+    for (const NamedSetting& setting : namedSettings()) {
+        names.emplace_back(setting.name);
+    }
+    return joined(names);
+}
+
+std::string modelNames() {
+    std::vector<std::string> names;
+    for (const PrinterModel& model : kPrinterModels) {
+        names.emplace_back(model.name);
+    }
+    return joined(names);
+}
+
+// What a setting takes on this model, for the message that refuses a value.
+std::string acceptedValues(const NamedSetting& setting, ModelCode model) {
+    switch (setting.kind) {
+        case SettingKind::Choice: {
+            std::vector<std::string> words;
+            for (const char* word : settingWords(setting, model)) {
+                words.push_back('"' + std::string(word) + '"');
+            }
+            return joined(words);
+        }
+        case SettingKind::Address:
+            return text(QT_TRANSLATE_NOOP("korrin::cli", "a dotted IPv4 address (192.168.0.10)"));
+        case SettingKind::Port:
+            return text(QT_TRANSLATE_NOOP("korrin::cli", "a number from 0 to 65535"));
+        case SettingKind::Switch:
+            break;
+    }
+    return text(QT_TRANSLATE_NOOP("korrin::cli", "true or false"));
+}
+
+[[noreturn]] void failValue(const NamedSetting& setting, const Json& value, ModelCode model) {
+    failBadInput(withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 does not take %2.")),
+                               {setting.name, value.dump()}),
+                 withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "It takes: %1")),
+                               {acceptedValues(setting, model)}));
+}
+
+// The setting's value from the profile, checked against the words of the model.
+SettingValue profileValue(const NamedSetting& setting, const Json& value, ModelCode model) {
+    const auto converted = settingValueOf(value);
+    StoredSettings scratch;
+    scratch.model = model;
+    if (!converted || !storeSetting(setting, *converted, scratch)) {
+        failValue(setting, value, model);
+    }
+    return *converted;
+}
+
+const PrinterModel* profileModel(const Json& name) {
+    const PrinterModel* model =
+        name.is_string() ? printerModelNamed(name.get<std::string>()) : nullptr;
+    if (model == nullptr) {
+        failBadInput(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 does not take %2.")),
+                          {"model", name.dump()}),
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "It takes: %1")), {modelNames()}));
+    }
+    return model;
+}
+
+Json readJsonFile(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        failBadInput(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot read %1")), {path}),
+            std::strerror(errno));
+    }
+    try {
+        return Json::parse(file);
+    } catch (const Json::parse_error& error) {
+        failBadInput(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 is no settings profile")),
+                          {path}),
+            error.what());
+    }
+}
+
+// Every name and value checked before any printer is reached; the words are the profile model's.
+Profile readProfile(const std::string& path) {
+    const Json document = readJsonFile(path);
+    if (!document.is_object()) {
+        failBadInput(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 is no settings profile")),
+                          {path}),
+            text(QT_TRANSLATE_NOOP("korrin::cli", "A profile is one JSON object of settings.")));
+    }
+    Profile profile;
+    if (document.contains("model")) {
+        profile.model = profileModel(document["model"]);
+    }
+    const ModelCode model = profile.model ? profile.model->code : ModelCode::Generic;
+    for (const auto& [name, value] : document.items()) {
+        if (name == "model") {
+            continue;
+        }
+        const NamedSetting* setting = findNamedSetting(name);
+        if (setting == nullptr) {
+            failBadInput(
+                withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "\"%1\" is no setting.")),
+                              {name}),
+                withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "The settings are: %1")),
+                              {settingNames()}));
+        }
+        profile.values.emplace_back(setting, profileValue(*setting, value, model));
+    }
+    return profile;
+}
+
+[[noreturn]] void failSequence(const SequenceResult& result, ConnectionKind kind) {
+    const TranslatableText message = sequenceFailureText(result.outcome, kind);
+    failOnPrinter(windowText(message.context, message.source), result.cause);
+}
+
+// Runs a read or a save of the records with a bar that follows its progress points.
+template <typename Sequence>
+SequenceResult withProgressBar(const std::string& label, Sequence sequence) {
+    ProgressBar bar(label);
+    return sequence([&bar](ProgressStep step) {
+        bar.show(static_cast<std::size_t>(progressPosition(step)), kProgressTotal);
+    });
+}
+
+// Check Communication, then the read the settings window runs when it opens.
+ReadPrinter readPrinter(const Target& target) {
+    ReadPrinter read{connectTo(target), {}};
+    if (read.session.family != PrinterFamily::CommandString) {
+        failOnPrinter(text(QT_TRANSLATE_NOOP(
+            "korrin::cli",
+            "This printer takes its settings as direct commands, which 'korrin-cli settings' "
+            "does not send.")));
+    }
+    StoredSettings asRead;
+    const auto link = makeLink(read.session);
+    const SequenceResult result = withProgressBar(
+        text(QT_TRANSLATE_NOOP("korrin::cli", "Reading the settings")),
+        [&](const ProgressCallback& progress) {
+            return ReadStoredSettings(*link, read.settings, asRead, koreanInUse(), progress);
+        });
+    if (!result.completed()) {
+        failSequence(result, read.session.kind);
+    }
+    return read;
+}
+
+std::string modelName(ModelCode model) {
+    return std::string(printerModel(model).name);
+}
+
+Json profileOf(const StoredSettings& settings) {
+    Json profile{{"model", modelName(settings.model)}};
+    for (const NamedSetting* setting : presentSettings(settings, koreanInUse())) {
+        profile[setting->name] = jsonOf(settingValue(*setting, settings));
+    }
+    return profile;
+}
+
+void writeProfile(const std::string& path, const Json& profile) {
+    std::ofstream file(path);
+    file << profile.dump(2) << '\n';
+    if (!file.flush()) {
+        failBadInput(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot write %1")), {path}),
+            std::strerror(errno));
+    }
+}
+
+// The read settings with the profile's values in place.
+StoredSettings applied(const Profile& profile, const StoredSettings& read) {
+    if (profile.model != nullptr && profile.model->code != read.model) {
+        failBadInput(withArguments(
+            text(QT_TRANSLATE_NOOP("korrin::cli",
+                                   "The profile is for %1 printers; this printer is a %2.")),
+            {profile.model->name, modelName(read.model)}));
+    }
+    StoredSettings wanted = read;
+    for (const auto& [setting, value] : profile.values) {
+        if (!settingPresent(*setting, read, koreanInUse())) {
+            failBadInput(
+                withArguments(text(QT_TRANSLATE_NOOP("korrin::cli",
+                                                     "%1: this printer (%2) has no such setting.")),
+                              {setting->name, modelName(read.model)}));
+        }
+        if (!storeSetting(*setting, value, wanted)) {
+            failValue(*setting, jsonOf(value), read.model);
+        }
+    }
+    return wanted;
+}
+
+Json changeLines(const std::vector<SettingChange>& changes) {
+    Json lines = Json::array();
+    for (const SettingChange& change : changes) {
+        lines.push_back(std::string(change.setting->name) + ": " + settingValueText(change.from) +
+                        " -> " + settingValueText(change.to));
+    }
+    return lines;
+}
+
+// The save the settings window runs: the records whose values differ from those read.
+void save(const ReadPrinter& printer, const StoredSettings& wanted) {
+    StoredSettings asRead = printer.settings;
+    const auto link = makeLink(printer.session);
+    const SequenceResult result = withProgressBar(
+        text(QT_TRANSLATE_NOOP("korrin::cli", "Saving the settings")),
+        [&](const ProgressCallback& progress) {
+            return WriteStoredSettings(*link, wanted, asRead, koreanInUse(), progress);
+        });
+    if (!result.completed()) {
+        failSequence(result, printer.session.kind);
+    }
+}
+
+Json applyProfile(const Profile& profile, bool dryRun, const Target& target) {
+    const ReadPrinter printer = readPrinter(target);
+    const StoredSettings wanted = applied(profile, printer.settings);
+    const bool writes = !dryRun && editableFieldsDiffer(wanted, printer.settings);
+    if (writes) {
+        save(printer, wanted);
+    }
+    return {{"model", modelName(printer.settings.model)},
+            {"changes", changeLines(changedSettings(printer.settings, wanted, koreanInUse()))},
+            {"written", writes}};
+}
+
+// The help both commands end with: the names a profile takes, then the examples.
+std::string settingsFooter(const char* examples) {
+    return "A profile holds the settings of the settings window that the printer has (the "
+           "Korean extension's under a Korean locale only, as the window shows them): " +
+           settingNames() + ".\n" + examples;
+}
+
+struct GetOptions {
+    std::string outputPath;
+};
+
+struct SetOptions {
+    std::string profilePath;
+    bool dryRun = false;
+};
+
+void addGetCommand(CLI::App& settings, CommandContext& context) {
+    auto options = std::make_shared<GetOptions>();
+    CLI::App& get = *settings.add_subcommand(
+        "get", "Read the printer's stored settings as the settings window does; print a profile");
+    get.footer(
+        settingsFooter("Examples:\n"
+                       "  korrin-cli settings get --port COM1\n"
+                       "  korrin-cli settings get --ip 192.168.0.50 --json\n"
+                       "  korrin-cli settings get --usb --output shop.json"));
+    context.printer.addTo(get, PrinterOptions::Reach::OnePrinter);
+    context.output.addTo(get);
+    get.add_option("--output", options->outputPath,
+                   "Write the profile to this file as JSON instead");
+    whenChosen(get, context, [&context, options] {
+        const Json profile = profileOf(readPrinter(context.printer.onlyTarget()).settings);
+        if (options->outputPath.empty()) {
+            context.output.print(profile);
+        } else {
+            writeProfile(options->outputPath, profile);
+        }
+        return ExitStatus::Done;
+    });
+}
+
+void addSetCommand(CLI::App& settings, CommandContext& context) {
+    auto options = std::make_shared<SetOptions>();
+    CLI::App& set = *settings.add_subcommand(
+        "set", "Save a profile's settings on printers: only the records whose values change");
+    set.footer(settingsFooter(
+        "A profile naming a model applies to printers of that model only; leave \"model\" out "
+        "to apply it to any printer that has its settings.\n"
+        "Examples:\n"
+        "  korrin-cli settings set shop.json --port COM1 --dry-run\n"
+        "  korrin-cli settings set shop.json --ip 192.168.0.50 --ip 192.168.0.51\n"
+        "  korrin-cli settings set shop.json --targets printers.txt --json"));
+    set.add_option("FILE", options->profilePath,
+                   "The profile: JSON as 'settings get --json' prints it")
+        ->required()
+        ->check(CLI::ExistingFile);
+    set.add_flag("--dry-run", options->dryRun,
+                 "Read the printers and show what would change; save nothing");
+    context.printer.addTo(set, PrinterOptions::Reach::Fleet);
+    context.output.addTo(set);
+    whenChosen(set, context, [&context, options] {
+        const Profile profile = readProfile(options->profilePath);
+        return runOnEach(
+            context.printer.targets(),
+            [&](const Target& target) { return applyProfile(profile, options->dryRun, target); },
+            context.output);
+    });
+}
+
+}  // namespace
+
+void addSettingsCommands(CLI::App& program, CommandContext& context) {
+    CLI::App& settings = *program.add_subcommand(
+        "settings", "The stored settings of command-string printers, as profiles");
+    settings.require_subcommand(1);
+    addGetCommand(settings, context);
+    addSetCommand(settings, context);
+}
+
+}  // namespace korrin::cli

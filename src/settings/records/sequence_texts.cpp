@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "settings/records/sequence_texts.h"
+
+#include "connection/check_texts.h"
+
+namespace korrin {
+
+TranslatableText sequenceFailureText(SequenceOutcome outcome, ConnectionKind kind) {
+    switch (outcome) {
+        case SequenceOutcome::OpenFailed:
+            return linkOpenFailureSource(kind);
+        case SequenceOutcome::InvalidEthernetAddress:
+            return {
+                "korrin::CPrinterSetting",
+                QT_TRANSLATE_NOOP("korrin::CPrinterSetting", "The Ethernet address is not valid.")};
+        case SequenceOutcome::MalformedReply:
+            return {"korrin::CPrinterSetting",
+                    QT_TRANSLATE_NOOP("korrin::CPrinterSetting",
+                                      "The printer sent a reply that Korrin cannot read.")};
+        case SequenceOutcome::NoReply:
+        case SequenceOutcome::Completed:
+            break;
+    }
+    return {"korrin::CPrinterSetting",
+            QT_TRANSLATE_NOOP("korrin::CPrinterSetting", "The printer does not answer.")};
+}
+
+}  // namespace korrin
