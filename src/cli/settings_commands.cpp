@@ -244,10 +244,15 @@ StoredSettings applied(const Profile& profile, const StoredSettings& read) {
     StoredSettings wanted = read;
     for (const auto& [setting, value] : profile.values) {
         if (!settingPresent(*setting, read, koreanInUse())) {
-            failBadInput(
-                withArguments(text(QT_TRANSLATE_NOOP("korrin::cli",
-                                                     "%1: this printer (%2) has no such setting.")),
-                              {setting->name, modelName(read.model)}));
+            // The window shows the Korean extension in its Korean interface only.
+            const bool koreanOnly = !koreanInUse() && settingPresent(*setting, read, true);
+            failBadInput(withArguments(
+                koreanOnly ? text(QT_TRANSLATE_NOOP("korrin::cli",
+                                                    "%1 is read and saved under a Korean locale "
+                                                    "only, as the settings window shows it."))
+                           : text(QT_TRANSLATE_NOOP("korrin::cli",
+                                                    "%1: this printer (%2) has no such setting.")),
+                {setting->name, modelName(read.model)}));
         }
         if (!storeSetting(*setting, value, wanted)) {
             failValue(*setting, jsonOf(value), read.model);

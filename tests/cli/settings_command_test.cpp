@@ -43,8 +43,8 @@ private:
 
 // A printer of a model on a loopback address of its own.
 struct NetworkPrinter {
-    NetworkPrinter(const std::string& model, int number)
-        : address(printerAddress(number)), process({"--tcp", address, "--model", model}) {}
+    NetworkPrinter(const std::string& model, int number, std::vector<std::string> more = {})
+        : address(printerAddress(number)), process(options(model, std::move(more))) {}
 
     json get(const RunOptions& options = {}) const {
         const ProgramRun run = runCli({"settings", "get", "--ip", address, "--json"}, options);
@@ -56,6 +56,12 @@ struct NetworkPrinter {
         std::vector<std::string> arguments{"settings", "set", file.path(), "--ip", address};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return runCli(arguments);
+    }
+
+    std::vector<std::string> options(const std::string& model,
+                                     std::vector<std::string> more) const {
+        more.insert(more.begin(), {"--tcp", address, "--model", model});
+        return more;
     }
 
     std::string address;
@@ -226,6 +232,7 @@ TEST(SettingsSet, ASettingThePrinterLacksIsNamed) {
         {{{"model", "K70"}, {"external-buzzer", "None"}},
          "external-buzzer: this printer (K70) has no such setting."},
         {{{"ip", "10.0.0.1"}}, "ip: this printer (K70) has no such setting."},
+        {{{"emulation", "ESC/POS"}}, "emulation is read and saved under a Korean locale only"},
         {{{"model", "K520"}, {"density", "Dark"}},
          "The profile is for K520 printers; this printer is a K70."},
     };
@@ -236,6 +243,24 @@ TEST(SettingsSet, ASettingThePrinterLacksIsNamed) {
         EXPECT_NE(run.err.find(c.said), std::string::npos) << c.said << ": " << run.err;
     }
     EXPECT_EQ(printer.process.log().find("settings write"), std::string::npos);
+}
+
+TEST(SettingsFailures, SpeakTheSettingsWindowsTextInTheLocalesLanguage) {
+    struct Case {
+        const char* locale;
+        const char* message;
+    };
+    // The printer stays silent to the select-and-ask-ID command that opens the read.
+    const NetworkPrinter printer("K520", 2,
+                                 {"--malformed", "short", "--malformed-command", "1b3d011d4901"});
+    for (const Case& c : {Case{"C.UTF-8", "korrin-cli: The printer does not answer."},
+                          Case{"ko_KR.UTF-8", "korrin-cli: 프린터가 응답하지 않습니다."}}) {
+        RunOptions options;
+        options.environment = {{"LC_ALL", c.locale}};
+        const ProgramRun run = runCli({"settings", "get", "--ip", printer.address}, options);
+        EXPECT_EQ(run.exitCode, 1) << c.locale;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message) << c.locale;
+    }
 }
 
 TEST(SettingsUsage, AProfileItCannotUseIsRefusedNamingTheSettingAndItsValues) {
