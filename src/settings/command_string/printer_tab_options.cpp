@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <vector>
 
 #include "models/printer_models.h"
 #include "settings/records/named_settings.h"
@@ -85,8 +86,27 @@ constexpr const char* kOption2Lists[] = {"1302", "1303", "1304", "1305", "1306",
                                          "1308", "1309", "1313", "1314", "1315", "1317"};
 // Only the nine-value OPTION2 record carries the feeding length.
 constexpr const char* kCoverCloseFeedControls[] = {"1316", "1317"};
-// The cutter, width, paper-low sensor and Mac OS setting of a model with fixed options.
-constexpr const char* kFixedOptions[] = {"1048", "1049", "1050", "1051", "1064", "1065", "1307"};
+// The buttons and lists of the fields that a model with fixed options does not let the user edit.
+std::vector<const char*> fixedOptionControls() {
+    const auto fixed = [](SettingsField field) {
+        return std::find(kFixedOptionFields.begin(), kFixedOptionFields.end(), field) !=
+               kFixedOptionFields.end();
+    };
+    std::vector<const char*> ids;
+    for (const RadioRow& row : kRadioRows) {
+        if (fixed(row.field)) {
+            for (const RadioChoice& choice : row.choices) {
+                ids.push_back(choice.id);
+            }
+        }
+    }
+    for (const ComboRow& row : kStoringRows) {
+        if (fixed(row.field)) {
+            ids.push_back(row.comboId);
+        }
+    }
+    return ids;
+}
 
 }  // namespace
 
@@ -151,7 +171,7 @@ void CPrinterTabOptions::showPaperReduce() {
 void CPrinterTabOptions::applyModelRules() {
     const PrinterModel& model = printerModel(m_settings.model);
     if (model.fixedOptions) {
-        enableControls(kFixedOptions, false);
+        enableControls(fixedOptionControls(), false);
     }
     if (!model.records.has(Record::Option2)) {
         // The options come from the ExtendedBlock, which has no feeding length.
