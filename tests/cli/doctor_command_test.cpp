@@ -152,6 +152,23 @@ TEST_F(DoctorCommand, ScanBaudFindsTheRateThePrinterAnswersAt) {
     EXPECT_EQ(rowsOf(json::parse(right.out), "no-baud-rate-answers"), json::array()) << right.out;
 }
 
+TEST_F(DoctorCommand, FollowsTheUsbPrinterFromTheBusToItsNodeAndWhoHoldsIt) {
+    // The virtual printer's node is a terminal it holds open itself.
+    const VirtualPrinterProcess printer{{"--usb"}};
+    const ProgramRun run =
+        runCli({"doctor", "--usb", "--json"}, withoutQueues(noScheduler, reaching(printer)));
+    const json rows = json::parse(run.out);
+    ASSERT_EQ(rows.size(), 1u) << run.out;
+    EXPECT_EQ(rows[0]["problem"], "held-by-process");
+    EXPECT_EQ(rows[0]["detail"].get<std::string>().find("korrin-virtual"), 0u) << rows[0]["detail"];
+
+    const ProgramRun noPrinter =
+        runCli({"doctor", "--usb", "--json"},
+               withoutQueues(noScheduler, {{{"KORRIN_SYSFS_ROOT", "/nonexistent"}}}));
+    EXPECT_EQ(noPrinter.exitCode, 1);
+    EXPECT_EQ(rowsOf(json::parse(noPrinter.out), "no-usb-printer").size(), 1u) << noPrinter.out;
+}
+
 TEST_F(DoctorCommand, APrintQueueOnThePortIsNamed) {
     if (const auto why = PrivateCupsd::unavailableBecause()) {
         GTEST_SKIP() << *why;
