@@ -94,6 +94,8 @@ Printer:
   --ethernet-silent    the interfaces answer nothing over UDP (saves are still stored)
   --pace [BAUD]        send replies on serial and parallel ports no faster than the line carries
                        them, ten bits a byte, at the rate Korrin set on the port (or at BAUD)
+  --line-rate BAUD     the printer's serial line runs at BAUD: what comes while Korrin has set the
+                       port to another rate is noise to it, and it answers nothing
   --wifi-module        have an embedded Wi-Fi module on the serial and USB links: the switch into
                        settings mode, a settings block kept for the run, WPS and the factory
                        reset; each request shown on standard error, secrets masked
@@ -390,6 +392,10 @@ const std::vector<OptionRule>& optionRules() {
          }},
         {"--malformed-command", OptionValue::Required, addMalformedCommand},
         {"--pace", OptionValue::Optional, setPacing},
+        {"--line-rate", OptionValue::Required,
+         [](Options& o, std::string_view v) {
+             return storeNumber(v, kMinBaudRate, kMaxBaudRate, o.config.lineRate.emplace());
+         }},
         {"--wifi-module", OptionValue::None,
          [](Options& o, std::string_view) {
              o.wifiModule.config.fitted = true;

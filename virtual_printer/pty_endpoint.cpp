@@ -32,13 +32,16 @@ PtyEndpoint::PtyEndpoint(VirtualPrinter& printer, TerminalUse use) : printer_(pr
     ::cfmakeraw(&raw);
     ::tcsetattr(terminal_, TCSANOW, &raw);
     StreamPump::LineRate lineRate;
+    StreamPump::Hearing hears;
     std::size_t packetSize = 0;
     if (use == TerminalUse::Port) {
         lineRate = [this] { return pacedRate(); };
+        hears = [this] { return hearsTheLine(); };
     } else {
         packetSize = kUsbPacketSize;
     }
-    pump_ = std::make_unique<StreamPump>(printer, master_, std::move(lineRate), packetSize);
+    pump_ = std::make_unique<StreamPump>(printer, master_, std::move(lineRate), packetSize,
+                                         std::move(hears));
 }
 
 PtyEndpoint::~PtyEndpoint() {
@@ -54,6 +57,11 @@ std::optional<int> PtyEndpoint::pacedRate() const {
     }
     const std::optional<int> rate = pacing.baudRate ? pacing.baudRate : terminalBaudRate(master_);
     return rate > 0 ? rate : std::nullopt;
+}
+
+bool PtyEndpoint::hearsTheLine() const {
+    const std::optional<int> rate = printer_.config().lineRate;
+    return !rate || terminalBaudRate(master_) == rate;
 }
 
 }  // namespace korrin::vp

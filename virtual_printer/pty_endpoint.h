@@ -33,6 +33,8 @@ private:
 
     // The rate the printer's replies keep on this port, if it keeps one.
     std::optional<int> pacedRate() const;
+    // Whether Korrin set the port to the printer's own rate, if it has one.
+    bool hearsTheLine() const;
 };
 
 }  // namespace korrin::vp

@@ -75,11 +75,13 @@ void throwSystemError(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
-StreamPump::StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate, std::size_t packetSize)
+StreamPump::StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate, std::size_t packetSize,
+                       Hearing hears)
     : printer_(printer),
       fd_(fd),
       lineRate_(std::move(lineRate)),
       packetSize_(packetSize),
+      hears_(std::move(hears)),
       wake_(::eventfd(0, EFD_CLOEXEC)) {
     if (wake_ < 0) {
         throwSystemError("eventfd");
@@ -121,7 +123,7 @@ void StreamPump::serve() {
         if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) {
             return;
         }
-        if (count < 0) {
+        if (count < 0 || (hears_ && !hears_())) {
             continue;
         }
         for (const Bytes& answer : printer_.handle(Bytes(buffer.begin(), buffer.begin() + count))) {

@@ -18,9 +18,12 @@ class StreamPump {
 public:
     // The rate at which the pump's writes are paced, in bits per second; nullopt: unpaced.
     using LineRate = std::function<std::optional<int>()>;
+    // Whether what arrives now reaches the printer; empty: always.
+    using Hearing = std::function<bool()>;
 
     // packetSize > 0: unpaced writes go out in packets of at most that many bytes.
-    StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate = {}, std::size_t packetSize = 0);
+    StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate = {}, std::size_t packetSize = 0,
+               Hearing hears = {});
     ~StreamPump();
     StreamPump(const StreamPump&) = delete;
     StreamPump& operator=(const StreamPump&) = delete;
@@ -33,6 +36,7 @@ private:
     int fd_;
     LineRate lineRate_;
     std::size_t packetSize_;
+    Hearing hears_;
     int wake_;
     std::thread thread_;
 

@@ -18,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kHostControllerDir = "devices/pci0000:00/0000:00:14.0/usb1";
+// Where the bus lists its devices and the printer driver sits, relative to the sysfs root.
+constexpr const char* kBusDevicesDir = "bus/usb/devices";
+constexpr const char* kPrinterDriverDir = "bus/usb/drivers/usblp";
 // The character-device major of usblp nodes, for the dev attribute.
 constexpr int kUsbMajor = 180;
 
@@ -95,6 +98,9 @@ void VirtualUsbPrinter::createEntries(const std::string& terminalPath) {
     writeAttribute(classDeviceDir / "dev",
                    std::to_string(kUsbMajor) + ":" + name_.substr(std::string("lp").size()));
     fs::create_symlink("../../../" + interface, classDeviceDir / "device");
+    // The interface sits six levels below the root: devices/pci.../0000:.../usb1/1-N/1-N:1.0.
+    fs::create_symlink(fs::path("../../../../../..") / kPrinterDriverDir, interfaceDir / "driver");
+    fs::create_symlink(fs::path("../../..") / usbDeviceDir(), sysfs / kBusDevicesDir / device);
     // Relative links, as sysfs has them, so the tree can be followed wherever it lies.
     fs::create_symlink(fs::path("../..") / usbDeviceDir() / interface / "usbmisc" / name_,
                        sysfs / "class" / "usbmisc" / name_);
@@ -105,6 +111,7 @@ void VirtualUsbPrinter::removeEntries() {
     std::error_code ignored;
     fs::remove(fs::path(sysfsRoot_) / "class" / "usbmisc" / name_, ignored);
     fs::remove(nodePath(), ignored);
+    fs::remove(fs::path(sysfsRoot_) / kBusDevicesDir / ("1-" + std::to_string(port_)), ignored);
     fs::remove_all(fs::path(sysfsRoot_) / usbDeviceDir(), ignored);
 }
 
@@ -119,6 +126,8 @@ FakeUsbBus::FakeUsbBus() {
     sysfsRoot_ = root_ + "/sys";
     devRoot_ = root_ + "/dev";
     fs::create_directories(fs::path(sysfsRoot_) / "class" / "usbmisc");
+    fs::create_directories(fs::path(sysfsRoot_) / kBusDevicesDir);
+    fs::create_directories(fs::path(sysfsRoot_) / kPrinterDriverDir);
     fs::create_directories(fs::path(devRoot_) / "usb");
 }
 

@@ -62,6 +62,9 @@ struct PrinterConfig {
     ReplyTiming timing;
     MalformedReplies malformed;
     LinePacing pacing;
+    // The baud rate of the printer's serial line: what comes while the port is set to another
+    // rate reaches it as noise, which it ignores. nullopt: it hears every rate.
+    std::optional<int> lineRate;
 };
 
 // What the direct-command family answers to the identity query.

@@ -22,6 +22,7 @@
 #include "app/about_dlg.h"
 #include "bluetooth/bluetooth_set.h"
 #include "connection/check_texts.h"
+#include "connection/port_diagnosis.h"
 #include "connection/serial_device.h"
 #include "connection/serial_parameters.h"
 #include "ethernet/ether_config.h"
@@ -43,6 +44,18 @@ namespace {
 
 const QColor kInterfaceCaptionColor(16, 140, 231);
 constexpr IpAddressEdit::Octets kInitialPrinterAddress{192, 168, 0, 192};
+
+// The link's cause, then each finding: what stands in the way and what was found, and on a line
+// of its own the command that removes it.
+QString withFindings(const QString& cause, const std::vector<PortFinding>& findings) {
+    QStringList parts{cause};
+    for (const PortFinding& finding : findings) {
+        parts << translated(finding.what) + QLatin1Char(' ') + translated(finding.detail) +
+                     QLatin1String("\n    ") + translated(finding.fix);
+    }
+    parts.removeAll(QString());
+    return parts.join(QLatin1String("\n\n"));
+}
 
 // How the window looks for each interface; the radio button's id is the kind's value.
 struct InterfaceLayout {
@@ -357,12 +370,20 @@ void CVelcorDlg::onCheckCommunication() {
     const ConnectionKind kind = linkKindFor(settings.portText);
     applyCheckState(CheckState::Checking);
     // The print spooler is asked first, on the worker too: a stuck one may take seconds.
+    // A port that does not open is diagnosed there as well, so the message can say why.
     m_checkRunner->start(
-        [kind, settings] { return checkCommunication(kind, settings); },
-        [this, kind](const CheckResult& result) { showCheckResult(kind, result); });
+        [kind, settings] {
+            DiagnosedCheck checked{checkCommunication(kind, settings), {}};
+            if (checked.result.outcome == CheckOutcome::OpenFailed) {
+                checked.findings = diagnosePort(kind, settings, DiagnosedSystem::fromEnvironment());
+            }
+            return checked;
+        },
+        [this, kind](const DiagnosedCheck& checked) { showCheckResult(kind, checked); });
 }
 
-void CVelcorDlg::showCheckResult(ConnectionKind kind, const CheckResult& result) {
+void CVelcorDlg::showCheckResult(ConnectionKind kind, const DiagnosedCheck& checked) {
+    const CheckResult& result = checked.result;
     if (result.outcome == CheckOutcome::Passed) {
         m_session.printer = result.session;
         applyCheckState(CheckState::Checked);
@@ -375,7 +396,8 @@ void CVelcorDlg::showCheckResult(ConnectionKind kind, const CheckResult& result)
         text = text.arg(QString::fromStdString(result.occupiedBy.portName),
                         QString::fromStdString(result.occupiedBy.printerName));
     }
-    showMessage(this, translated(texts.caption), text, QString::fromStdString(result.cause));
+    showMessage(this, translated(texts.caption), text,
+                withFindings(QString::fromStdString(result.cause), checked.findings));
 }
 
 void CVelcorDlg::applyCheckState(CheckState state) {

@@ -7,6 +7,7 @@
 
 #include "app/session_state.h"
 #include "connection/check_communication.h"
+#include "connection/port_diagnosis.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -34,6 +35,11 @@ private:
     // Unchecked: a check may start. Checking: a check runs on a worker thread. Checked: the
     // windows that need a proven link may open.
     enum class CheckState { Unchecked, Checking, Checked };
+    // A check, and what stands in the way of a port that did not open.
+    struct DiagnosedCheck {
+        CheckResult result;
+        std::vector<PortFinding> findings;
+    };
 
     void createControls();
     QWidget* createInterfaceGroup();
@@ -49,7 +55,7 @@ private:
     void showDeviceFile();
 
     void onCheckCommunication();
-    void showCheckResult(ConnectionKind kind, const CheckResult& result);
+    void showCheckResult(ConnectionKind kind, const DiagnosedCheck& checked);
     void applyCheckState(CheckState state);
     // Read Printer Settings: the settings window of the printer's family.
     void readPrinterSettings();

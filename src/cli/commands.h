@@ -11,5 +11,6 @@ namespace korrin::cli {
 
 void addCheckCommand(CLI::App& program, CommandContext& context);
 void addSettingsCommands(CLI::App& program, CommandContext& context);
+void addDoctorCommand(CLI::App& program, CommandContext& context);
 
 }  // namespace korrin::cli

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     CommandContext context;
     addCheckCommand(program, context);
     addSettingsCommands(program, context);
+    addDoctorCommand(program, context);
     if (namesUnknownCommand(program, argc, argv)) {
         std::cerr << "korrin-cli: "
                   << withArguments(

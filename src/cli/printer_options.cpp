@@ -83,6 +83,10 @@ std::vector<Target> PrinterOptions::targets() const {
     return named;
 }
 
+bool PrinterOptions::namesAny() const {
+    return !port_.empty() || lpt_ > 0 || usb_ || !addresses_.empty() || !targetsFile_.empty();
+}
+
 Target PrinterOptions::onlyTarget() const {
     std::vector<Target> named = targets();
     if (named.size() > 1) {

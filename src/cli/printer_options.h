@@ -23,6 +23,8 @@ public:
     // one is named.
     std::vector<Target> targets() const;
     Target onlyTarget() const;
+    // Whether any printer is named, for commands that have a use without one.
+    bool namesAny() const;
 
     // The serial line the options give, for commands that open a port themselves.
     const SerialLine& serialLine() const { return line_; }

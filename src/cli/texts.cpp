@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "text/locale_language.h"
+#include "text/translatable.h"
 
 namespace korrin::cli {
 namespace {
@@ -55,21 +56,14 @@ std::string text(std::string_view source) {
     return windowText(kTextContext, source);
 }
 
-// One pass over the pattern, so that a value holding "%2" stays as it is.
 std::string withArguments(std::string_view pattern,
                           std::initializer_list<std::string_view> values) {
-    std::string filled;
-    for (std::size_t at = 0; at < pattern.size(); ++at) {
-        const char next = at + 1 < pattern.size() ? pattern[at + 1] : '\0';
-        const auto index = static_cast<std::size_t>(next - '1');
-        if (pattern[at] == '%' && next >= '1' && next <= '9' && index < values.size()) {
-            filled += *(values.begin() + index);
-            ++at;
-        } else {
-            filled += pattern[at];
-        }
-    }
-    return filled;
+    return korrin::withArguments(pattern, std::vector<std::string_view>(values));
+}
+
+std::string windowText(const TextWithArguments& text) {
+    return korrin::withArguments(windowText(text.text.context, text.text.source),
+                                 {text.arguments.begin(), text.arguments.end()});
 }
 
 }  // namespace korrin::cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/translatable.h"
+
 // The translation tools find the program's own texts through this marker, as they find the
 // windows' texts; it leaves the text as it is.
 #ifndef QT_TRANSLATE_NOOP
@@ -26,6 +28,8 @@ bool koreanInUse();
 // A window's text (context is the window's class, "korrin::CVelcorDlg"), in the language in use:
 // the same words the window shows.
 std::string windowText(std::string_view context, std::string_view source);
+// A text of the core's with its values filled in, in the language in use.
+std::string windowText(const TextWithArguments& text);
 
 // One of the program's own texts, marked with QT_TRANSLATE_NOOP("korrin::cli", ...).
 std::string text(std::string_view source);

@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string rootFromEnvironment(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0' ? std::string(value) : std::string(fallback);
-}
-
 bool isLowerHexDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -50,8 +45,14 @@ std::optional<unsigned> printerNumber(std::string_view name) {
     return number;
 }
 
-// A sysfs attribute: its text without the line end the kernel adds. Case is kept as written.
-std::string readAttribute(const fs::path& path) {
+}  // namespace
+
+std::string rootFromEnvironment(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? std::string(value) : std::string(fallback);
+}
+
+std::string readSysfsAttribute(const std::filesystem::path& path) {
     std::ifstream file(path);
     std::string text;
     if (!file || !std::getline(file, text)) {
@@ -62,8 +63,6 @@ std::string readAttribute(const fs::path& path) {
     }
     return text;
 }
-
-}  // namespace
 
 bool isSupportedUsbPrinter(std::string_view vendor, std::string_view product) {
     return std::any_of(kSupportedUsbPrinters.begin(), kSupportedUsbPrinters.end(),
@@ -103,8 +102,8 @@ std::vector<UsbPrinterDevice> listUsbPrinterDevices() {
         std::error_code resolveError;
         const fs::path interface = fs::canonical(entry->path() / "device", resolveError);
         if (!resolveError) {
-            device.vendor = readAttribute(interface.parent_path() / "idVendor");
-            device.product = readAttribute(interface.parent_path() / "idProduct");
+            device.vendor = readSysfsAttribute(interface.parent_path() / "idVendor");
+            device.product = readSysfsAttribute(interface.parent_path() / "idProduct");
         }
         devices.push_back(std::move(device));
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ inline constexpr std::array<SupportedUsbPrinter, 2> kSupportedUsbPrinters{{
 }};
 
 bool isSupportedUsbPrinter(std::string_view vendor, std::string_view product);
+
+// ${variable:-fallback}: where a tree of the system lies, which tests move.
+std::string rootFromEnvironment(const char* variable, const char* fallback);
+
+// A sysfs attribute: its text without the line end the kernel adds ("" when unreadable). Case is
+// kept as written.
+std::string readSysfsAttribute(const std::filesystem::path& path);
 
 // ${KORRIN_SYSFS_ROOT:-/sys} and ${KORRIN_DEV_ROOT:-/dev}: tests move both trees.
 std::string usbSysfsRoot();

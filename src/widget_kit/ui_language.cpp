@@ -40,6 +40,12 @@ QString translated(const TranslatableText& text) {
     return QCoreApplication::translate(text.context, text.source);
 }
 
+QString translated(const TextWithArguments& text) {
+    const std::string pattern = translated(text.text).toStdString();
+    return QString::fromStdString(
+        withArguments(pattern, {text.arguments.begin(), text.arguments.end()}));
+}
+
 UiLanguage uiLanguage() {
     return gLanguage;
 }

@@ -24,5 +24,7 @@ inline bool isKorean() {
 
 // A text of the core's, in the user-interface language.
 QString translated(const TranslatableText& text);
+// The same with its values filled in.
+QString translated(const TextWithArguments& text);
 
 }  // namespace korrin

@@ -22,6 +22,7 @@
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -46,6 +47,7 @@
 #include "widget_kit/controls/tab_controls.h"
 #include "widget_kit/dialogs/progress_windows.h"
 #include "widget_kit/ip_address_edit.h"
+#include "widget_kit/ui_language.h"
 #include "wifi_module/wifi_settings.h"
 
 namespace korrin::test {
@@ -620,7 +622,9 @@ CheckAttempt checkAllowingLateHandshakes(const std::function<CheckAttempt()>& at
     CheckAttempt checked = attempt();
     for (int tries = 1; tries < kHandshakeAttempts; ++tries) {
         QMessageBox* message = checked.window->message();
-        if (message == nullptr || message->detailedText() != QLatin1String(kHandshakeFailure)) {
+        // The details go on with what stands in the way of the port, when anything does.
+        if (message == nullptr ||
+            !message->detailedText().startsWith(QLatin1String(kHandshakeFailure))) {
             break;
         }
         checked = {};  // the printer and its environment go before the next ones come
@@ -658,6 +662,26 @@ TEST_P(MainWindowInBothLanguages, CheckCommunicationOverEachLinkAgainstEachPrint
         }
         expectMessage(window, GetParam(), row.english, row.korean, row.detail.c_str());
     }
+}
+
+TEST_P(MainWindowInBothLanguages, TheDetailsOfAPortThatDoesNotOpenSayWhatStandsInTheWay) {
+    const NoPrintScheduler noScheduler;
+    const MissingDeviceOnCom1 missing;
+    MainWindow window;
+    missing.selectIn(window);
+    window.checkCommunication();
+    QMessageBox* message = window.message();
+    ASSERT_NE(message, nullptr);
+    const QString details = message->detailedText();
+    const QString finding =
+        translated(TranslatableText{"korrin::PortDiagnosis", "The device file is missing."}) +
+        QLatin1Char(' ') +
+        translated(
+            TextWithArguments{{"korrin::PortDiagnosis", "%1 does not exist."}, {kMissingDevice}});
+    // The link's cause first, then the finding.
+    EXPECT_TRUE(details.startsWith(QString::fromStdString(std::strerror(ENOENT))))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(QLatin1String("\n\n") + finding)) << details.toStdString();
 }
 
 // ---- The port of a print queue ----
