@@ -10,5 +10,6 @@
 namespace korrin::cli {
 
 void addCheckCommand(CLI::App& program, CommandContext& context);
+void addEthernetCommands(CLI::App& program, CommandContext& context);
 
 }  // namespace korrin::cli

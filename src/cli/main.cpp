@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     program.footer(kExitStatusHelp);
     CommandContext context;
     addCheckCommand(program, context);
+    addEthernetCommands(program, context);
     if (namesUnknownCommand(program, argc, argv)) {
         std::cerr << "korrin-cli: "
                   << withArguments(

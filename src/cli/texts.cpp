@@ -23,6 +23,22 @@ constexpr KoreanText kKoreanTexts[] = {
 
 bool gKorean = false;
 
+// One pass over the pattern, so that a value holding "%2" stays as it is.
+std::string fillArguments(std::string_view pattern, std::span<const std::string_view> values) {
+    std::string filled;
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        const char next = at + 1 < pattern.size() ? pattern[at + 1] : '\0';
+        const auto index = static_cast<std::size_t>(next - '1');
+        if (pattern[at] == '%' && next >= '1' && next <= '9' && index < values.size()) {
+            filled += values[index];
+            ++at;
+        } else {
+            filled += pattern[at];
+        }
+    }
+    return filled;
+}
+
 }  // namespace
 
 void useLanguageOfLocale() {
@@ -51,21 +67,18 @@ std::string text(std::string_view source) {
     return windowText(kTextContext, source);
 }
 
-// One pass over the pattern, so that a value holding "%2" stays as it is.
 std::string withArguments(std::string_view pattern,
                           std::initializer_list<std::string_view> values) {
-    std::string filled;
-    for (std::size_t at = 0; at < pattern.size(); ++at) {
-        const char next = at + 1 < pattern.size() ? pattern[at + 1] : '\0';
-        const auto index = static_cast<std::size_t>(next - '1');
-        if (pattern[at] == '%' && next >= '1' && next <= '9' && index < values.size()) {
-            filled += *(values.begin() + index);
-            ++at;
-        } else {
-            filled += pattern[at];
-        }
-    }
-    return filled;
+    return fillArguments(pattern, std::span(values.begin(), values.size()));
+}
+
+std::string withArguments(std::string_view pattern, std::span<const std::string> values) {
+    const std::vector<std::string_view> views(values.begin(), values.end());
+    return fillArguments(pattern, views);
+}
+
+std::string windowText(const TranslatableText& text, std::span<const std::string> arguments) {
+    return withArguments(windowText(text.context, text.source), arguments);
 }
 
 }  // namespace korrin::cli
