@@ -126,10 +126,12 @@ std::vector<ListedInterface> listedInterfaces(const EthernetSearchSession& sessi
     return listed;
 }
 
-// The entry of the first listed interface that matches; failing with what the search saw when
-// none does.
-std::size_t entryWhere(const EthernetSearchSession& session, const std::string& wanted,
-                       const std::function<bool(const ListedInterface&)>& matches) {
+// Searches every interface as the window's Search does and returns the entry of the first that
+// matches; failing with what the search saw when none does.
+std::size_t searchFor(EthernetSearchSession& session, FillerGenerator& filler,
+                      const std::string& wanted,
+                      const std::function<bool(const ListedInterface&)>& matches) {
+    runSearch(session, buildSearchRecord(filler));
     const std::vector<ListedInterface> listed = listedInterfaces(session);
     for (std::size_t index = 0; index < listed.size(); ++index) {
         if (matches(listed[index])) {
@@ -147,10 +149,9 @@ ListedInterface interfaceAt(const std::string& address, const EthernetOptions& o
     const Ipv4Bytes wanted = addressOption(address);
     EthernetSearchSession session(options.card);
     FillerGenerator filler = unpredictableFillerGenerator();
-    runSearch(session, buildSearchRecord(filler));
-    const std::size_t entry = entryWhere(session, address, [&wanted](const ListedInterface& l) {
-        return l.fields.addresses.ipAddress == wanted;
-    });
+    const std::size_t entry = searchFor(
+        session, filler, address,
+        [&wanted](const ListedInterface& l) { return l.fields.addresses.ipAddress == wanted; });
     return *session.run().search().listed(entry);
 }
 
@@ -276,10 +277,9 @@ ExitStatus set(const SetOptions& options, const Output& output) {
     addressesToSave(options, {});
     const MacAddress wanted = macBytes(macTexts(options.mac));
     EthernetSearchSession session(options.ethernet.card);
-    runSearch(session, buildSearchRecord(filler));
-    const std::size_t entry = entryWhere(session, options.mac, [&wanted](const ListedInterface& l) {
-        return l.fields.mac == wanted;
-    });
+    const std::size_t entry =
+        searchFor(session, filler, options.mac,
+                  [&wanted](const ListedInterface& l) { return l.fields.mac == wanted; });
     const ListedInterface listed = *session.run().search().listed(entry);
     const InterfaceAddresses addresses = addressesToSave(options, listed.fields.addresses);
     if (!session.save(entry, addresses, filler)) {

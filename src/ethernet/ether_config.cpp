@@ -16,7 +16,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>

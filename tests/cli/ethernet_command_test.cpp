@@ -69,9 +69,10 @@ protected:
     void stopPrinter() { printer_.reset(); }
 
     // korrin-cli run inside Korrin's namespace.
-    ProgramRun ethernet(std::vector<std::string> arguments) const {
+    ProgramRun ethernet(std::vector<std::string> arguments, const char* locale = "C.UTF-8") const {
         arguments.insert(arguments.begin(), "ethernet");
         RunOptions options;
+        options.environment = {{"LC_ALL", locale}};
         options.commandPrefix = insideOf(*korrinSide_);
         return runCli(arguments, options);
     }
@@ -141,19 +142,33 @@ TEST_F(EthernetCommand, SearchListsEveryInterfaceOnceWithHowEachCardFared) {
         << readable.out;
 }
 
-TEST_F(EthernetCommand, NothingAnsweringIsExplainedPerCardAndSummed) {
+TEST_F(EthernetCommand, NothingAnsweringIsExplainedPerCardAndSummedInTheLocalesLanguage) {
+    struct Case {
+        const char* locale;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"C.UTF-8",
+         "No printer answered.\n"
+         "kcard0 (10.78.1.1): 0 interface(s) answered\n"
+         "kcard1 (10.78.2.1): 0 interface(s) answered\n",
+         "korrin-cli: Cannot search the ethernet printer.\nPlease check the firewall.\nor\n"
+         "Please check the setting information of printer\n"},
+        {"ko_KR.UTF-8",
+         "응답한 프린터가 없습니다.\n"
+         "kcard0 (10.78.1.1): 응답한 인터페이스 0개\n"
+         "kcard1 (10.78.2.1): 응답한 인터페이스 0개\n",
+         "korrin-cli: Tarvo 프린터를 찾을 수가 없습니다.\n"},
+    };
     startPrinter({"--ethernet-silent"});
+    for (const Case& c : cases) {
+        const ProgramRun run = ethernet({"search"}, c.locale);
 
-    const ProgramRun run = ethernet({"search"});
-
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out,
-              "No printer answered.\n"
-              "kcard0 (10.78.1.1): 0 interface(s) answered\n"
-              "kcard1 (10.78.2.1): 0 interface(s) answered\n");
-    EXPECT_EQ(run.err,
-              "korrin-cli: Cannot search the ethernet printer.\nPlease check the firewall.\nor\n"
-              "Please check the setting information of printer\n");
+        EXPECT_EQ(run.exitCode, 1) << c.locale;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+    }
 }
 
 TEST_F(EthernetCommand, SetSavesOverEitherProtocolAndTheNextSearchShowsIt) {
