@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -92,6 +93,12 @@ Printer:
   --ethernet-malformed KIND
                        make the interfaces' UDP answers wrong: checksum, length or fields
   --ethernet-silent    the interfaces answer nothing over UDP (saves are still stored)
+  --ethernet-firmware B
+                       how the interfaces take a firmware update: accept (default; a file whose
+                       CRC matches its header), not-ready, fail, close (drops the connection
+                       partway through the file) or silent
+  --record-received FILE
+                       append every byte Korrin sends it, over every link, to FILE as it comes
   --pace [BAUD]        send replies on serial and parallel ports no faster than the line carries
                        them, ten bits a byte, at the rate Korrin set on the port (or at BAUD)
   --line-rate BAUD     the printer's serial line runs at BAUD: what comes while Korrin has set the
@@ -140,6 +147,7 @@ struct Links {
 struct EthernetOptions {
     EthernetProtocol protocol = EthernetProtocol::Text;
     korrin::vp::EthernetConfig config;
+    korrin::vp::FirmwareBehaviour firmware = korrin::vp::FirmwareBehaviour::Accept;
 };
 
 struct WiFiModuleOptions {
@@ -153,6 +161,7 @@ struct Options {
     bool identityGiven = false;
     bool directCommand = false;
     std::string logoDirectory;
+    std::string receivedFile;
     Links links;
     EthernetOptions ethernet;
     WiFiModuleOptions wifiModule;
@@ -211,6 +220,14 @@ constexpr Named<DatagramFault> kDatagramFaults[] = {
     {"checksum", DatagramFault::WrongChecksum},
     {"length", DatagramFault::WrongLength},
     {"fields", DatagramFault::GarbageFields},
+};
+
+constexpr Named<korrin::vp::FirmwareBehaviour> kFirmwareBehaviours[] = {
+    {"accept", korrin::vp::FirmwareBehaviour::Accept},
+    {"not-ready", korrin::vp::FirmwareBehaviour::NotReady},
+    {"fail", korrin::vp::FirmwareBehaviour::Fail},
+    {"close", korrin::vp::FirmwareBehaviour::CloseMidUpload},
+    {"silent", korrin::vp::FirmwareBehaviour::Silent},
 };
 
 constexpr Named<ModuleBanner> kModuleBanners[] = {
@@ -348,6 +365,15 @@ const std::vector<OptionRule>& optionRules() {
          [](Options& o, std::string_view) {
              o.ethernet.config.silent = true;
              return true;
+         }},
+        {"--ethernet-firmware", OptionValue::Required,
+         [](Options& o, std::string_view v) {
+             return storeNamed(v, kFirmwareBehaviours, o.ethernet.firmware);
+         }},
+        {"--record-received", OptionValue::Required,
+         [](Options& o, std::string_view v) {
+             o.receivedFile = std::string(v);
+             return !v.empty();
          }},
         {"--model", OptionValue::Required,
          [](Options& o, std::string_view v) { return storeModel(v, o.model); }},
@@ -549,6 +575,7 @@ EthernetLink serveEthernet(korrin::vp::VirtualPrinter& printer, int count,
     link.device->setConfig(options.config);
     link.udp = std::make_unique<korrin::vp::UdpEndpoint>(link.device->responder(), delay);
     link.firmware = std::make_unique<korrin::vp::FirmwareEndpoint>(kEveryAddress);
+    link.firmware->setBehaviour(options.firmware);
     printer.attach(std::make_unique<korrin::vp::TcpEndpoint>(printer, kEveryAddress));
     int number = 1;
     for (const korrin::vp::EthernetInterface& interface : link.device->state()) {
@@ -627,9 +654,19 @@ int serve(const Options& options, const sigset_t& stop) {
             serveEthernet(printer, options.links.ethernetInterfaces, options.ethernet,
                           std::chrono::milliseconds(options.config.timing.delayMs), directions);
     }
+    std::ofstream received;
+    if (!options.receivedFile.empty()) {
+        received.open(options.receivedFile, std::ios::binary | std::ios::app);
+        printer.watchReceived([&received](const korrin::vp::Bytes& bytes) {
+            received.write(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<std::streamsize>(bytes.size()));
+            received.flush();
+        });
+    }
     printDirections(directions);
     int signal = 0;
     ::sigwait(&stop, &signal);
+    printer.watchReceived({});
     return 0;
 }
 

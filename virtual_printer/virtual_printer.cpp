@@ -200,8 +200,16 @@ void VirtualPrinter::clearTranscript() {
     transcript_.clear();
 }
 
+void VirtualPrinter::watchReceived(std::function<void(const Bytes&)> watcher) {
+    std::lock_guard lock(mutex_);
+    receivedWatcher_ = std::move(watcher);
+}
+
 void VirtualPrinter::record(Direction direction, const Bytes& bytes) {
     std::lock_guard lock(mutex_);
+    if (direction == Direction::ToPrinter && receivedWatcher_) {
+        receivedWatcher_(bytes);
+    }
     if (!transcript_.empty() && transcript_.back().direction == direction) {
         transcript_.back().bytes.insert(transcript_.back().bytes.end(), bytes.begin(), bytes.end());
     } else {

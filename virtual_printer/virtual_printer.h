@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -125,6 +126,9 @@ public:
     std::vector<TranscriptEntry> transcript() const;
     // Everything Korrin sent, concatenated.
     Bytes received() const;
+    // Called with each piece Korrin sends as it arrives, in order, on the receiving link's thread;
+    // it must not call the printer.
+    void watchReceived(std::function<void(const Bytes&)> watcher);
     void clearTranscript();
 
     // Sends bytes on every link without being asked, as a printer reporting its status does.
@@ -144,6 +148,7 @@ private:
     PrinterConfig config_;
     Bytes pending_;
     std::vector<TranscriptEntry> transcript_;
+    std::function<void(const Bytes&)> receivedWatcher_;
     std::unique_ptr<SettingsRecordsDevice> settingsRecords_;  // guards its own state
     std::unique_ptr<BluetoothDevice> bluetooth_;              // guards its own state
     std::unique_ptr<DirectCommandDevice> directCommands_;     // guards its own state

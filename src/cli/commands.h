@@ -12,5 +12,6 @@ namespace korrin::cli {
 void addCheckCommand(CLI::App& program, CommandContext& context);
 void addSettingsCommands(CLI::App& program, CommandContext& context);
 void addDoctorCommand(CLI::App& program, CommandContext& context);
+void addEthernetCommands(CLI::App& program, CommandContext& context);
 
 }  // namespace korrin::cli

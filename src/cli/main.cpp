@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     addCheckCommand(program, context);
     addSettingsCommands(program, context);
     addDoctorCommand(program, context);
+    addEthernetCommands(program, context);
     if (namesUnknownCommand(program, argc, argv)) {
         std::cerr << "korrin-cli: "
                   << withArguments(

@@ -61,9 +61,17 @@ std::string withArguments(std::string_view pattern,
     return korrin::withArguments(pattern, std::vector<std::string_view>(values));
 }
 
+std::string withArguments(std::string_view pattern, std::span<const std::string> values) {
+    return korrin::withArguments(pattern,
+                                 std::vector<std::string_view>(values.begin(), values.end()));
+}
+
 std::string windowText(const TextWithArguments& text) {
-    return korrin::withArguments(windowText(text.text.context, text.text.source),
-                                 {text.arguments.begin(), text.arguments.end()});
+    return withArguments(windowText(text.text.context, text.text.source), text.arguments);
+}
+
+std::string windowText(const TranslatableText& text, std::span<const std::string> arguments) {
+    return withArguments(windowText(text.context, text.source), arguments);
 }
 
 }  // namespace korrin::cli

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "text/translatable.h"
 
 #include "text/translatable.h"
 
@@ -36,5 +40,9 @@ std::string text(std::string_view source);
 
 // "%1" ... "%9" replaced by the values in order, as the windows fill their texts.
 std::string withArguments(std::string_view pattern, std::initializer_list<std::string_view> values);
+std::string withArguments(std::string_view pattern, std::span<const std::string> values);
+
+// A text of a core table in the language in use, its arguments filled in.
+std::string windowText(const TranslatableText& text, std::span<const std::string> arguments = {});
 
 }  // namespace korrin::cli

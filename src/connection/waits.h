@@ -74,6 +74,9 @@ inline constexpr int kLogoRasterPauseMs = 50;
 // interface listed.
 inline constexpr int kFindRequestGapMs = 500;
 inline constexpr int kSearchQuietMs = 1500;
+// A save over the text protocol fails when its "21" confirmation has not come within this long:
+// the status window looks once a second and gives up at the seventh look.
+inline constexpr int kSaveConfirmationBoundMs = 7 * 1000;
 // The Ethernet interface's TCP connection (test print, firmware update): it must be made within
 // 1 s, and each receive on it waits at most 100 ms.
 inline constexpr int kInterfaceConnectBoundMs = 1000;

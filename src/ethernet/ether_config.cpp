@@ -16,16 +16,14 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
-#include <map>
-#include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "connection/waits.h"
+#include "ethernet/ether_texts.h"
+#include "ethernet/search_run.h"
 #include "ethernet/search_status.h"
 #include "ethernet/tcp_connect.h"
 #include "ethernet/test_print.h"
@@ -38,61 +36,38 @@
 #include "widget_kit/exchange_runner.h"
 #include "widget_kit/ip_address_edit.h"
 #include "widget_kit/message_box.h"
-#include "widget_kit/table_lookup.h"
 
 namespace korrin {
 
-// One search: its state, and per card the interfaces that answered on it. The transport's thread
-// writes it while the window reads it.
+// One search of the window: its serial number, and the run the transport's thread feeds.
 struct CEtherConfig::SearchRun {
-    explicit SearchRun(int serialNumber, EthernetSearch::EntryAdded onEntryAdded)
-        : serial(serialNumber), search(std::move(onEntryAdded)) {}
-
-    // Whether mac is new on card.
-    bool answeredOn(std::size_t card, const MacAddress& mac) {
-        std::lock_guard lock(mutex);
-        return answered[card].insert(mac).second;
-    }
-    std::size_t answeredCount(std::size_t card) const {
-        std::lock_guard lock(mutex);
-        const auto found = answered.find(card);
-        return found == answered.end() ? 0 : found->second.size();
-    }
+    SearchRun(int serialNumber, EthernetSearch::EntryAdded onEntryAdded)
+        : serial(serialNumber), run(std::move(onEntryAdded)) {}
 
     const int serial;
-    EthernetSearch search;
-    bool requestsSent = false;  // the window's thread only
-    mutable std::mutex mutex;   // guards answered
-    std::map<std::size_t, std::set<MacAddress>> answered;
+    korrin::SearchRun run;
 };
 
 namespace {
 
-constexpr const char* kContext = "korrin::CEtherConfig";
+using namespace ether_texts;
 constexpr const char* kMacBoxIds[] = {"1106", "1107", "1108", "1109", "1110", "1111"};
 // The fixed manufacturer prefix of the interfaces fills the first three MAC boxes.
 constexpr const char* kMacPrefix[] = {"02", "5A", "C7"};
 constexpr std::size_t kMacPrefixBoxes = std::size(kMacPrefix);
 constexpr int kMacBoxDigits = 2;
-constexpr int kLowestPort = 1;
-constexpr int kHighestPort = 65535;
-
-// TestPrintConnect's failures, as the test print and the firmware update report them.
-struct ConnectMessage {
-    int result;
-    const char* text;
-};
-constexpr ConnectMessage kConnectMessages[] = {
-    {kTcpTimedOut, QT_TRANSLATE_NOOP("korrin::CEtherConfig", "connect timeout ERROR")},
-    {kTcpWaitFailed, QT_TRANSLATE_NOOP("korrin::CEtherConfig", "select() ERROR")},
-    {kTcpConnectFailed, QT_TRANSLATE_NOOP("korrin::CEtherConfig", "connect() ERROR")},
-    {kTcpNoSocket, QT_TRANSLATE_NOOP("korrin::CEtherConfig", "socket() ERROR")},
-    {kTcpNonBlockingFailed, QT_TRANSLATE_NOOP("korrin::CEtherConfig", "ioctl() ERROR")},
-    {kTcpBlockingFailed, QT_TRANSLATE_NOOP("korrin::CEtherConfig", "ioctl() ERROR")},
-};
 
 QString translated(const char* text) {
     return QCoreApplication::translate(kContext, text);
+}
+
+// The text of a line with its arguments filled in, in order.
+QString filled(const TranslatableText& text, const std::vector<std::string>& arguments) {
+    QString line = QCoreApplication::translate(text.context, text.source);
+    for (const std::string& argument : arguments) {
+        line = line.arg(QString::fromStdString(argument));
+    }
+    return line;
 }
 
 QString fromStd(const std::string& text) {
@@ -291,7 +266,7 @@ void CEtherConfig::readByMac() {
     }
     const std::optional<PrinterRecord> request = buildSearchByMacRecord(mac, m_filler);
     if (!request) {
-        showError(QStringLiteral("ERROR"), QStringLiteral("Please input MAC address"));
+        showError(QStringLiteral("ERROR"), QString::fromLatin1(kMacMissing));
         return;
     }
     startSearch(*request);
@@ -307,7 +282,7 @@ void CEtherConfig::startSearch(const PrinterRecord& request) {
                         window.appendEntry(serial, entry);
                     }));
     m_run = run;
-    run->search.beginSearch();
+    run->run.search().beginSearch();
     // Modeless: the window stays live while the replies come in.
     openStatus(CStatusMsg::kSearchMode, false);
 
@@ -315,10 +290,7 @@ void CEtherConfig::startSearch(const PrinterRecord& request) {
         ExchangeRunner::forwardTo(this, [](CEtherConfig& window) { window.showSearchDetails(); });
     // The run outlives the window's hold on it while the transport's thread uses it.
     auto handler = [run, refreshDetails](std::span<const std::uint8_t> datagram, std::size_t card) {
-        run->search.receive(datagram, monotonicMilliseconds());
-        const ParseResult<InterfaceDatagram> reply = parseInterfaceDatagram(datagram);
-        if (reply && reply->kind == InterfaceDatagram::Kind::SearchReply &&
-            run->answeredOn(card, reply->fields.mac)) {
+        if (run->run.receive(datagram, card, monotonicMilliseconds()).newOnCard) {
             refreshDetails();
         }
     };
@@ -326,9 +298,8 @@ void CEtherConfig::startSearch(const PrinterRecord& request) {
         m_transport = m_makeTransport(std::move(handler));
     } catch (const std::exception& failure) {
         // Nothing goes out: the status window reports that nothing was found.
-        run->search.requestsSent(monotonicMilliseconds());
-        showError(QString(), QStringLiteral("Fail to allocate UDP socket! Close and restart app."),
-                  failure.what());
+        run->run.search().requestsSent(monotonicMilliseconds());
+        showError(QString(), QString::fromLatin1(kNoUdpSocket), failure.what());
         return;
     }
     m_transport->send(request);
@@ -342,8 +313,7 @@ void CEtherConfig::sendFindRequest(const std::shared_ptr<SearchRun>& run) {
     }
     const std::string_view find = binary_frame::kFindRequest;
     m_transport->send(std::span(reinterpret_cast<const std::uint8_t*>(find.data()), find.size()));
-    run->search.requestsSent(monotonicMilliseconds());
-    run->requestsSent = true;
+    run->run.markRequestsSent(monotonicMilliseconds());
     showSearchDetails();
 }
 
@@ -363,32 +333,8 @@ void CEtherConfig::showSearchDetails() {
         return;
     }
     QStringList lines;
-    const std::vector<UdpCardStatus> cards = m_transport->cards();
-    if (!m_transport->cardListProblem().empty()) {
-        lines << tr("The network cards could not be listed: %1")
-                     .arg(fromStd(m_transport->cardListProblem()));
-    } else if (cards.empty()) {
-        lines << tr("No network card is up.");
-    } else if (std::none_of(cards.begin(), cards.end(),
-                            [](const UdpCardStatus& card) { return card.works(); })) {
-        lines << tr("No network card could open a socket on port %1.").arg(kTextProtocolPort);
-    } else if (m_run->requestsSent && m_run->search.entryCount() == 0) {
-        lines << tr("No printer answered.");
-    }
-    for (std::size_t index = 0; index < cards.size(); ++index) {
-        const UdpCardStatus& card = cards[index];
-        const QString name = fromStd(card.name);
-        const QString address = fromStd(card.address);
-        lines << (card.works()
-                      ? tr("%1 (%2): %3 interface(s) answered")
-                            .arg(name, address)
-                            .arg(m_run->answeredCount(index))
-                      : tr("%1 (%2): no socket: %3").arg(name, address, fromStd(card.problem)));
-    }
-    if (const std::size_t notListed = m_run->search.notListedCount(); notListed > 0) {
-        lines << tr("%1 more interface(s) answered; the list holds %2.")
-                     .arg(notListed)
-                     .arg(kFoundListLimit);
+    for (const ExplanationLine& line : searchExplanation(*m_transport, m_run->run)) {
+        lines << filled(line.text, line.arguments);
     }
     m_searchDetails->setText(lines.join(QLatin1Char('\n')));
 }
@@ -451,7 +397,7 @@ std::optional<ListedInterface> CEtherConfig::selectedInterface() const {
     if (!m_run || row < 0) {
         return std::nullopt;
     }
-    return m_run->search.listed(static_cast<std::size_t>(row));
+    return m_run->run.search().listed(static_cast<std::size_t>(row));
 }
 
 void CEtherConfig::showDhcp(bool dhcp) {
@@ -480,7 +426,7 @@ void CEtherConfig::save() {
         return;
     }
     const std::optional<SaveRequest> request =
-        m_run->search.beginSave(static_cast<std::size_t>(row), *addresses, m_filler);
+        m_run->run.search().beginSave(static_cast<std::size_t>(row), *addresses, m_filler);
     if (!request) {
         return;
     }
@@ -492,7 +438,7 @@ void CEtherConfig::save() {
 
 std::optional<InterfaceAddresses> CEtherConfig::addressesFromFields() {
     if (!m_ipAddress->isComplete() || !m_netmask->isComplete() || !m_gateway->isComplete()) {
-        showError(tr("ERROR"), tr("Please input a valid IP address, subnet mask and gateway."));
+        showError(tr("ERROR"), translated(kBadAddresses));
         return std::nullopt;
     }
     const std::optional<int> port = portFromField();
@@ -507,8 +453,7 @@ std::optional<int> CEtherConfig::portFromField() {
     bool number = false;
     const int port = m_port->text().trimmed().toInt(&number);
     if (!number || port < kLowestPort || port > kHighestPort) {
-        showError(tr("ERROR"),
-                  tr("Please input a TCP port from %1 to %2.").arg(kLowestPort).arg(kHighestPort));
+        showError(tr("ERROR"), translated(kBadPort).arg(kLowestPort).arg(kHighestPort));
         return std::nullopt;
     }
     return port;
@@ -516,7 +461,7 @@ std::optional<int> CEtherConfig::portFromField() {
 
 void CEtherConfig::testPrint() {
     if (!m_ipAddress->isComplete()) {
-        showError(QString(), QStringLiteral("Please Type the IP Address"));
+        showError(QString(), QString::fromLatin1(kTypeIpAddress));
         return;
     }
     const std::optional<int> port = portFromField();
@@ -551,12 +496,12 @@ void CEtherConfig::openFirmware() {
         if (file.error().failure == firmware::FileFailure::TooLarge) {
             showError(
                 tr("Warning"),
-                tr("The firmware file is larger than %1 bytes.")
+                translated(kFileTooLarge)
                     .arg(QLocale(QLocale::English)
                              .toString(static_cast<qulonglong>(firmware::kLargestFirmwareFile))),
                 file.error().detail);
         } else {
-            showError(QStringLiteral("Warning"), QStringLiteral("Can't Open File !"),
+            showError(QStringLiteral("Warning"), QString::fromLatin1(kCannotOpenFile),
                       file.error().detail)
                 ->setIcon(QMessageBox::Critical);
         }
@@ -572,12 +517,11 @@ void CEtherConfig::updateFirmware() {
         return;
     }
     if (!m_firmwareTarget->isComplete()) {
-        showError(QString(), QStringLiteral("Please Type the IP Address"));
+        showError(QString(), QString::fromLatin1(kTypeIpAddress));
         return;
     }
     if (!firmware::matchesGeneration(m_firmware->path, m_firmwareVersion->text().toStdString())) {
-        showError(QString(),
-                  QStringLiteral("Firmware file that does not match the current version."));
+        showError(QString(), QString::fromLatin1(kWrongGeneration));
         return;
     }
     auto* progress = new CFirmwareUploadProgress(this);
@@ -608,15 +552,13 @@ void CEtherConfig::showUploadResult(const firmware::UploadResult& result) {
             openStatus(CStatusMsg::kFirmwareDoneMode);
             break;
         case firmware::UploadOutcome::Failed:
-            showError(QString(), QStringLiteral("Fail Program Download!"));
+            showError(QString(), QString::fromLatin1(kDownloadFailed));
             break;
         case firmware::UploadOutcome::ConnectFailed:
             showConnectFailure(result.connectResult, result.cause);
             break;
         case firmware::UploadOutcome::ConnectionLost:
-            showError(tr("ERROR"),
-                      tr("The connection to the printer was lost during the firmware download."),
-                      result.cause);
+            showError(tr("ERROR"), translated(kConnectionLost), result.cause);
             break;
         case firmware::UploadOutcome::TooLarge:
         case firmware::UploadOutcome::NoVerdict:
@@ -626,9 +568,8 @@ void CEtherConfig::showUploadResult(const firmware::UploadResult& result) {
 }
 
 void CEtherConfig::showConnectFailure(int connectResult, const std::string& cause) {
-    if (const ConnectMessage* row =
-            findRow(kConnectMessages, &ConnectMessage::result, connectResult)) {
-        showError(tr("ERROR"), translated(row->text), cause);
+    if (const std::optional<TranslatableText> text = connectFailureText(connectResult)) {
+        showError(tr("ERROR"), filled(*text, {}), cause);
     }
 }
 

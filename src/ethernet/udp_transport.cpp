@@ -173,10 +173,14 @@ void UdpServer::close() {
     }
 }
 
-CUdpAsySk::CUdpAsySk(DatagramHandler handler) : handler_(std::move(handler)) {
+CUdpAsySk::CUdpAsySk(DatagramHandler handler, const std::string& onlyCard)
+    : handler_(std::move(handler)) {
     NetworkCardList list = listNetworkCards();
     cardListProblem_ = std::move(list.problem);
     for (NetworkCard& card : list.cards) {
+        if (!onlyCard.empty() && card.name != onlyCard) {
+            continue;
+        }
         auto server = std::make_unique<UdpServer>(std::move(card));
         statuses_.push_back({server->card().name, server->card().addressText(),
                              server->socket().problem, server->socket().error});

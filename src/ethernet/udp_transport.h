@@ -127,8 +127,9 @@ public:
     using DatagramHandler =
         std::function<void(std::span<const std::uint8_t> datagram, std::size_t card)>;
 
-    // Lists the cards of the calling thread's network namespace and opens their sockets there.
-    explicit CUdpAsySk(DatagramHandler handler);
+    // Lists the cards of the calling thread's network namespace and opens their sockets there;
+    // only the card named onlyCard when one is named.
+    explicit CUdpAsySk(DatagramHandler handler, const std::string& onlyCard = {});
     ~CUdpAsySk();
     CUdpAsySk(const CUdpAsySk&) = delete;
     CUdpAsySk& operator=(const CUdpAsySk&) = delete;

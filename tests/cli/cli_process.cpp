@@ -57,8 +57,10 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// Starts program with its standard streams on the given descriptors (-1: /dev/null).
-pid_t spawn(const std::string& program, std::vector<std::string> arguments,
+// Starts program (under the command prefix, when one is given) with its standard streams on the
+// given descriptors (-1: /dev/null).
+pid_t spawn(const std::vector<std::string>& prefix, const std::string& program,
+            std::vector<std::string> arguments,
             const std::map<std::string, std::string>& environment, std::array<int, 3> streams) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -70,10 +72,11 @@ pid_t spawn(const std::string& program, std::vector<std::string> arguments,
         }
     }
     arguments.insert(arguments.begin(), program);
+    arguments.insert(arguments.begin(), prefix.begin(), prefix.end());
     std::vector<std::string> variables = environmentWith(environment);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr,
-                                   pointersTo(arguments).data(), pointersTo(variables).data());
+    const int failed = posix_spawnp(&pid, arguments.front().c_str(), &actions, nullptr,
+                                    pointersTo(arguments).data(), pointersTo(variables).data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         throw std::runtime_error("cannot start " + program);
@@ -85,7 +88,7 @@ pid_t spawn(const std::string& program, std::vector<std::string> arguments,
 
 ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& options) {
     Pipe input, output, error;
-    const pid_t pid = spawn(KORRIN_CLI_PATH, arguments, options.environment,
+    const pid_t pid = spawn(options.commandPrefix, KORRIN_CLI_PATH, arguments, options.environment,
                             {input.read, output.write, error.write});
     close(input.read);
     close(output.write);
@@ -137,12 +140,14 @@ ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& o
     return run;
 }
 
-VirtualPrinterProcess::VirtualPrinterProcess(const std::vector<std::string>& options) {
+VirtualPrinterProcess::VirtualPrinterProcess(const std::vector<std::string>& options,
+                                             const std::vector<std::string>& commandPrefix) {
     char logTemplate[] = "/tmp/korrin-cli-test-printer-XXXXXX";
     const int log = mkstemp(logTemplate);
     logPath_ = logTemplate;
     Pipe directions;
-    pid_ = spawn(KORRIN_VIRTUAL_PRINTER_PATH, options, {}, {-1, directions.write, log});
+    pid_ =
+        spawn(commandPrefix, KORRIN_VIRTUAL_PRINTER_PATH, options, {}, {-1, directions.write, log});
     close(directions.write);
     close(log);
     // The directions end when the printer closes its standard output: every link is served then.

@@ -24,16 +24,21 @@ struct RunOptions {
     std::string standardInput;
     // A program still running then is killed.
     int boundMs = 60000;
+    // The program runs under this command, e.g. {"ip", "netns", "exec", "NAME"} to start it inside
+    // a network namespace.
+    std::vector<std::string> commandPrefix;
 };
 
 // Runs korrin-cli with these arguments and waits for it to end.
 ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
 // The virtual printer program, started with these options, serving its links until the object
-// goes. Its directions (KORRIN_COM1=/dev/pts/4, IP=127.0.0.2, ...) are read before it returns.
+// goes, under commandPrefix as in RunOptions. Its directions (KORRIN_COM1=/dev/pts/4,
+// IP=127.0.0.2, ...) are read before it returns.
 class VirtualPrinterProcess {
 public:
-    explicit VirtualPrinterProcess(const std::vector<std::string>& options);
+    explicit VirtualPrinterProcess(const std::vector<std::string>& options,
+                                   const std::vector<std::string>& commandPrefix = {});
     ~VirtualPrinterProcess();
     VirtualPrinterProcess(const VirtualPrinterProcess&) = delete;
     VirtualPrinterProcess& operator=(const VirtualPrinterProcess&) = delete;

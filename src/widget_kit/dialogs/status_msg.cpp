@@ -8,17 +8,18 @@
 #include <algorithm>
 #include <iterator>
 
+#include "connection/waits.h"
+#include "ethernet/search_run.h"
 #include "ethernet/search_status.h"
 #include "widget_kit/controls/ce_button_st.h"
 #include "widget_kit/dialogs/ok_button.h"
+#include "widget_kit/ui_language.h"
 
 namespace korrin {
 namespace {
 
 constexpr int kTickMs = 1000;
-constexpr int kSaveTickLimit = 7;
-// A search counts as finished once no reply has come for this long.
-constexpr std::int64_t kSearchQuietMs = 1500;
+constexpr int kSaveTickLimit = kSaveConfirmationBoundMs / kTickMs;
 constexpr QSize kWindowSize(380, 170);
 
 enum class OkButton { Hidden, Shown, ShownCaptioned };
@@ -163,9 +164,7 @@ void CStatusMsg::checkSearch() {
         return;
     }
     setWindowTitle(tr("Ethernet Printer Searching Results..."));
-    m_text->setText(
-        tr("Cannot search the ethernet printer.\nPlease check the firewall.\nor\nPlease check the "
-           "setting information of printer"));
+    m_text->setText(translated(kNothingFoundSummary));
     showOkButton(tr("OK"));
 }
 

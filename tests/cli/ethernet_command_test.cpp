@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// korrin-cli's Ethernet commands end to end: the program runs inside a namespace of its own, the
+// virtual printer's interfaces inside another, linked by two cards. Nothing leaves the namespaces
+// the tests create.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli_process.h"
+#include "ethernet/test_print.h"
+#include "network_namespaces.h"
+
+namespace korrin::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFirstMac = "02:4B:52:00:00:01";
+constexpr const char* kSecondMac = "02:4B:52:00:00:02";
+// The first interface's address is the printer's first card: reachable over TCP.
+constexpr const char* kFirstIp = "10.78.1.2";
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// What the file holds once it holds size bytes, or after a generous bound.
+std::string fileOnceItHolds(const std::string& path, std::size_t size) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (fileText(path).size() < size && std::chrono::steady_clock::now() < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return fileText(path);
+}
+
+class EthernetCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            korrinSide_.emplace("korrin");
+            printerSide_.emplace("printer");
+        } catch (const NamespacesUnavailable& unavailable) {
+            GTEST_SKIP() << unavailable.what();
+        }
+        linkTestCards(*korrinSide_, *printerSide_);
+    }
+
+    // The virtual printer with two interfaces on every card of its namespace.
+    VirtualPrinterProcess& startPrinter(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> all{"--ethernet", "2"};
+        all.insert(all.end(), options.begin(), options.end());
+        return printer_.emplace(all, insideOf(*printerSide_));
+    }
+    void stopPrinter() { printer_.reset(); }
+
+    // korrin-cli run inside Korrin's namespace.
+    ProgramRun ethernet(std::vector<std::string> arguments, const char* locale = "C.UTF-8") const {
+        arguments.insert(arguments.begin(), "ethernet");
+        RunOptions options;
+        options.environment = {{"LC_ALL", locale}};
+        options.commandPrefix = insideOf(*korrinSide_);
+        return runCli(arguments, options);
+    }
+    json searchResult(std::vector<std::string> arguments = {}) const {
+        arguments.insert(arguments.begin(), {"search", "--json"});
+        const ProgramRun run = ethernet(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return json::parse(run.out);
+    }
+
+private:
+    static std::vector<std::string> insideOf(const NetworkNamespace& space) {
+        return {"ip", "netns", "exec", space.name()};
+    }
+
+    // Members in this order: the namespaces outlive the printer that runs in one.
+    std::optional<NetworkNamespace> korrinSide_;
+    std::optional<NetworkNamespace> printerSide_;
+    std::optional<VirtualPrinterProcess> printer_;
+};
+
+std::vector<std::string> macsOf(const json& result) {
+    std::vector<std::string> macs;
+    for (const json& row : result["interfaces"]) {
+        macs.push_back(row["mac"]);
+    }
+    return macs;
+}
+
+TEST_F(EthernetCommand, SearchListsEveryInterfaceOnceWithHowEachCardFared) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> macs;
+        std::vector<std::string> explanation;
+    };
+    const Case cases[] = {
+        {{},
+         {kFirstMac, kSecondMac},
+         {"kcard0 (10.78.1.1): 2 interface(s) answered",
+          "kcard1 (10.78.2.1): 2 interface(s) answered"}},
+        {{"--interface", "kcard1"},
+         {kFirstMac, kSecondMac},
+         {"kcard1 (10.78.2.1): 2 interface(s) answered"}},
+        // Only the interface asked for answers the search by MAC address; as in the window the
+        // find frame follows it, which every binary-protocol interface answers later.
+        {{"--mac", "02:4b:52:00:00:02"},
+         {kSecondMac, kFirstMac},
+         {"kcard0 (10.78.1.1): 2 interface(s) answered",
+          "kcard1 (10.78.2.1): 2 interface(s) answered"}},
+    };
+    // Every interface answers in both protocols on both cards.
+    startPrinter({"--ethernet-protocol", "both"});
+    for (const Case& c : cases) {
+        const json result = searchResult(c.arguments);
+        EXPECT_EQ(macsOf(result), c.macs) << result;
+        EXPECT_EQ(result["explanation"], json(c.explanation)) << result;
+    }
+    const json first = searchResult()["interfaces"][0];
+    EXPECT_EQ(first, json::parse(R"({"mac": "02:4B:52:00:00:01", "ip": "10.78.1.2",
+        "mask": "255.255.255.0", "gateway": "0.0.0.0", "port": 9100, "dhcp": "off",
+        "firmware": "2.30", "protocol": "text"})"));
+
+    const ProgramRun readable = ethernet({"search"});
+    EXPECT_EQ(readable.exitCode, 0) << readable.err;
+    EXPECT_TRUE(contains(readable.out, "02:4B:52:00:00:02  10.78.1.3")) << readable.out;
+    EXPECT_TRUE(contains(readable.out, "\nkcard1 (10.78.2.1): 2 interface(s) answered\n"))
+        << readable.out;
+}
+
+TEST_F(EthernetCommand, NothingAnsweringIsExplainedPerCardAndSummedInTheLocalesLanguage) {
+    struct Case {
+        const char* locale;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"C.UTF-8",
+         "No printer answered.\n"
+         "kcard0 (10.78.1.1): 0 interface(s) answered\n"
+         "kcard1 (10.78.2.1): 0 interface(s) answered\n",
+         "korrin-cli: Cannot search the ethernet printer.\nPlease check the firewall.\nor\n"
+         "Please check the setting information of printer\n"},
+        {"ko_KR.UTF-8",
+         "응답한 프린터가 없습니다.\n"
+         "kcard0 (10.78.1.1): 응답한 인터페이스 0개\n"
+         "kcard1 (10.78.2.1): 응답한 인터페이스 0개\n",
+         "korrin-cli: Tarvo 프린터를 찾을 수가 없습니다.\n"},
+    };
+    startPrinter({"--ethernet-silent"});
+    for (const Case& c : cases) {
+        const ProgramRun run = ethernet({"search"}, c.locale);
+
+        EXPECT_EQ(run.exitCode, 1) << c.locale;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+    }
+}
+
+TEST_F(EthernetCommand, SetSavesOverEitherProtocolAndTheNextSearchShowsIt) {
+    for (const char* protocol : {"text", "binary"}) {
+        startPrinter({"--ethernet-protocol", protocol});
+
+        const ProgramRun set = ethernet({"set", kSecondMac, "--ip", "10.78.9.7", "--gateway",
+                                         "10.78.9.1", "--port", "9200", "--dhcp", "on", "--json"});
+
+        ASSERT_EQ(set.exitCode, 0) << protocol << set.err;
+        EXPECT_EQ(json::parse(set.out)["result"], "Save Completed !!!") << protocol;
+        const json interfaces = searchResult()["interfaces"];
+        ASSERT_EQ(interfaces.size(), 2u) << protocol;
+        const json& saved = interfaces[0]["mac"] == kSecondMac ? interfaces[0] : interfaces[1];
+        EXPECT_EQ(saved["ip"], "10.78.9.7") << protocol;
+        EXPECT_EQ(saved["mask"], "255.255.255.0") << protocol << ": kept";
+        EXPECT_EQ(saved["gateway"], "10.78.9.1") << protocol;
+        EXPECT_EQ(saved["port"], 9200) << protocol;
+        EXPECT_EQ(saved["dhcp"], "on") << protocol;
+        EXPECT_EQ(saved["protocol"], protocol);
+        stopPrinter();
+    }
+}
+
+TEST_F(EthernetCommand, TestPrintSendsTheInterfacesPageToIt) {
+    const std::string received =
+        std::filesystem::temp_directory_path() / ("korrin-received-" + std::to_string(getpid()));
+    startPrinter({"--record-received", received});
+
+    const ProgramRun run = ethernet({"test-print", "--ip", kFirstIp});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const TestPrintPage page{
+        "024B52000001", {10, 78, 1, 2}, {255, 255, 255, 0}, {0, 0, 0, 0}, 9100};
+    std::string expected;
+    for (const std::string& line : testPrintLines(page)) {
+        expected += line;
+    }
+    expected.append(kFeedAndCut.begin(), kFeedAndCut.end());
+    EXPECT_EQ(fileOnceItHolds(received, expected.size()), expected);
+    std::filesystem::remove(received);
+}
+
+class EthernetFirmware : public EthernetCommand {
+protected:
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    // A file of size bytes named name.
+    std::string firmwareFile(const std::string& name, std::size_t size = 100 * 1024) {
+        std::filesystem::create_directories(directory_);
+        const std::string path = directory_ / name;
+        std::ofstream(path, std::ios::binary) << std::string(size, '\x5A');
+        return path;
+    }
+
+private:
+    std::filesystem::path directory_ =
+        std::filesystem::temp_directory_path() / ("korrin-firmware-" + std::to_string(getpid()));
+};
+
+TEST_F(EthernetFirmware, OutcomesSpeakTheWindowsMessages) {
+    struct Case {
+        const char* behaviour;
+        int exitCode;
+        const char* said;  // on standard output when done, else on standard error
+    };
+    const Case cases[] = {
+        {"accept", 0, "Firmware downloading is completed."},
+        {"fail", 1, "korrin-cli: Fail Program Download!"},
+        {"close", 1,
+         "korrin-cli: The connection to the printer was lost during the firmware download."},
+    };
+    const std::string file = firmwareFile("QMEther_v2.31.bin");
+    for (const Case& c : cases) {
+        startPrinter({"--ethernet-firmware", c.behaviour});
+
+        const ProgramRun run = ethernet({"firmware", file, "--ip", kFirstIp});
+
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.behaviour << run.err;
+        EXPECT_TRUE(contains(c.exitCode == 0 ? run.out : run.err, c.said))
+            << c.behaviour << run.out << run.err;
+        stopPrinter();
+    }
+}
+
+TEST_F(EthernetFirmware, FilesTheWindowRefusesAreRefusedWithItsMessages) {
+    struct Case {
+        std::string file;
+        const char* said;
+    };
+    const Case cases[] = {
+        {firmwareFile("QMEther_v3.01.bin"),
+         "korrin-cli: Firmware file that does not match the current version."},
+        {firmwareFile("Ether_v2.31.bin"), "korrin-cli: Can't Open File !"},
+        {firmwareFile("QMEther_v2.32.bin", 1'572'865),
+         "korrin-cli: The firmware file is larger than 1,572,864 bytes."},
+    };
+    startPrinter();
+    for (const Case& c : cases) {
+        const ProgramRun run = ethernet({"firmware", c.file, "--ip", kFirstIp});
+
+        EXPECT_EQ(run.exitCode, 2) << c.file;
+        EXPECT_TRUE(contains(run.err, c.said)) << run.err;
+    }
+}
+
+TEST_F(EthernetCommand, BadAddressesAreRefusedBeforeAnythingIsSent) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"search", "--mac", "02:4B:52:00:00:0G"}, "korrin-cli: Please input MAC address"},
+        {{"set", "02:4B:52:00:00", "--port", "9100"}, "korrin-cli: Please input MAC address"},
+        {{"set", kFirstMac, "--ip", "10.78.1.256"},
+         "korrin-cli: Please input a valid IP address, subnet mask and gateway."},
+        {{"set", kFirstMac, "--port", "65536"},
+         "korrin-cli: Please input a TCP port from 1 to 65535."},
+        {{"test-print", "--ip", "10.78.1"}, "korrin-cli: Please Type the IP Address"},
+        {{"firmware", "QMEther_v2.31.bin", "--ip", "10.78.1.2.5"},
+         "korrin-cli: Please Type the IP Address"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = ethernet(c.arguments);
+
+        EXPECT_EQ(run.exitCode, 2) << c.arguments[0];
+        EXPECT_TRUE(contains(run.err, c.said)) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace korrin::test
