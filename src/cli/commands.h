@@ -10,5 +10,7 @@
 namespace korrin::cli {
 
 void addCheckCommand(CLI::App& program, CommandContext& context);
+void addDirectCommands(CLI::App& program, CommandContext& context);
+void addLogoCommands(CLI::App& program, CommandContext& context);
 
 }  // namespace korrin::cli

@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     program.footer(kExitStatusHelp);
     CommandContext context;
     addCheckCommand(program, context);
+    addDirectCommands(program, context);
+    addLogoCommands(program, context);
     if (namesUnknownCommand(program, argc, argv)) {
         std::cerr << "korrin-cli: "
                   << withArguments(

@@ -24,6 +24,8 @@ struct RunOptions {
     std::string standardInput;
     // A program still running then is killed.
     int boundMs = 60000;
+    // Standard error on a pseudo-terminal instead of a pipe; err holds what the terminal showed.
+    bool errorOnTerminal = false;
 };
 
 // Runs korrin-cli with these arguments and waits for it to end.
@@ -44,6 +46,9 @@ public:
     const std::vector<std::string>& directions() const { return directions_; }
     // What it has written on standard error so far (decoded commands and the like).
     std::string log() const;
+    // Waits, up to the bound, until the log holds text after its first `from` characters;
+    // whether it came.
+    bool logShows(const std::string& text, std::size_t from = 0, int boundMs = 10000) const;
 
 private:
     pid_t pid_ = -1;
