@@ -50,9 +50,10 @@ std::vector<WrittenSetting> readSettingsFile(const std::string& path) {
 Json settingList() {
     Json rows = Json::array();
     for (const direct::NamedSetting& setting : direct::namedSettings()) {
+        // The values last: the code pages' list is long.
         rows.push_back({{"name", setting.name},
-                        {"values", valuesTaken(setting)},
-                        {"sets", direct::settingName(setting.setting)}});
+                        {"sets", direct::settingName(setting.setting)},
+                        {"values", valuesTaken(setting)}});
     }
     return rows;
 }
@@ -68,7 +69,7 @@ void addSetCommand(CLI::App& group, CommandContext& context) {
         "  korrin-cli direct set cut-type full --usb\n"
         "  korrin-cli direct set blackmark-distance 300 --ip 192.168.0.50\n"
         "  korrin-cli direct set all-addresses 192.168.0.60 255.255.255.0 192.168.0.254 --usb\n"
-        "  korrin-cli direct set cut-position -- -5 20 --port COM1");
+        "  korrin-cli direct set cut-position -5 20 --port COM1");
     auto written = std::make_shared<WrittenSetting>();
     set.add_option("name", written->name, "The setting, e.g. cut-type")->required();
     set.add_option("values", written->values, "Its values, e.g. full");
