@@ -124,18 +124,16 @@ PrinterSession connectToDirectPrinter(const Target& target) {
     return session;
 }
 
-void failUnlessSent(const direct::SendResult& result, const char* writeFailure) {
-    switch (result.outcome) {
-        case direct::SendOutcome::Sent:
-            return;
-        case direct::SendOutcome::OpenFailed: {
-            const TranslatableText message = linkOpenFailureSource(result.kind);
-            failOnPrinter(windowText(message.context, message.source), result.cause);
-        }
-        case direct::SendOutcome::WriteFailed:
-            break;
+void failUnlessSent(const direct::SendResult& result, const char* writeFailure,
+                    std::string_view what) {
+    if (result.outcome == direct::SendOutcome::Sent) {
+        return;
     }
-    failOnPrinter(windowText(kSettingsWindow, writeFailure), result.cause);
+    const TranslatableText message = result.outcome == direct::SendOutcome::OpenFailed
+                                         ? linkOpenFailureSource(result.kind)
+                                         : TranslatableText{kSettingsWindow, writeFailure};
+    const std::string prefix = what.empty() ? std::string() : std::string(what) + ": ";
+    failOnPrinter(prefix + windowText(message.context, message.source), result.cause);
 }
 
 void sendRequest(const PrinterSession& session, const direct::SettingRequest& request) {

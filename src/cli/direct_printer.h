@@ -42,9 +42,10 @@ PrinterSession connectToDirectPrinter(const Target& target);
 // the window's message when one does not go out.
 void sendRequest(const PrinterSession& session, const direct::SettingRequest& request);
 
-// Failed with the settings window's message unless the send went out; writeFailure is the
-// window's text for a write that failed.
-void failUnlessSent(const direct::SendResult& result, const char* writeFailure);
+// Failed with the settings window's message unless the send went out, after "what: " when what
+// is given; writeFailure is the window's text for a write that failed.
+void failUnlessSent(const direct::SendResult& result, const char* writeFailure,
+                    std::string_view what = {});
 
 // What the request set, as the printer reads it: "cut type = full", "print sample".
 std::string describeRequest(const direct::SettingRequest& request);
