@@ -139,6 +139,10 @@ TEST(LogoConvert, BadBitmapsGetTheNvPagesMessage) {
                 << command[1] << ": " << run.err;
         }
     }
+    RunOptions korean;
+    korean.environment = {{"LC_ALL", "ko_KR.UTF-8"}};
+    const ProgramRun run = runCli({"logo", "convert", directory / "text.bmp"}, korean);
+    EXPECT_NE(run.err.find("비트맵(BMP) 파일이 아닙니다."), std::string::npos) << run.err;
 }
 
 class LogoPrinter : public ::testing::Test {
