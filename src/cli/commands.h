@@ -13,5 +13,7 @@ void addCheckCommand(CLI::App& program, CommandContext& context);
 void addSettingsCommands(CLI::App& program, CommandContext& context);
 void addDoctorCommand(CLI::App& program, CommandContext& context);
 void addEthernetCommands(CLI::App& program, CommandContext& context);
+void addDirectCommands(CLI::App& program, CommandContext& context);
+void addLogoCommands(CLI::App& program, CommandContext& context);
 
 }  // namespace korrin::cli

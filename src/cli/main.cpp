@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     addSettingsCommands(program, context);
     addDoctorCommand(program, context);
     addEthernetCommands(program, context);
+    addDirectCommands(program, context);
+    addLogoCommands(program, context);
     if (namesUnknownCommand(program, argc, argv)) {
         std::cerr << "korrin-cli: "
                   << withArguments(

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -84,15 +86,34 @@ pid_t spawn(const std::vector<std::string>& prefix, const std::string& program,
     return pid;
 }
 
+// The reading and writing ends of the program's standard error: a pipe, or a pseudo-terminal
+// (whose reading end fails, EIO, once the program has gone, as a pipe's reports its end).
+std::pair<int, int> errorStreamEnds(bool onTerminal) {
+    if (!onTerminal) {
+        const Pipe pipe;
+        return {pipe.read, pipe.write};
+    }
+    const int reading = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (reading < 0 || grantpt(reading) != 0 || unlockpt(reading) != 0) {
+        throw std::runtime_error("pseudo-terminal");
+    }
+    const int writing = open(ptsname(reading), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (writing < 0) {
+        throw std::runtime_error("pseudo-terminal");
+    }
+    return {reading, writing};
+}
+
 }  // namespace
 
 ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& options) {
-    Pipe input, output, error;
+    Pipe input, output;
+    const auto [errorRead, errorWrite] = errorStreamEnds(options.errorOnTerminal);
     const pid_t pid = spawn(options.commandPrefix, KORRIN_CLI_PATH, arguments, options.environment,
-                            {input.read, output.write, error.write});
+                            {input.read, output.write, errorWrite});
     close(input.read);
     close(output.write);
-    close(error.write);
+    close(errorWrite);
     // Standard input is small: written whole, then closed so the program sees its end.
     if (!options.standardInput.empty()) {
         signal(SIGPIPE, SIG_IGN);
@@ -101,7 +122,7 @@ ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& o
     }
     close(input.write);
     ProgramRun run;
-    std::array<pollfd, 2> streams{{{output.read, POLLIN, 0}, {error.read, POLLIN, 0}}};
+    std::array<pollfd, 2> streams{{{output.read, POLLIN, 0}, {errorRead, POLLIN, 0}}};
     std::array<std::string*, 2> texts{&run.out, &run.err};
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options.boundMs);
@@ -182,6 +203,27 @@ std::string VirtualPrinterProcess::log() const {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+bool VirtualPrinterProcess::logShows(const std::string& text, std::size_t from, int boundMs) const {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(watch, logPath_.c_str(), IN_MODIFY);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    const auto holdsText = [&] { return log().find(text, from) != std::string::npos; };
+    bool shown = holdsText();
+    while (!shown) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd change{watch, POLLIN, 0};
+        if (left.count() <= 0 || poll(&change, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char events[4096];
+        [[maybe_unused]] const auto drained = read(watch, events, sizeof events);
+        shown = holdsText();
+    }
+    close(watch);
+    return shown;
 }
 
 std::string uniqueLoopbackAddress() {

@@ -27,6 +27,8 @@ struct RunOptions {
     // The program runs under this command, e.g. {"ip", "netns", "exec", "NAME"} to start it inside
     // a network namespace.
     std::vector<std::string> commandPrefix;
+    // Standard error on a pseudo-terminal instead of a pipe; err holds what the terminal showed.
+    bool errorOnTerminal = false;
 };
 
 // Runs korrin-cli with these arguments and waits for it to end.
@@ -49,6 +51,9 @@ public:
     const std::vector<std::string>& directions() const { return directions_; }
     // What it has written on standard error so far (decoded commands and the like).
     std::string log() const;
+    // Waits, up to the bound, until the log holds text after its first `from` characters;
+    // whether it came.
+    bool logShows(const std::string& text, std::size_t from = 0, int boundMs = 10000) const;
 
 private:
     pid_t pid_ = -1;

@@ -184,7 +184,7 @@ TEST(DirectCommandDecoding, BuiltCommandsReadBackByName) {
          "IP, subnet and gateway = 192.168.0.1 / 255.255.255.0 / 192.168.0.254"},
         {usbModeCommand(UsbMode::VirtualCom), "USB mode = virtual COM"},
         {deleteAllNvLogosCommand(), "delete all NV logos"},
-        {printNvLogoCommand(2, 1), "print NV logo = 2, 1"},
+        {printNvLogoCommand(2, 1), "print NV logo = 2, double width"},
         {blackMarkUseCommand(false), "black mark use = disable"},
         {sensitivityCommand(SensitivitySide::High, 12), "sensitivity high side = 12"},
         {distanceInput("300").command, "distance between black marks = 300 mm"},

@@ -27,6 +27,38 @@ std::optional<long long> wholeNumber(std::string_view text, bool minusAllowed) {
     return value;
 }
 
+constexpr const char* kPageContext = "korrin::CXprtBlackMark";
+
+struct RefusalRow {
+    BlackMarkRefusal refusal;
+    bool upperCaseCaption;
+    const char* text;
+};
+
+constexpr RefusalRow kRefusalRows[] = {
+    {BlackMarkRefusal::DistanceMissing, false,
+     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark", "Please check Distance Between BlackMarks value")},
+    {BlackMarkRefusal::DistanceOutOfRange, false,
+     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark",
+                       "The Distance Between BlackMarks value must be 1 to 1000.")},
+    {BlackMarkRefusal::PrintPositionMissing, false,
+     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark", "Please check Print Position value")},
+    {BlackMarkRefusal::PrintPositionOutOfRange, true,
+     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark",
+                       "The Print Position value cannot be less than 13 or greater than 100.")},
+    {BlackMarkRefusal::PositionsNotNumbers, true,
+     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark",
+                       "Please check the Cut Position or Print Position input value.")},
+    {BlackMarkRefusal::CutPositionAboveLimit, false,
+     QT_TRANSLATE_NOOP(
+         "korrin::CXprtBlackMark",
+         "Cut Position value must be less than or equal to Print Position minus 13.")},
+    {BlackMarkRefusal::CutPositionBelowMinimum, true,
+     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark", "Cut Position cannot be smaller than -18.")},
+    {BlackMarkRefusal::CutPositionTooLarge, false,
+     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark", "The Cut Position value is too large.")},
+};
+
 BlackMarkInput refused(BlackMarkRefusal reason) {
     return {reason, 0, {}};
 }
@@ -105,6 +137,12 @@ void append(CommandBytes& bytes, std::span<const std::uint8_t> more) {
 }
 
 }  // namespace
+
+BlackMarkRefusalText refusalText(BlackMarkRefusal refusal) {
+    const auto row = std::find_if(std::begin(kRefusalRows), std::end(kRefusalRows),
+                                  [refusal](const RefusalRow& r) { return r.refusal == refusal; });
+    return {{kPageContext, row->text}, row->upperCaseCaption};
+}
 
 BlackMarkInput distanceInput(std::string_view text) {
     const std::optional<long long> mm = wholeNumber(text, false);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "settings/direct/direct_commands.h"
+#include "text/translatable.h"
 
 namespace korrin::direct {
 
@@ -32,6 +33,13 @@ enum class BlackMarkRefusal {
     CutPositionBelowMinimum,  // below -18
     CutPositionTooLarge,      // 8 x F + 144 does not fit the command's 16 bits
 };
+
+// What the BlackMark page says for a refusal, and whether its caption is the upper-case one.
+struct BlackMarkRefusalText {
+    TranslatableText text;
+    bool upperCaseCaption = false;
+};
+BlackMarkRefusalText refusalText(BlackMarkRefusal refusal);
 
 // An accepted input: its value in millimetres and the command that sets it; or the refusal.
 struct BlackMarkInput {

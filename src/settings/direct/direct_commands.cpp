@@ -64,14 +64,13 @@ const std::array<NamedValue, 5> kBaudRates{
 
 const std::array<NamedValue, 3> kCutTypes{{{0, "partial"}, {1, "full"}, {2, "command cut"}}};
 const std::array<NamedValue, 3> kMelodyTypes{{{0, "melody A"}, {1, "melody B"}, {2, "melody C"}}};
+const std::array<NamedValue, 2> kOnOff{{{1, "on"}, {0, "off"}}};
+const std::array<NamedValue, 2> kUsbModes{{{0x0100, "USB printer class"}, {0x0001, "virtual COM"}}};
+const std::array<NamedValue, 2> kBlackMarkUse{{{0x44, "enable"}, {0x66, "disable"}}};
+const std::array<NamedValue, 4> kNvLogoModes{
+    {{0, "normal"}, {1, "double width"}, {2, "double height"}, {3, "quadruple"}}};
 
 namespace {
-
-constexpr std::array<NamedValue, 2> kOnOff{{{1, "on"}, {0, "off"}}};
-// The USB mode's two bytes as lo and hi: 00 01 printer class, 01 00 virtual COM port.
-constexpr std::array<NamedValue, 2> kUsbModes{
-    {{0x0100, "USB printer class"}, {0x0001, "virtual COM"}}};
-constexpr std::array<NamedValue, 2> kBlackMarkUse{{{0x44, "enable"}, {0x66, "disable"}}};
 
 // The values a field takes: one of the named ones, or (without names) min to max.
 struct Field {
@@ -111,7 +110,7 @@ const Field kAddressFields[] = {kOctet, kOctet, kOctet, kOctet};
 const Field kAllAddressFields[] = {kOctet, kOctet, kOctet, kOctet, kOctet, kOctet,
                                    kOctet, kOctet, kOctet, kOctet, kOctet, kOctet};
 const Field kUsbModeFields[] = {named(kUsbModes)};
-const Field kNvLogoFields[] = {range(1, kNvLogoCount), range(0, kNvLogoPrintModes - 1)};
+const Field kNvLogoFields[] = {range(1, kNvLogoCount), named(kNvLogoModes)};
 const Field kBlackMarkUseFields[] = {named(kBlackMarkUse)};
 const Field kSensitivityFields[] = {range(1, kSensitivitySteps)};
 const Field kWordFields[] = {kWord};

@@ -80,13 +80,20 @@ extern const std::array<NamedValue, 4> kBeepTimes;
 extern const std::array<NamedValue, 5> kBaudRates;
 extern const std::array<NamedValue, 3> kCutTypes;
 extern const std::array<NamedValue, 3> kMelodyTypes;
+// The switches' two values, "on" first.
+extern const std::array<NamedValue, 2> kOnOff;
+// The USB mode's two bytes as lo and hi: 00 01 printer class, 01 00 virtual COM port.
+extern const std::array<NamedValue, 2> kUsbModes;
+extern const std::array<NamedValue, 2> kBlackMarkUse;
+// The sizes a stored logo prints in, in the order of the print command's mode values.
+extern const std::array<NamedValue, 4> kNvLogoModes;
 
 // Print density steps each interface language offers; step d is sent as d.
 inline constexpr int kDensityStepsEnglish = 8;
 inline constexpr int kDensityStepsKorean = 10;
 inline constexpr int kSensitivitySteps = 24;
 inline constexpr int kNvLogoCount = 6;
-inline constexpr int kNvLogoPrintModes = 4;
+inline constexpr int kNvLogoPrintModes = static_cast<int>(kNvLogoModes.size());
 
 // Black-mark distances go in dots. The position values carry offsets, so that the lowest
 // position is 0: print position 13 mm sends 8 x 13 + 40 = 144, cut position -18 mm sends 0.

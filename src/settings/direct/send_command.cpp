@@ -27,4 +27,17 @@ SendResult sendCommand(const PrinterSession& session, std::span<const std::uint8
     return sendCommand(*link, command);
 }
 
+SendResult sendCommands(const PrinterSession& session,
+                        std::span<const std::vector<std::uint8_t>> commands) {
+    SendResult result;
+    for (const std::vector<std::uint8_t>& command : commands) {
+        result = sendCommand(session, command);
+        // A later step makes no sense once an earlier one did not go out.
+        if (result.outcome != SendOutcome::Sent) {
+            break;
+        }
+    }
+    return result;
+}
+
 }  // namespace korrin::direct

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "connection/link.h"
 #include "connection/printer_session.h"
@@ -32,5 +33,9 @@ SendResult sendOverOneConnection(Link& link, const std::function<WriteStatus(Lin
 SendResult sendCommand(Link& link, std::span<const std::uint8_t> command);
 // The same over a new link to the session's printer.
 SendResult sendCommand(const PrinterSession& session, std::span<const std::uint8_t> command);
+// What one request of a page sends: each command with its own SendCommand, in order; the first
+// that does not go out stops the rest. Its result is that of the last command tried.
+SendResult sendCommands(const PrinterSession& session,
+                        std::span<const std::vector<std::uint8_t>> commands);
 
 }  // namespace korrin::direct

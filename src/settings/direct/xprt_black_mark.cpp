@@ -15,7 +15,6 @@
 #include "settings/direct/black_mark.h"
 #include "widget_kit/control_id.h"
 #include "widget_kit/controls/xp_group_box.h"
-#include "widget_kit/table_lookup.h"
 
 namespace korrin {
 namespace {
@@ -26,36 +25,6 @@ constexpr int kDefaultSensitivityIndex = 11;  // "12"
 // The caution stands out in red, in a small Arial.
 constexpr QColor kCautionColour(0xED, 0x1C, 0x24);
 constexpr int kCautionFontPixels = 10;
-
-struct RefusalMessage {
-    BlackMarkRefusal refusal;
-    const char* caption;
-    const char* text;
-};
-
-constexpr RefusalMessage kRefusalMessages[] = {
-    {BlackMarkRefusal::DistanceMissing, kErrorCaption,
-     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark", "Please check Distance Between BlackMarks value")},
-    {BlackMarkRefusal::DistanceOutOfRange, kErrorCaption,
-     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark",
-                       "The Distance Between BlackMarks value must be 1 to 1000.")},
-    {BlackMarkRefusal::PrintPositionMissing, kErrorCaption,
-     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark", "Please check Print Position value")},
-    {BlackMarkRefusal::PrintPositionOutOfRange, kErrorUpperCaption,
-     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark",
-                       "The Print Position value cannot be less than 13 or greater than 100.")},
-    {BlackMarkRefusal::PositionsNotNumbers, kErrorUpperCaption,
-     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark",
-                       "Please check the Cut Position or Print Position input value.")},
-    {BlackMarkRefusal::CutPositionAboveLimit, kErrorCaption,
-     QT_TRANSLATE_NOOP(
-         "korrin::CXprtBlackMark",
-         "Cut Position value must be less than or equal to Print Position minus 13.")},
-    {BlackMarkRefusal::CutPositionBelowMinimum, kErrorUpperCaption,
-     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark", "Cut Position cannot be smaller than -18.")},
-    {BlackMarkRefusal::CutPositionTooLarge, kErrorCaption,
-     QT_TRANSLATE_NOOP("korrin::CXprtBlackMark", "The Cut Position value is too large.")},
-};
 
 QString cutPositionHint(int printPositionMm) {
     return QStringLiteral("%1 ~ %2mm")
@@ -189,9 +158,9 @@ void CXprtBlackMark::setCutPosition() {
 
 void CXprtBlackMark::sendInput(const BlackMarkInput& input) {
     if (input.refusal) {
-        const RefusalMessage* message =
-            findRow(kRefusalMessages, &RefusalMessage::refusal, *input.refusal);
-        showError(message->caption, tr(message->text));
+        const BlackMarkRefusalText message = refusalText(*input.refusal);
+        showError(message.upperCaseCaption ? kErrorUpperCaption : kErrorCaption,
+                  tr(message.text.source));
         return;
     }
     send(input.command);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "settings/direct/direct_command_names.h"
 #include "widget_kit/control_id.h"
 #include "widget_kit/controls/xp_group_box.h"
 #include "widget_kit/ip_address_edit.h"
@@ -50,9 +51,9 @@ QWidget* CXprtInterface::createSerialGroup(ConnectionKind kind) {
     QPushButton* set = makeButton("1349", QT_TR_NOOP("SET"));
     sendOnClick(set, [this] { return baudRateCommand(m_baudRates->currentText().toInt()); });
     // Changing the rate of the serial link in use would cut it off.
-    const bool overSerial = kind == ConnectionKind::Serial;
-    m_baudRates->setEnabled(!overSerial);
-    set->setEnabled(!overSerial);
+    const bool cutsOff = cutsOffLink(DirectSetting::BaudRate, kind);
+    m_baudRates->setEnabled(!cutsOff);
+    set->setEnabled(!cutsOff);
 
     CXPGroupBox* group = makeGroup("1407", QT_TR_NOOP("Serial"));
     auto* row = new QHBoxLayout(group);
@@ -101,7 +102,7 @@ QWidget* CXprtInterface::createNetworkGroup(ConnectionKind kind) {
     });
     grid->addWidget(setAll, static_cast<int>(std::size(rows)), 0, 1, 3);
     // Changing the addresses of the network link in use would cut it off.
-    group->setEnabled(kind != ConnectionKind::Ethernet);
+    group->setEnabled(!cutsOffLink(DirectSetting::IpAddress, kind));
     return group;
 }
 
@@ -122,7 +123,7 @@ QWidget* CXprtInterface::createUsbModeGroup() {
 void CXprtInterface::sendAddresses(std::initializer_list<const IpAddressEdit*> edits,
                                    const std::function<std::optional<CommandBytes>()>& command) {
     if (!std::ranges::all_of(edits, &IpAddressEdit::isComplete)) {
-        showError(kErrorCaption, tr("Please check the address value."));
+        showError(kErrorCaption, tr(kAddressRefusalText.source));
         return;
     }
     send(command());

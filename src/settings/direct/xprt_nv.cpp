@@ -21,7 +21,6 @@
 #include "settings/logo/logo_preview.h"
 #include "widget_kit/control_id.h"
 #include "widget_kit/controls/xp_group_box.h"
-#include "widget_kit/table_lookup.h"
 
 namespace korrin {
 
@@ -54,8 +53,6 @@ private:
 
 namespace {
 
-using logo::BitmapRefusal;
-
 // The original's frame holds the largest preview; the dots get room to show more at one pixel a
 // dot.
 constexpr QSize kOriginalFrame(logo::kPreviewMaxWidth + 20, logo::kPreviewMaxHeight + 20);
@@ -74,23 +71,6 @@ constexpr ModeButton kModeButtons[] = {
     {"1364", QT_TRANSLATE_NOOP("korrin::CXprtNV", "Width&&Height X2")},
 };
 static_assert(std::size(kModeButtons) == direct::kNvLogoPrintModes);
-
-struct RefusalMessage {
-    BitmapRefusal refusal;
-    const char* text;
-};
-
-constexpr RefusalMessage kRefusalMessages[] = {
-    {BitmapRefusal::NotABitmap,
-     QT_TRANSLATE_NOOP("korrin::CXprtNV", "The file is not a bitmap (BMP) file.")},
-    {BitmapRefusal::Compressed,
-     QT_TRANSLATE_NOOP("korrin::CXprtNV", "Compressed bitmaps are not supported.")},
-    {BitmapRefusal::TooLarge,
-     QT_TRANSLATE_NOOP("korrin::CXprtNV",
-                       "The image is too large. A logo can be at most %1 x %1 pixels and %2 "
-                       "bytes.")},
-    {BitmapRefusal::Unreadable, QT_TRANSLATE_NOOP("korrin::CXprtNV", "The file cannot be read.")},
-};
 
 QString chooseWithOpenDialog(QWidget* parent) {
     // File names are case-sensitive here, so both spellings of the extension are offered.
@@ -253,11 +233,9 @@ void CXprtNV::openFile() {
 }
 
 void CXprtNV::showRefusal(const logo::BitmapError& error) {
-    const RefusalMessage* message =
-        findRow(kRefusalMessages, &RefusalMessage::refusal, error.refusal);
-    QString text = tr(message->text);
+    QString text = tr(logo::refusalText(error.refusal).source);
     // Only the size refusal names the limits.
-    if (error.refusal == BitmapRefusal::TooLarge) {
+    if (error.refusal == logo::BitmapRefusal::TooLarge) {
         text = text.arg(logo::kMaxImageSide).arg(logo::kRasterCapacity);
     }
     showError(kErrorCaption, text, QString::fromStdString(logo::describe(error)));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "settings/direct/direct_command_names.h"
 #include "widget_kit/control_id.h"
 #include "widget_kit/controls/xp_group_box.h"
 #include "widget_kit/message_box.h"
@@ -46,8 +47,8 @@ void XprtPage::sendOnClick(QPushButton* button,
 
 void XprtPage::send(const std::optional<CommandBytes>& command) {
     if (!command) {
-        showError(kErrorCaption, QCoreApplication::translate(
-                                     "korrin::XprtPage", "The printer cannot take this value."));
+        showError(kErrorCaption, QCoreApplication::translate(direct::kUnfitValueText.context,
+                                                             direct::kUnfitValueText.source));
         return;
     }
     emit sendRequested({*command}, AfterSend::StayOpen);

@@ -113,19 +113,8 @@ void CXprtSetting::runSending(Work work, AfterSend after, const char* writeFailu
 }
 
 void CXprtSetting::send(const std::vector<CommandBytes>& commands, AfterSend after) {
-    runSending(
-        [session = m_session, commands] {
-            direct::SendResult result;
-            for (const CommandBytes& command : commands) {
-                result = direct::sendCommand(session, command);
-                // A later step makes no sense once an earlier one did not go out.
-                if (result.outcome != direct::SendOutcome::Sent) {
-                    break;
-                }
-            }
-            return result;
-        },
-        after, QT_TR_NOOP("The printer did not take the setting."));
+    runSending([session = m_session, commands] { return direct::sendCommands(session, commands); },
+               after, QT_TR_NOOP("The printer did not take the setting."));
 }
 
 void CXprtSetting::download(const std::vector<logo::LogoRaster>& logos) {

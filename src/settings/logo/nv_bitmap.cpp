@@ -390,6 +390,25 @@ std::uint8_t BitmapImage::maskedChannel(std::uint32_t pixel, const ColourMask& c
 
 // --- Reading ------------------------------------------------------------------------------------
 
+TranslatableText refusalText(BitmapRefusal refusal) {
+    constexpr const char* kPageContext = "korrin::CXprtNV";
+    switch (refusal) {
+        case BitmapRefusal::NotABitmap:
+            return {kPageContext,
+                    QT_TRANSLATE_NOOP("korrin::CXprtNV", "The file is not a bitmap (BMP) file.")};
+        case BitmapRefusal::Compressed:
+            return {kPageContext,
+                    QT_TRANSLATE_NOOP("korrin::CXprtNV", "Compressed bitmaps are not supported.")};
+        case BitmapRefusal::TooLarge:
+            return {kPageContext, QT_TRANSLATE_NOOP("korrin::CXprtNV",
+                                                    "The image is too large. A logo can be at "
+                                                    "most %1 x %1 pixels and %2 bytes.")};
+        case BitmapRefusal::Unreadable:
+            break;
+    }
+    return {kPageContext, QT_TRANSLATE_NOOP("korrin::CXprtNV", "The file cannot be read.")};
+}
+
 std::string describe(const BitmapError& error) {
     const char* refusal = "";
     switch (error.refusal) {

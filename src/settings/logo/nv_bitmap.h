@@ -14,6 +14,7 @@
 
 #include "connection/parse_result.h"
 #include "settings/logo/logo_raster.h"
+#include "text/translatable.h"
 
 namespace korrin::logo {
 
@@ -39,6 +40,10 @@ struct BitmapError {
     std::string detail;
     bool operator==(const BitmapError&) const = default;
 };
+
+// What the NV logo page says for a refusal; the size refusal's text takes the longest side as %1
+// and the memory in bytes as %2.
+TranslatableText refusalText(BitmapRefusal refusal);
 
 // "too large: 1200 x 10 pixels" and the like.
 std::string describe(const BitmapError& error);
