@@ -10,5 +10,8 @@
 namespace korrin::cli {
 
 void addCheckCommand(CLI::App& program, CommandContext& context);
+void addCaptureCommands(CLI::App& program, CommandContext& context);
+void addWiFiCommands(CLI::App& program, CommandContext& context);
+void addBluetoothCommands(CLI::App& program, CommandContext& context);
 
 }  // namespace korrin::cli

@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     program.footer(kExitStatusHelp);
     CommandContext context;
     addCheckCommand(program, context);
+    addCaptureCommands(program, context);
+    addWiFiCommands(program, context);
+    addBluetoothCommands(program, context);
     if (namesUnknownCommand(program, argc, argv)) {
         std::cerr << "korrin-cli: "
                   << withArguments(

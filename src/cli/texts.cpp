@@ -33,6 +33,10 @@ void useKorean(bool korean) {
     gKorean = korean;
 }
 
+bool usesKorean() {
+    return gKorean;
+}
+
 std::string windowText(std::string_view context, std::string_view source) {
     if (!gKorean) {
         return std::string(source);

@@ -20,6 +20,8 @@ inline constexpr std::string_view kTextContext = "korrin::cli";
 // Korean under a Korean locale, English otherwise; fixed for the run at start-up.
 void useLanguageOfLocale();
 void useKorean(bool korean);
+// The language in use is Korean: the printer's texts then travel in its Korean code page.
+bool usesKorean();
 
 // A window's text (context is the window's class, "korrin::CVelcorDlg"), in the language in use:
 // the same words the window shows.
