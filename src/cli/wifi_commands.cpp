@@ -122,7 +122,7 @@ void writeBlock(ModulePort& port, WiFiModuleProgramState& state, const ModuleFor
     const SavePreparation save = prepareSave(controlValuesOf(form), context, state.workingBlock);
     if (save.refusal) {
         const TranslatableText refusal = saveRefusalText(*save.refusal);
-        failBadInput(windowText(refusal.context, refusal.source));
+        failBadInput(fieldPrefixOf(*save.refusal) + windowText(refusal.context, refusal.source));
     }
     ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Writing")));
     ModuleSettingsBlock block = save.block;

@@ -531,6 +531,25 @@ ModuleSecrets readSecrets(std::istream& in, const std::string& source) {
     return read;
 }
 
+// The profile field a refusal of Save is about, as a message's prefix; a character the module
+// cannot store may be in any of the texts.
+std::string fieldPrefixOf(ModuleSaveRefusal refusal) {
+    switch (refusal) {
+        case ModuleSaveRefusal::SsidTooLong:
+            return "ssid: ";
+        case ModuleSaveRefusal::WepKeyTooLong:
+        case ModuleSaveRefusal::WepKeyLengthMismatch:
+            return "wep_key: ";
+        case ModuleSaveRefusal::WpaKeyTooLong:
+            return "wpa_key: ";
+        case ModuleSaveRefusal::TcpPortOutOfRange:
+            return "tcp_port: ";
+        case ModuleSaveRefusal::NotStorable:
+            break;
+    }
+    return {};
+}
+
 Json readProfile(const std::string& path) {
     std::ifstream file(path);
     if (!file) {

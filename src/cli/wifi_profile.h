@@ -34,6 +34,10 @@ void applyProfile(const Json& profile, const ModuleSecrets& secrets, WiFiModuleP
 // names the input in messages. Throws CliError (BadInput) with the reason.
 ModuleSecrets readSecrets(std::istream& in, const std::string& source);
 
+// "ssid: " and the like: the profile field a refusal of Save is about, to put before the
+// window's message; empty for a character the module cannot store, which may be in any text.
+std::string fieldPrefixOf(ModuleSaveRefusal refusal);
+
 // A JSON profile file. Throws CliError (BadInput) with the reason.
 Json readProfile(const std::string& path);
 
