@@ -55,8 +55,7 @@ const QString kUsbPort = QStringLiteral("USB");
 
 constexpr std::size_t kDnsAddress = 3;
 
-template <std::size_t N>
-QStringList listOf(const std::array<const char*, N>& entries) {
+QStringList listOf(std::span<const char* const> entries) {
     QStringList list;
     for (const char* entry : entries) {
         list << QString::fromLatin1(entry);
@@ -70,7 +69,6 @@ const QStringList kEncryptionEntries = listOf(wifi_list::kEncryptions);
 const QStringList kAuthenticationEntries = listOf(wifi_list::kAuthentications);
 const QStringList kPersonalWpaEntries = listOf(wifi_list::kPersonalWpa);
 const QStringList kEnterpriseWpaEntries = listOf(wifi_list::kEnterpriseWpa);
-const QStringList kSoftApWpaEntries = kPersonalWpaEntries.mid(0, 2);
 const QStringList kCipherEntries = listOf(wifi_list::kCiphers);
 const QStringList kBandEntries = listOf(wifi_list::kBands);
 const QStringList kExtendedBandEntries = listOf(wifi_list::kExtendedBands);
@@ -90,15 +88,7 @@ QStringList channelEntries() {
 }
 
 QStringList wpaAuthenticationEntries(WpaAuthenticationList list) {
-    switch (list) {
-        case WpaAuthenticationList::SoftAp:
-            return kSoftApWpaEntries;
-        case WpaAuthenticationList::Enterprise:
-            return kEnterpriseWpaEntries;
-        case WpaAuthenticationList::Personal:
-            break;
-    }
-    return kPersonalWpaEntries;
+    return listOf(wpaAuthenticationChoices(list));
 }
 
 QStringList entriesOf(const QComboBox* list) {
