@@ -15,5 +15,8 @@ void addDoctorCommand(CLI::App& program, CommandContext& context);
 void addEthernetCommands(CLI::App& program, CommandContext& context);
 void addDirectCommands(CLI::App& program, CommandContext& context);
 void addLogoCommands(CLI::App& program, CommandContext& context);
+void addCaptureCommands(CLI::App& program, CommandContext& context);
+void addWiFiCommands(CLI::App& program, CommandContext& context);
+void addBluetoothCommands(CLI::App& program, CommandContext& context);
 
 }  // namespace korrin::cli

@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     addEthernetCommands(program, context);
     addDirectCommands(program, context);
     addLogoCommands(program, context);
+    addCaptureCommands(program, context);
+    addWiFiCommands(program, context);
+    addBluetoothCommands(program, context);
     if (namesUnknownCommand(program, argc, argv)) {
         std::cerr << "korrin-cli: "
                   << withArguments(

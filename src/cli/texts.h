@@ -26,7 +26,8 @@ inline constexpr std::string_view kTextContext = "korrin::cli";
 // Korean under a Korean locale, English otherwise; fixed for the run at start-up.
 void useLanguageOfLocale();
 void useKorean(bool korean);
-// Whether the texts are Korean: the settings windows' Korean interface.
+// Whether the texts are Korean: the windows then run their Korean interface, and the printer's
+// texts travel in its Korean code page.
 bool koreanInUse();
 
 // A window's text (context is the window's class, "korrin::CVelcorDlg"), in the language in use:

@@ -38,6 +38,13 @@ struct WiFiModuleProgramState {
     ConnectionKind connectionKind = ConnectionKind::Usb;
 };
 
+// The module's serial side cannot take seven data bits without parity; the window says so in
+// English in both languages.
+inline constexpr const char* kSevenBitsWithoutParityRefusal =
+    "Data Bits=7, Parity=NONE is not supported";
+// The baud rate the window offers first.
+inline constexpr int kModuleInitialBaudRate = 19200;
+
 // What the print spooler says about the port the user chose.
 struct SpoolerAnswer {
     // A queue that sends to the port: the port must not be opened.

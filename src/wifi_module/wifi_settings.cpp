@@ -36,6 +36,7 @@
 #include "widget_kit/ui_language.h"
 #include "wifi_module/country_channels.h"
 #include "wifi_module/enterprise_dlg.h"
+#include "wifi_module/module_form.h"
 #include "wifi_module/wifi_field_rules.h"
 
 namespace korrin {
@@ -46,24 +47,31 @@ using namespace wifi_position;
 // The module's lists, in the order of the digits the block stores.
 const QStringList kModuleBaudRateEntries{"115200", "57600", "38400", "19200",
                                          "9600",   "4800",  "2400",  "1200"};
-const QString kInitialBaudRate = QStringLiteral("19200");
+const QString kInitialBaudRate = QString::number(kModuleInitialBaudRate);
 const QStringList kModuleDataBitsEntries{"7", "8"};
 const QString kSevenDataBits = QStringLiteral("7");
 const QString kEightDataBits = QStringLiteral("8");
 const QString kUsbPort = QStringLiteral("USB");
-const QStringList kKeyFormatEntries{"HEX", "ASCII"};
 
 constexpr std::size_t kDnsAddress = 3;
 
-const QStringList kModeEntries{"adhoc", "infrastructure", "SoftAP"};
-const QStringList kEncryptionEntries{"None", "WEP64", "WEP128", "WPA", "802.1x"};
-const QStringList kAuthenticationEntries{"None", "Open System", "Shared Key", "Both"};
-const QStringList kPersonalWpaEntries{"WPA-PSK", "WPA2-PSK", "AUTO"};
-const QStringList kEnterpriseWpaEntries{"WPA-PSK", "WPA2-PSK", "WPA-ENT", "WPA2-ENT"};
-const QStringList kSoftApWpaEntries = kPersonalWpaEntries.mid(0, 2);
-const QStringList kCipherEntries{"TKIP", "AES", "AUTO"};
-const QStringList kBandEntries{"2.4GHz", "5GHz"};
-const QStringList kExtendedBandEntries{"2.4GHz", "2.4GHz Only", "5GHz", "5GHz Only"};
+QStringList listOf(std::span<const char* const> entries) {
+    QStringList list;
+    for (const char* entry : entries) {
+        list << QString::fromLatin1(entry);
+    }
+    return list;
+}
+
+const QStringList kKeyFormatEntries = listOf(wifi_list::kKeyFormats);
+const QStringList kModeEntries = listOf(wifi_list::kModes);
+const QStringList kEncryptionEntries = listOf(wifi_list::kEncryptions);
+const QStringList kAuthenticationEntries = listOf(wifi_list::kAuthentications);
+const QStringList kPersonalWpaEntries = listOf(wifi_list::kPersonalWpa);
+const QStringList kEnterpriseWpaEntries = listOf(wifi_list::kEnterpriseWpa);
+const QStringList kCipherEntries = listOf(wifi_list::kCiphers);
+const QStringList kBandEntries = listOf(wifi_list::kBands);
+const QStringList kExtendedBandEntries = listOf(wifi_list::kExtendedBands);
 constexpr int kChannelCount = 14;
 
 constexpr std::array<ModuleField, kWepKeyCount> kWepKeyFields{
@@ -80,15 +88,7 @@ QStringList channelEntries() {
 }
 
 QStringList wpaAuthenticationEntries(WpaAuthenticationList list) {
-    switch (list) {
-        case WpaAuthenticationList::SoftAp:
-            return kSoftApWpaEntries;
-        case WpaAuthenticationList::Enterprise:
-            return kEnterpriseWpaEntries;
-        case WpaAuthenticationList::Personal:
-            break;
-    }
-    return kPersonalWpaEntries;
+    return listOf(wpaAuthenticationChoices(list));
 }
 
 QStringList entriesOf(const QComboBox* list) {
@@ -107,26 +107,6 @@ int digitAt(const ModuleSettingsBlock& block, ModuleField field) {
 // Texts the module stores are in the code page of the interface language.
 QString fromDevice(const std::string& bytes) {
     return QString::fromStdString(fromCodePage(bytes, deviceCodePage(isKorean())));
-}
-
-// A key the module never set stands as spaces; it is kept as no key.
-void clearUnsetWepKeys(ModuleSettingsBlock& block) {
-    for (const ModuleField field : kWepKeyFields) {
-        const std::span<std::uint8_t> key = fieldBytes(block, field);
-        if (std::all_of(key.begin(), key.end(), [](std::uint8_t byte) { return byte == ' '; })) {
-            std::fill(key.begin(), key.end(), 0);
-        }
-    }
-}
-
-// The MAC address as six upper-case pairs joined by ":".
-QString macText(const ModuleSettingsBlock& block) {
-    const QString mac = QString::fromLatin1(readText(block, ModuleField::MacAddress)).toUpper();
-    QStringList pairs;
-    for (int i = 0; i < mac.size(); i += 2) {
-        pairs << mac.mid(i, 2);
-    }
-    return pairs.join(QLatin1Char(':'));
 }
 
 // The band digit at its offset, as the module stored it.
@@ -442,8 +422,7 @@ bool CWiFiSettings::refusesSerialParameters() {
     if (m_dataBits->currentText() != kSevenDataBits || m_parity->currentIndex() != 0) {
         return false;
     }
-    showMessage(this, QStringLiteral("ERROR"),
-                QStringLiteral("Data Bits=7, Parity=NONE is not supported"));
+    showMessage(this, QStringLiteral("ERROR"), QString::fromLatin1(kSevenBitsWithoutParityRefusal));
     return true;
 }
 
@@ -765,30 +744,8 @@ ModuleControlValues CWiFiSettings::controlValues() const {
     return values;
 }
 
-// The texts the product gives only in English stay English in both languages.
 void CWiFiSettings::showSaveRefusal(QWidget* parent, ModuleSaveRefusal refusal) {
-    QString text;
-    switch (refusal) {
-        case ModuleSaveRefusal::SsidTooLong:
-            text = QStringLiteral("SSID Key length should be less than 32");
-            break;
-        case ModuleSaveRefusal::WepKeyTooLong:
-            text = QStringLiteral("Key Length is too long");
-            break;
-        case ModuleSaveRefusal::WepKeyLengthMismatch:
-            text = QStringLiteral("Key Length is not matched");
-            break;
-        case ModuleSaveRefusal::WpaKeyTooLong:
-            text = QStringLiteral("WPA Key Length is too long");
-            break;
-        case ModuleSaveRefusal::TcpPortOutOfRange:
-            text = tr("The TCP port must be a number from 0 to 65535.");
-            break;
-        case ModuleSaveRefusal::NotStorable:
-            text = tr("The text contains characters the printer cannot store.");
-            break;
-    }
-    showMessage(parent, QStringLiteral("Error"), text);
+    showMessage(parent, QStringLiteral("Error"), translated(saveRefusalText(refusal)));
 }
 
 // The window is going: a message of the export goes over the window that opened it.
@@ -839,7 +796,7 @@ void CWiFiSettings::fillControlsFromBlock() {
     fillLists();
     ModuleSettingsBlock& block = m_state.workingBlock;
     clearUnsetWepKeys(block);
-    m_mac->setText(macText(block));
+    m_mac->setText(QString::fromStdString(macText(block)));
     m_ssid->setText(fromDevice(readText(block, ModuleField::Ssid)));
     showAddresses();
     showSecurity();

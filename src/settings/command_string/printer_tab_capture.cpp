@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "settings/capture/capture_files.h"
+#include "settings/capture/capture_texts.h"
 #include "widget_kit/controls/xp_group_box.h"
 #include "widget_kit/exchange_runner.h"
 #include "widget_kit/link_messages.h"
 #include "widget_kit/message_box.h"
-#include "widget_kit/table_lookup.h"
+#include "widget_kit/ui_language.h"
 
 namespace korrin {
 namespace {
@@ -29,51 +30,18 @@ namespace {
 constexpr int kProgressMaximum = 100;
 constexpr int kLengthFontPoints = 9;
 
-enum class Caption { Error, CapitalError, DataCapture };
-
 // "Error" and "ERROR" stay English in both languages.
-QString captionText(Caption caption) {
+QString captionText(CaptureCaption caption) {
     switch (caption) {
-        case Caption::Error:
+        case CaptureCaption::Error:
             return QStringLiteral("Error");
-        case Caption::CapitalError:
+        case CaptureCaption::CapitalError:
             return QStringLiteral("ERROR");
-        case Caption::DataCapture:
+        case CaptureCaption::DataCapture:
             break;
     }
     return QCoreApplication::translate("korrin::CPrinterTabCapture", "Data Capture");
 }
-
-struct OutcomeMessage {
-    CaptureOutcome outcome;
-    Caption caption;
-    const char* text;
-};
-
-constexpr OutcomeMessage kOutcomeMessages[] = {
-    {CaptureOutcome::LengthTimeout, Caption::Error,
-     QT_TRANSLATE_NOOP("korrin::CPrinterTabCapture", "Read Timeout (Data Length)")},
-    {CaptureOutcome::Complete, Caption::DataCapture,
-     QT_TRANSLATE_NOOP("korrin::CPrinterTabCapture", "Data capture is complete.")},
-    {CaptureOutcome::NoData, Caption::Error,
-     QT_TRANSLATE_NOOP("korrin::CPrinterTabCapture", "No data printed")},
-    {CaptureOutcome::DataTimeout, Caption::Error,
-     QT_TRANSLATE_NOOP("korrin::CPrinterTabCapture", "Read Timeout (Received Data)")},
-    {CaptureOutcome::Stalled, Caption::CapitalError,
-     QT_TRANSLATE_NOOP("korrin::CPrinterTabCapture", "Data capture failed.")},
-};
-
-struct SaveFailureMessage {
-    CaptureSaveOutcome outcome;
-    const char* text;
-};
-
-constexpr SaveFailureMessage kSaveFailureMessages[] = {
-    {CaptureSaveOutcome::TextFileFailed,
-     QT_TRANSLATE_NOOP("korrin::CPrinterTabCapture", "Failed to save PRN file")},
-    {CaptureSaveOutcome::BinaryFileFailed,
-     QT_TRANSLATE_NOOP("korrin::CPrinterTabCapture", "Failed to save binary file")},
-};
 
 // The last capture, kept for the run as the printer's captured data is: a settings window opened
 // later still saves it. Touched only on the user-interface thread.
@@ -212,7 +180,7 @@ CaptureProgress CPrinterTabCapture::progressOnPage() {
 
 void CPrinterTabCapture::finishStep(const CaptureResult& result) {
     if (result.outcome == CaptureOutcome::OpenFailed) {
-        showMessage(this, captionText(Caption::Error), linkOpenFailureText(m_session.kind),
+        showMessage(this, captionText(CaptureCaption::Error), linkOpenFailureText(m_session.kind),
                     QString::fromStdString(result.cause));
     }
 }
@@ -225,13 +193,12 @@ void CPrinterTabCapture::finishReceiving(const CaptureResult& result) {
     if (result.outcome == CaptureOutcome::Stalled) {
         m_progress->setValue(0);
     }
-    const OutcomeMessage* message =
-        findRow(kOutcomeMessages, &OutcomeMessage::outcome, result.outcome);
+    const CaptureOutcomeText* message = captureOutcomeText(result.outcome);
     if (message == nullptr) {
         finishStep(result);
         return;
     }
-    showMessage(this, captionText(message->caption), tr(message->text));
+    showMessage(this, captionText(message->caption), translated(message->text));
 }
 
 void CPrinterTabCapture::save() {
@@ -244,9 +211,8 @@ void CPrinterTabCapture::save() {
     }
     const CaptureSaveResult result =
         saveCapture(QFile::encodeName(path).toStdString(), lastCapture());
-    if (const SaveFailureMessage* failure =
-            findRow(kSaveFailureMessages, &SaveFailureMessage::outcome, result.outcome)) {
-        showMessage(this, captionText(Caption::CapitalError), tr(failure->text),
+    if (const TranslatableText* failure = captureSaveFailureText(result.outcome)) {
+        showMessage(this, captionText(CaptureCaption::CapitalError), translated(*failure),
                     QString::fromStdString(result.cause))
             ->setIcon(QMessageBox::Critical);
     }

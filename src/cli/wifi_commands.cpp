@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// The Wi-Fi module window's exchanges: Open Port (the print queue check, the identification and
+// the switch into settings mode), Get and Save Wi-Fi Information, WPS, the factory reset and
+// Close Port, which every command ends with.
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "cli/commands.h"
+#include "cli/progress.h"
+#include "cli/texts.h"
+#include "cli/wifi_profile.h"
+#include "wifi_module/wifi_module_link.h"
+
+namespace korrin::cli {
+namespace {
+
+constexpr const char* kWindow = "korrin::CWiFiSettings";
+
+// How the command was given the port and the secrets.
+struct WiFiRequest {
+    const CLI::App* command = nullptr;
+    std::string profilePath;
+    std::string secretsPath;
+    bool secretsOnStandardInput = false;
+};
+
+std::string say(const char* source) {
+    return windowText(kWindow, source);
+}
+
+// The window's port list: USB or a COM port, with the module's serial lists.
+Target modulePort(const CommandContext& context, const WiFiRequest& request) {
+    Target target = context.printer.onlyTarget();
+    if (target.kind != ConnectionKind::Serial && target.kind != ConnectionKind::Usb) {
+        failBadInput(text(QT_TRANSLATE_NOOP(
+            "korrin::cli", "The Wi-Fi module is reached over a serial port or USB only.")));
+    }
+    const SerialLine& line = context.printer.serialLine();
+    if (target.kind == ConnectionKind::Serial && line.dataBits == 7 && line.parity == "none") {
+        failBadInput(kSevenBitsWithoutParityRefusal);
+    }
+    if (request.command->get_option("--baud")->count() == 0) {
+        target.settings.baudRate = kModuleInitialBaudRate;
+    }
+    return target;
+}
+
+// The open port with the module in settings mode; Close Port when it goes.
+class ModulePort {
+public:
+    ModulePort(const Target& target, WiFiModuleProgramState& state) {
+        const SpoolerAnswer answer = askSpoolerAboutPort(target.settings.portText);
+        if (answer.occupiedBy) {
+            failOnPrinter(withArguments(
+                say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                      "The port(%1) is already occupied in windows printer "
+                                      "driver(%2).\n\nSo, please change your printer driver port "
+                                      "from %1 to other port\n\nand execute again.")),
+                {answer.occupiedBy->portName, answer.occupiedBy->printerName}));
+        }
+        ModulePortOpening opening = openModulePort(target.kind, target.settings);
+        state.extendedBandChoice = opening.namesPx207;
+        failUnlessOpened(opening, target.kind);
+        link_ = std::move(opening.link);
+        state.connectionKind = target.kind;
+        state.moduleAnswered = true;
+    }
+    ~ModulePort() { closeModulePort(*link_); }
+    ModulePort(const ModulePort&) = delete;
+    ModulePort& operator=(const ModulePort&) = delete;
+
+    WiFiModuleLink module() { return WiFiModuleLink(*link_); }
+
+private:
+    static void failUnlessOpened(const ModulePortOpening& opening, ConnectionKind kind) {
+        switch (opening.outcome) {
+            case ModulePortOutcome::NoUsbPrinter:
+                failOnPrinter(
+                    say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "USB Port Open Failed !!!")));
+            case ModulePortOutcome::OpenFailed:
+                failOnPrinter(
+                    kind == ConnectionKind::Usb
+                        ? say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Open USB Failed !!!"))
+                        : say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Open Port Failed !!!")),
+                    opening.cause);
+            case ModulePortOutcome::SettingsModeFailed:
+                failOnPrinter("ISP Mode Set Failed", opening.entered.banner);
+            case ModulePortOutcome::Opened:
+                break;
+        }
+    }
+
+    std::unique_ptr<Link> link_;
+};
+
+ModuleProgress barProgress(ProgressBar& bar) {
+    return [&bar](int position) { bar.show(static_cast<std::size_t>(position), 100); };
+}
+
+// Get Wi-Fi Information into the working block.
+void readBlock(ModulePort& port, WiFiModuleProgramState& state) {
+    ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Reading")));
+    ModuleSettingsBlock block = state.workingBlock;
+    switch (port.module().ReadSettingsBlock(block, barProgress(bar))) {
+        case BlockExchangeOutcome::NoReply:
+            failOnPrinter(say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Reading Error!!!")));
+        case BlockExchangeOutcome::BadFraming:
+            failOnPrinter(say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Syntex Error!!!")));
+        case BlockExchangeOutcome::Done:
+            break;
+    }
+    state.workingBlock = block;
+}
+
+// Save Wi-Fi Information: the window's checks, then the block; the module's answer becomes the
+// working block.
+void writeBlock(ModulePort& port, WiFiModuleProgramState& state, const ModuleForm& form) {
+    const ModuleSaveContext context{state.moduleLevel, state.extendedBandChoice,
+                                    deviceCodePage(usesKorean())};
+    const SavePreparation save = prepareSave(controlValuesOf(form), context, state.workingBlock);
+    if (save.refusal) {
+        const TranslatableText refusal = saveRefusalText(*save.refusal);
+        failBadInput(fieldPrefixOf(*save.refusal) + windowText(refusal.context, refusal.source));
+    }
+    ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Writing")));
+    ModuleSettingsBlock block = save.block;
+    switch (port.module().WriteSettingsBlock(block, barProgress(bar))) {
+        case BlockExchangeOutcome::NoReply:
+            failOnPrinter("Saving Error!!!");
+        case BlockExchangeOutcome::BadFraming:
+            failOnPrinter(say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                                "The module's answer could not be read. Read the "
+                                                "settings again to see what the module stored.")));
+        case BlockExchangeOutcome::Done:
+            break;
+    }
+    state.workingBlock = block;
+}
+
+Json getProfile(const Target& target) {
+    WiFiModuleProgramState state;
+    ModulePort port(target, state);
+    readBlock(port, state);
+    const ModuleForm form = formOfBlock(state, deviceCodePage(usesKorean()));
+    return profileOf(form, state);
+}
+
+ModuleSecrets secretsOf(const WiFiRequest& request) {
+    if (request.secretsOnStandardInput) {
+        return readSecrets(std::cin, text(QT_TRANSLATE_NOOP("korrin::cli", "standard input")));
+    }
+    if (request.secretsPath.empty()) {
+        return {};
+    }
+    std::ifstream file(request.secretsPath);
+    if (!file) {
+        failBadInput(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1: the file cannot be read.")),
+                          {request.secretsPath}));
+    }
+    return readSecrets(file, request.secretsPath);
+}
+
+// The profile and the secrets are read whole before the port opens.
+Json setProfile(const Target& target, const WiFiRequest& request) {
+    const Json profile = readProfile(request.profilePath);
+    const ModuleSecrets secrets = secretsOf(request);
+    WiFiModuleProgramState state;
+    ModulePort port(target, state);
+    readBlock(port, state);
+    const CodePage codePage = deviceCodePage(usesKorean());
+    ModuleForm form = formOfBlock(state, codePage);
+    applyProfile(profile, secrets, state, form);
+    writeBlock(port, state, form);
+    return profileOf(formOfBlock(state, codePage), state);
+}
+
+// The window offers WPS as soon as the port is open; the port closes behind the request.
+Json requestWps(const Target& target) {
+    WiFiModuleProgramState state;
+    ModulePort port(target, state);
+    port.module().SendWpsRequest();
+    return {{"wps", "requested"}};
+}
+
+// The window offers the reset once the settings have been read.
+Json resetModule(const Target& target) {
+    WiFiModuleProgramState state;
+    ModulePort port(target, state);
+    readBlock(port, state);
+    port.module().SendFactoryReset();
+    return {{"reset", "requested"}};
+}
+
+constexpr const char* kPortFooter =
+    "The port is chosen as in the Wi-Fi window: --usb or --port (COM1-COM49 or a device file), "
+    "with the serial options; --baud defaults to 19200 there. 7 data bits need a parity.\n";
+
+}  // namespace
+
+void addWiFiCommands(CLI::App& program, CommandContext& context) {
+    CLI::App& wifi = *program.add_subcommand(
+        "wifi", "Wi-Fi (embedded module) printer configuration, as the Wi-Fi module window");
+    wifi.require_subcommand(1);
+    const auto request = std::make_shared<WiFiRequest>();
+
+    CLI::App& get = *wifi.add_subcommand(
+        "get", "Get Wi-Fi Information: the module's settings as a profile, secrets masked");
+    get.footer(std::string(kPortFooter) +
+               "Fields: version, mac, module_level (read only), ssid, mode, band, country, "
+               "country_channel (band, country and channel with module level 3 or more), "
+               "channel, security, authentication, wep_key_in_use, wep_key_format, wep_key, "
+               "wpa_authentication, wpa_cipher (read only), wpa_key, dhcp, ip, subnet_mask, "
+               "gateway, dns, tcp_port, eap_identity, eap_password, ca_certificate_file, "
+               "client_certificate_file, private_key_file. Secrets (wep_key, wpa_key, "
+               "eap_password) show as asterisks.\n"
+               "Examples:\n"
+               "  korrin-cli wifi get --usb\n"
+               "  korrin-cli wifi get --port COM3 --baud 115200 --json > shop.json");
+
+    CLI::App& set = *wifi.add_subcommand(
+        "set", "Save Wi-Fi Information: apply a JSON profile as the window's controls and Save");
+    set.add_option("FILE", request->profilePath,
+                   "JSON profile as 'wifi get --json' prints it; fields left out keep their "
+                   "value, read-only fields and masked secrets are skipped")
+        ->required();
+    auto* secretsFile =
+        set.add_option("--secrets-file", request->secretsPath,
+                       "JSON object with the secrets to save: wep_key (the key in use), "
+                       "wpa_key, eap_password");
+    set.add_flag("--secrets-stdin", request->secretsOnStandardInput,
+                 "Read that JSON object from standard input")
+        ->excludes(secretsFile);
+    set.footer(std::string(kPortFooter) +
+               "Secrets are never taken from the command line or the profile; a secret not "
+               "given keeps the module's.\n"
+               "Examples:\n"
+               "  korrin-cli wifi set shop.json --usb\n"
+               "  korrin-cli wifi set shop.json --port COM3 --secrets-file shop-secrets.json\n"
+               "  pass show shop-wifi | korrin-cli wifi set shop.json --usb --secrets-stdin\n"
+               "      (standard input holds {\"wpa_key\": \"...\"})");
+
+    CLI::App& wps = *wifi.add_subcommand("wps", "WPS: ask the module to start WPS");
+    wps.footer(std::string(kPortFooter) + "Examples:\n  korrin-cli wifi wps --usb");
+    CLI::App& reset = *wifi.add_subcommand(
+        "reset", "Reset (Factory Settings): read the settings, then reset the module");
+    reset.footer(std::string(kPortFooter) + "Examples:\n  korrin-cli wifi reset --port COM3");
+
+    using Job = std::function<Json(const Target&)>;
+    const std::pair<CLI::App*, Job> jobs[] = {
+        {&get, getProfile},
+        {&set, [request](const Target& target) { return setProfile(target, *request); }},
+        {&wps, requestWps},
+        {&reset, resetModule},
+    };
+    for (const auto& [command, job] : jobs) {
+        context.printer.addTo(*command, PrinterOptions::Reach::OnePrinter);
+        context.output.addTo(*command);
+        whenChosen(*command, context, [&context, request, command, job] {
+            request->command = command;
+            context.output.print(job(modulePort(context, *request)));
+            return ExitStatus::Done;
+        });
+    }
+}
+
+}  // namespace korrin::cli

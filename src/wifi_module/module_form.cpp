@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "wifi_module/module_form.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace korrin {
+namespace {
+
+using namespace wifi_position;
+
+constexpr std::array<ModuleField, kWepKeyCount> kWepKeyFields{
+    ModuleField::WepKey1, ModuleField::WepKey2, ModuleField::WepKey3, ModuleField::WepKey4};
+constexpr std::array<ModuleField, 4> kAddressFields{ModuleField::IpAddress, ModuleField::SubnetMask,
+                                                    ModuleField::Gateway, ModuleField::DnsServer};
+constexpr std::size_t kSoftApWpaEntryCount = 2;
+
+constexpr const char* kWindowContext = "korrin::CWiFiSettings";
+
+// A digit field's value; 0 when the module stored no digit there.
+int digitAt(const ModuleSettingsBlock& block, ModuleField field) {
+    return readNumber(block, field).value_or(0);
+}
+
+// A list shows no entry for a position it does not have.
+int positionIn(std::size_t count, int position) {
+    return position >= 0 && position < static_cast<int>(count) ? position : -1;
+}
+
+// The security part of the read: the stored digits as the lists show them.
+void showSecurity(WiFiFields& fields, const ModuleSettingsBlock& block) {
+    fields.mode = positionIn(wifi_list::kModes.size(), digitAt(block, ModuleField::NetworkMode));
+    fields.channel = std::max(0, readNumber(block, ModuleField::Channel).value_or(0) - 1);
+    fields.authentication =
+        positionIn(wifi_list::kAuthentications.size(), digitAt(block, ModuleField::Authentication));
+    const int keyInUse = digitAt(block, ModuleField::WepKeyInUse);
+    fields.keyInUse = keyInUse >= 1 && keyInUse <= 4 ? keyInUse - 1 : 0;
+    for (std::size_t key = 0; key < kWepKeyCount; ++key) {
+        fields.wepKeys[key] = readText(block, kWepKeyFields[key]);
+    }
+    const bool enterprise = digitAt(block, ModuleField::EnterpriseMethod) != 0;
+    fields.wpaAuthenticationList =
+        enterprise ? WpaAuthenticationList::Enterprise : WpaAuthenticationList::Personal;
+    const int wpa = digitAt(block, ModuleField::WpaAuthentication);
+    fields.wpaAuthentication = positionIn(
+        wpaAuthenticationChoices(fields.wpaAuthenticationList).size(), wpa == 0 ? 0 : wpa - 1);
+    fields.wpaCipher =
+        positionIn(wifi_list::kCiphers.size(), digitAt(block, ModuleField::WpaCipher));
+    const int stored = digitAt(block, ModuleField::Encryption);
+    // A WPA authentication means WPA, except for 802.1x with an enterprise method.
+    const bool wpaShown = wpa != 0 && (!enterprise || stored != kEncryption8021x);
+    fields.encryption =
+        wpaShown ? kEncryptionWpa : positionIn(wifi_list::kEncryptions.size(), stored);
+}
+
+void showBandFields(WiFiFields& fields, WiFiModuleProgramState& state) {
+    state.moduleLevel = digitAt(state.workingBlock, ModuleField::ModuleLevel);
+    if (state.moduleLevel < kBandFieldsModuleLevel) {
+        return;
+    }
+    const char band = static_cast<char>(fieldBytes(state.workingBlock, ModuleField::Band)[0]);
+    fields.band = bandPosition(band, state.extendedBandChoice);
+    if (isFiveGigahertzBand(fields.band, state.extendedBandChoice)) {
+        showCountryFields(fields, state, true);
+    } else {
+        hideCountryFields(fields);
+    }
+}
+
+}  // namespace
+
+std::span<const char* const> wpaAuthenticationChoices(WpaAuthenticationList list) {
+    switch (list) {
+        case WpaAuthenticationList::SoftAp:
+            return std::span(wifi_list::kPersonalWpa).first(kSoftApWpaEntryCount);
+        case WpaAuthenticationList::Enterprise:
+            return wifi_list::kEnterpriseWpa;
+        case WpaAuthenticationList::Personal:
+            break;
+    }
+    return wifi_list::kPersonalWpa;
+}
+
+std::span<const char* const> bandChoices(bool extendedBandChoice) {
+    if (extendedBandChoice) {
+        return wifi_list::kExtendedBands;
+    }
+    return wifi_list::kBands;
+}
+
+void clearUnsetWepKeys(ModuleSettingsBlock& block) {
+    for (const ModuleField field : kWepKeyFields) {
+        const std::span<std::uint8_t> key = fieldBytes(block, field);
+        if (std::all_of(key.begin(), key.end(), [](std::uint8_t byte) { return byte == ' '; })) {
+            std::fill(key.begin(), key.end(), 0);
+        }
+    }
+}
+
+std::string macText(const ModuleSettingsBlock& block) {
+    const std::string digits = readText(block, ModuleField::MacAddress);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        text += (i == 0 ? "" : ":") + digits.substr(i, 2);
+    }
+    std::ranges::transform(text, text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+ModuleForm formOfBlock(WiFiModuleProgramState& state, CodePage codePage) {
+    ModuleSettingsBlock& block = state.workingBlock;
+    clearUnsetWepKeys(block);
+    ModuleForm form;
+    WiFiFields& fields = form.fields;
+    form.macText = macText(block);
+    form.ssid = fromCodePage(readText(block, ModuleField::Ssid), codePage);
+    for (std::size_t i = 0; i < kAddressFields.size(); ++i) {
+        if (const auto bytes = readHexBytes(block, kAddressFields[i])) {
+            std::copy_n(bytes->begin(), form.addresses[i].size(), form.addresses[i].begin());
+        }
+    }
+    showSecurity(fields, block);
+    fields.wpaKey = fromCodePage(readText(block, ModuleField::WpaKey), codePage);
+    fields.keyFormats = state.keyFormats;
+    form.tcpPort = readNumber(block, ModuleField::TcpPort).value_or(0);
+    fields.dhcp = digitAt(block, ModuleField::Dhcp) == 1;
+    applyDhcpRule(fields);
+    applyKeyFieldRule(fields, fields.encryption, state.keyFormats);
+    applyEncryptionRules(fields, state);
+    showBandFields(fields, state);
+    // The read leaves the address controls as the mode allows.
+    applyModeAddressRule(fields);
+    form.enterprise = loadEnterpriseValues(block);
+    return form;
+}
+
+ModuleControlValues controlValuesOf(const ModuleForm& form) {
+    const WiFiFields& fields = form.fields;
+    ModuleControlValues values;
+    values.macText = form.macText;
+    values.ssid = form.ssid;
+    values.dhcp = fields.dhcp;
+    values.addresses = form.addresses;
+    values.mode = fields.mode;
+    values.channel = fields.channel;
+    values.encryption = fields.encryption;
+    values.authentication = fields.authentication;
+    values.keyInUse = fields.keyInUse;
+    values.wepKeys = fields.wepKeys;
+    values.keyFormats = fields.keyFormats;
+    values.wpaAuthentication = fields.wpaAuthentication;
+    values.wpaCipher = fields.wpaCipher;
+    values.wpaKey = fields.wpaKey;
+    values.tcpPort = form.tcpPort;
+    values.band = fields.band;
+    if (fields.country >= 0) {
+        values.country = static_cast<std::size_t>(fields.country);
+    }
+    if (fields.countryChannel >= 0 &&
+        fields.countryChannel < static_cast<int>(fields.countryChannels.size())) {
+        values.countryChannel =
+            fields.countryChannels[static_cast<std::size_t>(fields.countryChannel)];
+    }
+    values.channelText = std::to_string(fields.channel + 1);
+    values.enterprise = form.enterprise;
+    return values;
+}
+
+TranslatableText saveRefusalText(ModuleSaveRefusal refusal) {
+    switch (refusal) {
+        case ModuleSaveRefusal::SsidTooLong:
+            return {kWindowContext, "SSID Key length should be less than 32"};
+        case ModuleSaveRefusal::WepKeyTooLong:
+            return {kWindowContext, "Key Length is too long"};
+        case ModuleSaveRefusal::WepKeyLengthMismatch:
+            return {kWindowContext, "Key Length is not matched"};
+        case ModuleSaveRefusal::WpaKeyTooLong:
+            return {kWindowContext, "WPA Key Length is too long"};
+        case ModuleSaveRefusal::TcpPortOutOfRange:
+            return {kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                                      "The TCP port must be a number from 0 to "
+                                                      "65535.")};
+        case ModuleSaveRefusal::NotStorable:
+            break;
+    }
+    return {kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                              "The text contains characters the printer cannot "
+                                              "store.")};
+}
+
+}  // namespace korrin

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+// The Wi-Fi module window's form without the window: its lists, what its controls show after a
+// read, and the values Save takes from them. The command-line program edits the module through
+// this form, so that it goes through the window's rules and Save.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "text/code_page.h"
+#include "text/translatable.h"
+#include "wifi_module/enterprise_values.h"
+#include "wifi_module/module_port.h"
+#include "wifi_module/module_save.h"
+#include "wifi_module/wifi_field_rules.h"
+
+namespace korrin {
+
+// The entries of the window's lists, in the order of the positions (and digits) they stand for.
+namespace wifi_list {
+inline constexpr std::array<const char*, 3> kModes{"adhoc", "infrastructure", "SoftAP"};
+inline constexpr std::array<const char*, 5> kEncryptions{"None", "WEP64", "WEP128", "WPA",
+                                                         "802.1x"};
+inline constexpr std::array<const char*, 4> kAuthentications{"None", "Open System", "Shared Key",
+                                                             "Both"};
+inline constexpr std::array<const char*, 3> kPersonalWpa{"WPA-PSK", "WPA2-PSK", "AUTO"};
+inline constexpr std::array<const char*, 4> kEnterpriseWpa{"WPA-PSK", "WPA2-PSK", "WPA-ENT",
+                                                           "WPA2-ENT"};
+inline constexpr std::array<const char*, 3> kCiphers{"TKIP", "AES", "AUTO"};
+inline constexpr std::array<const char*, 2> kBands{"2.4GHz", "5GHz"};
+inline constexpr std::array<const char*, 4> kExtendedBands{"2.4GHz", "2.4GHz Only", "5GHz",
+                                                           "5GHz Only"};
+inline constexpr std::array<const char*, 2> kKeyFormats{"HEX", "ASCII"};
+}  // namespace wifi_list
+
+// The WPA authentication list's entries (the SoftAP list is the personal one's first two).
+std::span<const char* const> wpaAuthenticationChoices(WpaAuthenticationList list);
+// The band list in use.
+std::span<const char* const> bandChoices(bool extendedBandChoice);
+
+// A key the module never set stands as spaces; it is kept as no key.
+void clearUnsetWepKeys(ModuleSettingsBlock& block);
+// The MAC address as six upper-case pairs joined by ":".
+std::string macText(const ModuleSettingsBlock& block);
+
+// The controls of the window: the fields the rules govern, and the others.
+struct ModuleForm {
+    WiFiFields fields;
+    std::string macText;                    // "00:A0:C1:D2:E3:F4"
+    std::string ssid;                       // UTF-8
+    std::array<Ipv4Octets, 4> addresses{};  // IP, netmask, gateway, DNS
+    int tcpPort = 0;
+    EnterpriseValues enterprise;
+};
+
+// What the window shows after Get Wi-Fi Information: state's working block read into the
+// controls with the rules the window applies then. Like the window, it clears the WEP keys the
+// module never set from the working block and takes the module level from it.
+ModuleForm formOfBlock(WiFiModuleProgramState& state, CodePage codePage);
+
+// What Save takes from the controls.
+ModuleControlValues controlValuesOf(const ModuleForm& form);
+
+// The message Save or the export shows for a refusal, under the window's context; the texts the
+// product gives only in English are not offered for translation.
+TranslatableText saveRefusalText(ModuleSaveRefusal refusal);
+
+}  // namespace korrin

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli_process.h"
+
+namespace korrin::test {
+namespace {
+
+using nlohmann::json;
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The capture comes back over USB; the application's print data goes in over the serial port.
+class CaptureCommand : public ::testing::Test {
+protected:
+    VirtualPrinterProcess printer{{"--com", "3", "--usb", "--model", "PX207"}};
+    std::filesystem::path folder = [] {
+        char path[] = "/tmp/korrin-capture-XXXXXX";
+        return std::filesystem::path(mkdtemp(path));
+    }();
+
+    ~CaptureCommand() override { std::filesystem::remove_all(folder); }
+
+    void printFromApplication(const std::string& data) {
+        const int port = open(printer.environment().at("KORRIN_COM3").c_str(), O_WRONLY | O_NOCTTY);
+        ASSERT_GE(port, 0);
+        ASSERT_EQ(write(port, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+        close(port);
+    }
+};
+
+TEST_F(CaptureCommand, SavesWhatTheApplicationPrintedAsHexTextAndRawBytes) {
+    const ProgramRun start = runCli({"capture", "start", "--usb"}, reaching(printer));
+    ASSERT_EQ(start.exitCode, 0) << start.err;
+    printFromApplication("Table 4\nSoup 3.50\n");
+
+    // A name without a suffix takes ".prn", as in the save dialog.
+    const ProgramRun stop =
+        runCli({"capture", "stop", "--usb", "--output", (folder / "receipt").string(), "--json"},
+               reaching(printer));
+    ASSERT_EQ(stop.exitCode, 0) << stop.err;
+    const json result = json::parse(stop.out);
+    EXPECT_EQ(result["result"], "Data capture is complete.");
+    EXPECT_EQ(result["text_file"], (folder / "receipt.prn").string());
+    const std::string bytes = contentsOf(folder / "receipt.bin");
+    EXPECT_EQ(result["length"], bytes.size());
+    EXPECT_EQ(bytes.substr(0, 18), "Table 4\nSoup 3.50\n");
+    EXPECT_EQ(contentsOf(folder / "receipt.prn").substr(0, 23), "54 61 62 6C 65 20 34 0A");
+    // Standard error is no terminal here: no progress bar.
+    EXPECT_EQ(stop.err, "");
+}
+
+TEST_F(CaptureCommand, AFileThatCannotBeWrittenIsNamedWithThePagesMessage) {
+    ASSERT_EQ(runCli({"capture", "start", "--usb"}, reaching(printer)).exitCode, 0);
+    printFromApplication("lost\n");
+    const ProgramRun stop =
+        runCli({"capture", "stop", "--usb", "--output", (folder / "missing" / "x.prn").string()},
+               reaching(printer));
+    EXPECT_EQ(stop.exitCode, 2);
+    EXPECT_NE(stop.err.find("korrin-cli: Failed to save PRN file"), std::string::npos) << stop.err;
+    EXPECT_NE(stop.err.find("missing/x.prn"), std::string::npos) << stop.err;
+}
+
+TEST_F(CaptureCommand, StepsThePageDoesNotOfferAreRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"capture", "check-end", "--usb"}, "This model's capture has no Check End step."},
+        {{"capture", "start", "--ip", "127.0.0.9"}, "over a serial port or USB only"},
+        {{"capture", "start", "--lpt", "1"}, "over a serial port or USB only"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runCli(c.arguments, reaching(printer));
+        EXPECT_EQ(run.exitCode, 2) << c.said;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace korrin::test

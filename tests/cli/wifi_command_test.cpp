@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+
+namespace korrin::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSecretFields[] = {"wep_key", "wpa_key", "eap_password"};
+constexpr const char* kPassphrase = "correct horse 7";
+
+json withoutSecrets(json profile) {
+    for (const char* field : kSecretFields) {
+        profile.erase(field);
+    }
+    return profile;
+}
+
+class WiFiCommand : public ::testing::Test {
+protected:
+    VirtualPrinterProcess printer{{"--usb", "--wifi-module"}};
+    std::filesystem::path folder = [] {
+        char path[] = "/tmp/korrin-wifi-XXXXXX";
+        return std::filesystem::path(mkdtemp(path));
+    }();
+
+    ~WiFiCommand() override { std::filesystem::remove_all(folder); }
+
+    std::string fileHolding(const std::string& name, const std::string& text) {
+        const std::filesystem::path path = folder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    json get(const VirtualPrinterProcess& module, const std::string& port) {
+        const ProgramRun run = runCli({"wifi", "get", port, "--json"}, reaching(module));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // Standard error is no terminal here: no progress bar either.
+        EXPECT_EQ(run.err, "");
+        return json::parse(run.out, nullptr, false);
+    }
+};
+
+TEST_F(WiFiCommand, AProfileCarriesOverToAnotherModuleButItsSecretsDoNot) {
+    RunOptions options = reaching(printer);
+    options.standardInput = std::string(R"({"wpa_key": ")") + kPassphrase + "\"}";
+    const std::string changes =
+        fileHolding("changes.json", R"({"ssid": "Shop floor", "security": "wpa", "dhcp": false,
+                            "ip": "10.0.0.7", "country": "US", "country_channel": 149})");
+    const ProgramRun set = runCli({"wifi", "set", changes, "--usb", "--secrets-stdin"}, options);
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    // The module stored a new WPA key; nobody shows it.
+    EXPECT_NE(printer.log().find("WPA key = ****"), std::string::npos) << printer.log();
+    for (const std::string& shown : {set.out, set.err, printer.log()}) {
+        EXPECT_EQ(shown.find(kPassphrase), std::string::npos) << shown;
+    }
+
+    const json profile = get(printer, "--usb");
+    EXPECT_EQ(profile["ssid"], "Shop floor");
+    EXPECT_EQ(profile["security"], "WPA");
+    EXPECT_EQ(profile["country_channel"], 149);
+    EXPECT_EQ(profile["wpa_key"], std::string(64, '*'));
+
+    VirtualPrinterProcess second{{"--com", "3", "--wifi-module", "--wifi-country", "JP"}};
+    const ProgramRun copied =
+        runCli({"wifi", "set", fileHolding("shop.json", profile.dump()), "--port", "COM3"},
+               reaching(second));
+    ASSERT_EQ(copied.exitCode, 0) << copied.err;
+    EXPECT_EQ(second.log().find("WPA key ="), std::string::npos) << second.log();
+    EXPECT_EQ(withoutSecrets(get(second, "--port=COM3")), withoutSecrets(profile));
+}
+
+TEST_F(WiFiCommand, RefusesWhatTheWindowRefusesNamingTheField) {
+    struct Case {
+        const char* profile;
+        const char* secrets;
+        const char* said;
+    };
+    const Case cases[] = {
+        {R"({"security": "WEP64", "wep_key_format": "HEX"})", R"({"wep_key": "12AB"})",
+         "korrin-cli: wep_key: Key Length is not matched"},
+        {R"({"security": "WEP64", "wep_key_format": "ASCII"})", R"({"wep_key": "sixchr"})",
+         "korrin-cli: wep_key: Key Length is too long"},
+        {R"({"mode": "adhoc"})", "{}", "mode: This model does not support Ad-hoc mode."},
+        {R"({"mode": "SoftAP", "security": "WEP128"})", "{}",
+         "security: the Wi-Fi mode does not take this encryption."},
+        {R"({"security": "WPA"})",
+         R"({"wpa_key": "not quite sixty-four characters of hex but )"
+         R"(sixty-four all the same!!"})",
+         "wpa_key: WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex"},
+        {R"({"tcp_port": 70000})", "{}",
+         "tcp_port: The TCP port must be a number from 0 to 65535."},
+        {R"({"channel": 15})", "{}", "channel: a whole number from 1 to 14 is expected."},
+        {R"({"frequency": 5})", "{}", "frequency: no field of the Wi-Fi profile."},
+        {R"({"wpa_key": "hunter22"})", "{}", "wpa_key: a secret is given with --secrets-file"},
+        {"{}", R"({"ssid": "hunter22"})", "\"ssid\" is no secret of the Wi-Fi module"},
+        {"{}", R"({"wpa_key": "hunter22)", "the text is no JSON"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run =
+            runCli({"wifi", "set", fileHolding("profile.json", c.profile), "--usb",
+                    "--secrets-file", fileHolding("secrets.json", c.secrets)},
+                   reaching(printer));
+        EXPECT_EQ(run.exitCode, 2) << c.said;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("hunter22"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(printer.log().find("block written"), std::string::npos) << printer.log();
+}
+
+TEST_F(WiFiCommand, NoSecretIsTakenFromTheCommandLine) {
+    const ProgramRun run =
+        runCli({"wifi", "set", fileHolding("profile.json", "{}"), "--usb", "--wpa-key", "hunter22"},
+               reaching(printer));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--wpa-key"), std::string::npos) << run.err;
+}
+
+TEST_F(WiFiCommand, WpsAndTheFactoryResetReachTheModule) {
+    ASSERT_EQ(
+        runCli({"wifi", "set", fileHolding("profile.json", R"({"ssid": "Changed"})"), "--usb"},
+               reaching(printer))
+            .exitCode,
+        0);
+    for (const char* command : {"wps", "reset"}) {
+        const ProgramRun run = runCli({"wifi", command, "--usb"}, reaching(printer));
+        EXPECT_EQ(run.exitCode, 0) << command << run.err;
+    }
+    // Neither request awaits a reply: the read that follows them shows they were handled.
+    EXPECT_EQ(get(printer, "--usb")["ssid"], "Korrin-WiFi");
+    EXPECT_NE(printer.log().find("WPS started"), std::string::npos) << printer.log();
+    EXPECT_NE(printer.log().find("reset to factory settings"), std::string::npos);
+}
+
+TEST(WiFiFailures, AModuleThatStaysOutOfSettingsModeFailsTheCommand) {
+    VirtualPrinterProcess printer{{"--com", "3", "--wifi-module", "--wifi-banner", "not-ready"}};
+    const ProgramRun run = runCli({"wifi", "get", "--port", "COM3"}, reaching(printer));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("korrin-cli: ISP Mode Set Failed"), std::string::npos) << run.err;
+}
+
+TEST(WiFiUsage, ThePortIsChosenAsInTheWindow) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"wifi", "get", "--ip", "127.0.0.9"}, "over a serial port or USB only"},
+        {{"wifi", "get", "--port", "COM3", "--data-bits", "7"},
+         "Data Bits=7, Parity=NONE is not supported"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.said;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace korrin::test
