@@ -162,9 +162,9 @@ TEST_F(DoctorCommand, FollowsTheUsbPrinterFromTheBusToItsNodeAndWhoHoldsIt) {
     EXPECT_EQ(rows[0]["problem"], "held-by-process");
     EXPECT_EQ(rows[0]["detail"].get<std::string>().find("korrin-virtual"), 0u) << rows[0]["detail"];
 
-    const ProgramRun noPrinter =
-        runCli({"doctor", "--usb", "--json"},
-               withoutQueues(noScheduler, {{{"KORRIN_SYSFS_ROOT", "/nonexistent"}}}));
+    RunOptions emptyBus = withoutQueues(noScheduler);
+    emptyBus.environment.emplace("KORRIN_SYSFS_ROOT", "/nonexistent");
+    const ProgramRun noPrinter = runCli({"doctor", "--usb", "--json"}, emptyBus);
     EXPECT_EQ(noPrinter.exitCode, 1);
     EXPECT_EQ(rowsOf(json::parse(noPrinter.out), "no-usb-printer").size(), 1u) << noPrinter.out;
 }

@@ -721,8 +721,14 @@ TEST_P(EtherConfigFirmwareTest, UploadsTheOpenedFileAndReportsTheOutcome) {
     auto positions = std::make_shared<std::vector<int>>();
     QObject::connect(bar, &QProgressBar::valueChanged,
                      [positions](int value) { positions->push_back(value); });
-    ASSERT_TRUE(waitUntil([&] { return window->enabled("1130"); }, 3 * kReplyBoundMs));
-    EXPECT_EQ(window->dialog.findChild<CFirmwareUploadProgress*>(), nullptr);
+    // The progress window goes once the upload ends; its deletion may follow the button by a turn
+    // of the event loop.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window->enabled("1130") &&
+                   window->dialog.findChild<CFirmwareUploadProgress*>() == nullptr;
+        },
+        3 * kReplyBoundMs));
     if (c.accepted) {
         ASSERT_EQ(endpoint.acceptedFiles().size(), 1u);
         std::ifstream file(path, std::ios::binary);
