@@ -260,4 +260,29 @@ void switchBle(Link& link, bool on) {
     sendCommand(link, bleCommand(on, link.family() == PrinterFamily::DirectCommand));
 }
 
+std::optional<TranslatableText> textRefusalText(TextField field, TextOutcome outcome) {
+    constexpr const char* kWindow = "korrin::CBluetoothSet";
+    if (outcome == TextOutcome::NotStorable) {
+        return TranslatableText{
+            kWindow, QT_TRANSLATE_NOOP("korrin::CBluetoothSet",
+                                       "The text contains characters the printer cannot store.")};
+    }
+    if (outcome == TextOutcome::Sent) {
+        return std::nullopt;
+    }
+    switch (field) {
+        case TextField::DeviceName:
+            return TranslatableText{
+                kWindow, QT_TRANSLATE_NOOP("korrin::CBluetoothSet",
+                                           "Bluetooth device name is up to 18 characters. !!!")};
+        case TextField::BleName:
+            return TranslatableText{kWindow,
+                                    QT_TRANSLATE_NOOP("korrin::CBluetoothSet",
+                                                      "The BLE name can be up to 18 characters.")};
+        case TextField::Pin:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace korrin

@@ -18,6 +18,7 @@
 #include "connection/waits.h"
 #include "settings/records/record_layouts.h"
 #include "text/code_page.h"
+#include "text/translatable.h"
 
 namespace korrin {
 
@@ -158,6 +159,21 @@ enum class TextOutcome { Sent, TooLong, NotStorable };
 // Checks the text against its field's rule, converts it to the code page and writes it (after
 // reopening the link where the field asks for that). Nothing is written for a refused text.
 TextOutcome saveTextField(Link& link, TextField field, std::string_view utf8, CodePage codePage);
+
+// The Bluetooth window's messages, under its context, for the window and the command-line program
+// alike.
+namespace bluetooth_text {
+inline constexpr TranslatableText kReadInformationFailed{
+    "korrin::CBluetoothSet",
+    QT_TRANSLATE_NOOP("korrin::CBluetoothSet", "Failed to read Bluetooth information.")};
+inline constexpr TranslatableText kReadBleNameFailed{
+    "korrin::CBluetoothSet",
+    QT_TRANSLATE_NOOP("korrin::CBluetoothSet", "Failed to read BLE information.")};
+}  // namespace bluetooth_text
+
+// Why the field's text was refused; nothing when it was sent, and nothing for a PIN too long,
+// which the window's edit never holds.
+std::optional<TranslatableText> textRefusalText(TextField field, TextOutcome outcome);
 
 void saveDiscoverableMode(Link& link, bool discoverable);
 

@@ -240,7 +240,7 @@ void CBluetoothSet::getBluetoothInformation() {
             if (information) {
                 showBluetoothInformation(*information);
             } else {
-                showError(tr("Failed to read Bluetooth information."));
+                showError(translated(bluetooth_text::kReadInformationFailed));
             }
         });
 }
@@ -259,39 +259,31 @@ void CBluetoothSet::showBluetoothInformation(const BluetoothInformation& informa
 }
 
 void CBluetoothSet::saveDeviceName() {
-    saveText(TextField::DeviceName, m_name, m_saveName,
-             tr("Bluetooth device name is up to 18 characters. !!!"));
+    saveText(TextField::DeviceName, m_name, m_saveName);
 }
 
 void CBluetoothSet::savePin() {
-    // The edit takes no PIN the rule refuses as too long.
-    saveText(TextField::Pin, m_pin, m_savePin, QString());
+    saveText(TextField::Pin, m_pin, m_savePin);
 }
 
 void CBluetoothSet::saveBleName() {
-    saveText(TextField::BleName, m_bleName, m_saveBleName,
-             tr("The BLE name can be up to 18 characters."));
+    saveText(TextField::BleName, m_bleName, m_saveBleName);
 }
 
-void CBluetoothSet::saveText(TextField field, const QLineEdit* edit, QWidget* saveButton,
-                             const QString& tooLongText) {
-    startExchange(
-        [field, text = edit->text().toStdString(), codePage = m_codePage](Link& link) {
-            return saveTextField(link, field, text, codePage);
-        },
-        [this, saveButton, tooLongText](TextOutcome outcome) {
-            switch (outcome) {
-                case TextOutcome::Sent:
-                    saveButton->setEnabled(false);
-                    break;
-                case TextOutcome::TooLong:
-                    showError(tooLongText);
-                    break;
-                case TextOutcome::NotStorable:
-                    showError(tr("The text contains characters the printer cannot store."));
-                    break;
-            }
-        });
+void CBluetoothSet::saveText(TextField field, const QLineEdit* edit, QWidget* saveButton) {
+    startExchange([field, text = edit->text().toStdString(), codePage = m_codePage](
+                      Link& link) { return saveTextField(link, field, text, codePage); },
+                  [this, field, saveButton](TextOutcome outcome) {
+                      if (outcome == TextOutcome::Sent) {
+                          saveButton->setEnabled(false);
+                          return;
+                      }
+                      // The edit takes no PIN the rule refuses as too long, so that refusal has no
+                      // words.
+                      const std::optional<TranslatableText> refusal =
+                          textRefusalText(field, outcome);
+                      showError(refusal ? translated(*refusal) : QString());
+                  });
 }
 
 void CBluetoothSet::saveDiscoverable() {
@@ -315,7 +307,7 @@ void CBluetoothSet::getBleName() {
     startExchange([codePage = m_codePage](Link& link) { return readBleName(link, codePage); },
                   [this](const ParseResult<std::string>& name) {
                       if (!name) {
-                          showError(tr("Failed to read BLE information."));
+                          showError(translated(bluetooth_text::kReadBleNameFailed));
                           return;
                       }
                       m_bleName->setText(fromUtf8(*name));

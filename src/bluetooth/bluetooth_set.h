@@ -57,8 +57,7 @@ private:
     void saveBleName();
     // Runs one of the commands that get no reply.
     void sendCommand(std::function<void(Link&)> command);
-    void saveText(TextField field, const QLineEdit* edit, QWidget* saveButton,
-                  const QString& tooLongText);
+    void saveText(TextField field, const QLineEdit* edit, QWidget* saveButton);
     void showError(const QString& text);
 
     template <typename Exchange, typename Done>

@@ -14,8 +14,6 @@
 namespace korrin::cli {
 namespace {
 
-constexpr const char* kWindow = "korrin::CBluetoothSet";
-
 // The window's choices that get no reply, by their names on the command line.
 const std::map<std::string, bool> kOnOff{{"on", true}, {"off", false}};
 const std::map<std::string, PairingMode> kPairingModes{
@@ -54,9 +52,9 @@ std::unique_ptr<Link> openBluetoothLink(const Target& target) {
 }
 
 template <typename T>
-T readOrFail(const ParseResult<T>& result, const char* failureText) {
+T readOrFail(const ParseResult<T>& result, const TranslatableText& failureText) {
     if (!result) {
-        failOnPrinter(windowText(kWindow, failureText), describe(result.error()));
+        failOnPrinter(windowText(failureText), describe(result.error()));
     }
     return *result;
 }
@@ -64,33 +62,25 @@ T readOrFail(const ParseResult<T>& result, const char* failureText) {
 Json readBluetooth(const Target& target, bool withBleName) {
     const std::unique_ptr<Link> link = openBluetoothLink(target);
     const BluetoothInformation information = readOrFail(
-        readBluetoothInformation(*link, printerCodePage()),
-        QT_TRANSLATE_NOOP("korrin::CBluetoothSet", "Failed to read Bluetooth information."));
+        readBluetoothInformation(*link, printerCodePage()), bluetooth_text::kReadInformationFailed);
     // The printer does not report its PIN.
     Json result{{"address", information.address},
                 {"name", information.name},
                 {"discoverable", information.discoverable ? "on" : "off"}};
     if (withBleName) {
-        result["ble_name"] = readOrFail(
-            readBleName(*link, printerCodePage()),
-            QT_TRANSLATE_NOOP("korrin::CBluetoothSet", "Failed to read BLE information."));
+        result["ble_name"] =
+            readOrFail(readBleName(*link, printerCodePage()), bluetooth_text::kReadBleNameFailed);
     }
     link->Close();
     return result;
 }
 
 // The window's messages for a text it refuses; the PIN edit takes no longer PIN, so it has none.
-void saveText(Link& link, TextField field, const std::string& value, const char* tooLongText) {
-    switch (saveTextField(link, field, value, printerCodePage())) {
-        case TextOutcome::Sent:
-            return;
-        case TextOutcome::TooLong:
-            failBadInput(windowText(kWindow, tooLongText));
-        case TextOutcome::NotStorable:
-            failBadInput(
-                windowText(kWindow, QT_TRANSLATE_NOOP("korrin::CBluetoothSet",
-                                                      "The text contains characters the printer "
-                                                      "cannot store.")));
+void saveText(Link& link, TextField field, const std::string& value) {
+    const TextOutcome outcome = saveTextField(link, field, value, printerCodePage());
+    if (outcome != TextOutcome::Sent) {
+        const std::optional<TranslatableText> refusal = textRefusalText(field, outcome);
+        failBadInput(refusal ? windowText(*refusal) : std::string());
     }
 }
 
@@ -104,13 +94,11 @@ Json writeBluetooth(const Target& target, const BluetoothChanges& changes) {
     const std::unique_ptr<Link> link = openBluetoothLink(target);
     Json written = Json::array();
     if (changes.name) {
-        saveText(*link, TextField::DeviceName, *changes.name,
-                 QT_TRANSLATE_NOOP("korrin::CBluetoothSet",
-                                   "Bluetooth device name is up to 18 characters. !!!"));
+        saveText(*link, TextField::DeviceName, *changes.name);
         written.push_back("name");
     }
     if (changes.pin) {
-        saveText(*link, TextField::Pin, *changes.pin, "");
+        saveText(*link, TextField::Pin, *changes.pin);
         written.push_back("pin");
     }
     if (changes.discoverable) {
@@ -122,9 +110,7 @@ Json writeBluetooth(const Target& target, const BluetoothChanges& changes) {
         written.push_back("ios_auto_connection");
     }
     if (changes.bleName) {
-        saveText(
-            *link, TextField::BleName, *changes.bleName,
-            QT_TRANSLATE_NOOP("korrin::CBluetoothSet", "The BLE name can be up to 18 characters."));
+        saveText(*link, TextField::BleName, *changes.bleName);
         written.push_back("ble_name");
     }
     if (changes.ble) {

@@ -23,10 +23,6 @@ namespace {
 // The file dialog's default suffix: a name without one is saved as ".prn".
 constexpr const char* kTextFileSuffix = ".prn";
 
-std::string sayText(const TranslatableText& message) {
-    return windowText(message.context, message.source);
-}
-
 // The session of a printer whose settings window has the capture page, over a link that takes
 // the capture commands.
 PrinterSession captureSession(const Target& target) {
@@ -44,7 +40,7 @@ PrinterSession captureSession(const Target& target) {
 
 void failWhenNotOpened(const CaptureResult& result, ConnectionKind kind) {
     if (result.outcome == CaptureOutcome::OpenFailed) {
-        failOnPrinter(sayText(linkOpenFailureSource(kind)), result.cause);
+        failOnPrinter(windowText(linkOpenFailureSource(kind)), result.cause);
     }
 }
 
@@ -79,7 +75,7 @@ std::string textFilePath(const std::string& given) {
 Json saveReceived(const CaptureResult& result, const std::string& textPath) {
     const CaptureSaveResult saved = saveCapture(textPath, result.data);
     if (const TranslatableText* failure = captureSaveFailureText(saved.outcome)) {
-        failBadInput(sayText(*failure), saved.cause);
+        failBadInput(windowText(*failure), saved.cause);
     }
     return {{"length", result.data.size()},
             {"text_file", textPath},
@@ -101,11 +97,11 @@ Json stopAndReceive(const Target& target, const std::string& textPath) {
     }
     const CaptureOutcomeText* message = captureOutcomeText(result.outcome);
     if (message != nullptr && message->failed) {
-        failOnPrinter(sayText(message->text));
+        failOnPrinter(windowText(message->text));
     }
     Json saved = saveReceived(result, textPath);
     if (message != nullptr) {
-        saved["result"] = sayText(message->text);
+        saved["result"] = windowText(message->text);
     }
     return saved;
 }

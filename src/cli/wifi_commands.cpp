@@ -16,8 +16,6 @@
 namespace korrin::cli {
 namespace {
 
-constexpr const char* kWindow = "korrin::CWiFiSettings";
-
 // How the command was given the port and the secrets.
 struct WiFiRequest {
     const CLI::App* command = nullptr;
@@ -25,10 +23,6 @@ struct WiFiRequest {
     std::string secretsPath;
     bool secretsOnStandardInput = false;
 };
-
-std::string say(const char* source) {
-    return windowText(kWindow, source);
-}
 
 // The window's port list: USB or a COM port, with the module's serial lists.
 Target modulePort(const CommandContext& context, const WiFiRequest& request) {
@@ -53,12 +47,9 @@ public:
     ModulePort(const Target& target, WiFiModuleProgramState& state) {
         const SpoolerAnswer answer = askSpoolerAboutPort(target.settings.portText);
         if (answer.occupiedBy) {
-            failOnPrinter(withArguments(
-                say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
-                                      "The port(%1) is already occupied in windows printer "
-                                      "driver(%2).\n\nSo, please change your printer driver port "
-                                      "from %1 to other port\n\nand execute again.")),
-                {answer.occupiedBy->portName, answer.occupiedBy->printerName}));
+            const std::string names[] = {answer.occupiedBy->portName,
+                                         answer.occupiedBy->printerName};
+            failOnPrinter(windowText(wifi_text::kPortOccupied, names));
         }
         ModulePortOpening opening = openModulePort(target.kind, target.settings);
         state.extendedBandChoice = opening.namesPx207;
@@ -75,21 +66,23 @@ public:
 
 private:
     static void failUnlessOpened(const ModulePortOpening& opening, ConnectionKind kind) {
+        if (const auto failure = portOpeningFailureText(opening.outcome, kind)) {
+            failOnPrinter(windowText(*failure), failureDetail(opening));
+        }
+    }
+
+    // Why the port would not open, or what the module said instead of entering settings mode.
+    static std::string failureDetail(const ModulePortOpening& opening) {
         switch (opening.outcome) {
-            case ModulePortOutcome::NoUsbPrinter:
-                failOnPrinter(
-                    say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "USB Port Open Failed !!!")));
             case ModulePortOutcome::OpenFailed:
-                failOnPrinter(
-                    kind == ConnectionKind::Usb
-                        ? say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Open USB Failed !!!"))
-                        : say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Open Port Failed !!!")),
-                    opening.cause);
+                return opening.cause;
             case ModulePortOutcome::SettingsModeFailed:
-                failOnPrinter("ISP Mode Set Failed", opening.entered.banner);
+                return opening.entered.banner;
+            case ModulePortOutcome::NoUsbPrinter:
             case ModulePortOutcome::Opened:
                 break;
         }
+        return {};
     }
 
     std::unique_ptr<Link> link_;
@@ -103,13 +96,9 @@ ModuleProgress barProgress(ProgressBar& bar) {
 void readBlock(ModulePort& port, WiFiModuleProgramState& state) {
     ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Reading")));
     ModuleSettingsBlock block = state.workingBlock;
-    switch (port.module().ReadSettingsBlock(block, barProgress(bar))) {
-        case BlockExchangeOutcome::NoReply:
-            failOnPrinter(say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Reading Error!!!")));
-        case BlockExchangeOutcome::BadFraming:
-            failOnPrinter(say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Syntex Error!!!")));
-        case BlockExchangeOutcome::Done:
-            break;
+    if (const auto failure =
+            readFailureText(port.module().ReadSettingsBlock(block, barProgress(bar)))) {
+        failOnPrinter(windowText(*failure));
     }
     state.workingBlock = block;
 }
@@ -121,20 +110,13 @@ void writeBlock(ModulePort& port, WiFiModuleProgramState& state, const ModuleFor
                                     deviceCodePage(koreanInUse())};
     const SavePreparation save = prepareSave(controlValuesOf(form), context, state.workingBlock);
     if (save.refusal) {
-        const TranslatableText refusal = saveRefusalText(*save.refusal);
-        failBadInput(fieldPrefixOf(*save.refusal) + windowText(refusal.context, refusal.source));
+        failBadInput(fieldPrefixOf(*save.refusal) + windowText(saveRefusalText(*save.refusal)));
     }
     ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Writing")));
     ModuleSettingsBlock block = save.block;
-    switch (port.module().WriteSettingsBlock(block, barProgress(bar))) {
-        case BlockExchangeOutcome::NoReply:
-            failOnPrinter("Saving Error!!!");
-        case BlockExchangeOutcome::BadFraming:
-            failOnPrinter(say(QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
-                                                "The module's answer could not be read. Read the "
-                                                "settings again to see what the module stored.")));
-        case BlockExchangeOutcome::Done:
-            break;
+    if (const auto failure =
+            writeFailureText(port.module().WriteSettingsBlock(block, barProgress(bar)))) {
+        failOnPrinter(windowText(*failure));
     }
     state.workingBlock = block;
 }

@@ -19,8 +19,6 @@ namespace {
 
 using namespace wifi_position;
 
-constexpr const char* kWindow = "korrin::CWiFiSettings";
-constexpr int kChannelCount = 14;
 constexpr std::array<ModuleField, kWepKeyCount> kWepKeyFields{
     ModuleField::WepKey1, ModuleField::WepKey2, ModuleField::WepKey3, ModuleField::WepKey4};
 
@@ -136,9 +134,7 @@ void change(FormEdit& edit, WiFiChange change, const char* name) {
     const WiFiFieldOutcome outcome = applyFieldChange(edit.state, edit.form.fields, change);
     edit.form.fields = outcome.fields;
     if (outcome.message == WiFiFieldMessage::AdHocRefused) {
-        failField(name, windowText(kWindow, QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
-                                                              "This model does not support "
-                                                              "Ad-hoc mode.")));
+        failField(name, windowText(*fieldMessageText(outcome.message)));
     }
 }
 
@@ -286,7 +282,7 @@ const std::vector<ProfileField>& profileFields() {
              return form.fields.channel + 1;
          },
          [](FormEdit& edit, const Json& value, const char* name) {
-             edit.form.fields.channel = numberOf(value, 1, kChannelCount, name) - 1;
+             edit.form.fields.channel = numberOf(value, 1, wifi_list::kChannelCount, name) - 1;
              change(edit, {WiFiChangeKind::Channel}, name);
          }},
         {"security", Access::Setting, always,
@@ -367,11 +363,7 @@ const std::vector<ProfileField>& profileFields() {
              change(edit, {WiFiChangeKind::WpaKey}, name);
              // The window's edit cuts a key it does not take; the hint says which it takes.
              if (edit.form.fields.wpaKey != key) {
-                 failField(name, windowText(kWindow,
-                                            QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
-                                                              "WPA Key is a write-only. The input "
-                                                              "range is 8 to 63 ASCII or 64 hex "
-                                                              "characters")));
+                 failField(name, windowText(wifi_text::kWpaKeyHint));
              }
          },
          &ModuleSecrets::wpaKey},

@@ -31,7 +31,9 @@ int positionIn(std::size_t count, int position) {
 // The security part of the read: the stored digits as the lists show them.
 void showSecurity(WiFiFields& fields, const ModuleSettingsBlock& block) {
     fields.mode = positionIn(wifi_list::kModes.size(), digitAt(block, ModuleField::NetworkMode));
-    fields.channel = std::max(0, readNumber(block, ModuleField::Channel).value_or(0) - 1);
+    fields.channel =
+        positionIn(wifi_list::kChannelCount,
+                   std::max(0, readNumber(block, ModuleField::Channel).value_or(0) - 1));
     fields.authentication =
         positionIn(wifi_list::kAuthentications.size(), digitAt(block, ModuleField::Authentication));
     const int keyInUse = digitAt(block, ModuleField::WepKeyInUse);
@@ -54,13 +56,20 @@ void showSecurity(WiFiFields& fields, const ModuleSettingsBlock& block) {
         wpaShown ? kEncryptionWpa : positionIn(wifi_list::kEncryptions.size(), stored);
 }
 
-void showBandFields(WiFiFields& fields, WiFiModuleProgramState& state) {
+// The band the module stored, with the module level that decides whether it has one.
+void readBand(WiFiFields& fields, WiFiModuleProgramState& state) {
     state.moduleLevel = digitAt(state.workingBlock, ModuleField::ModuleLevel);
     if (state.moduleLevel < kBandFieldsModuleLevel) {
         return;
     }
     const char band = static_cast<char>(fieldBytes(state.workingBlock, ModuleField::Band)[0]);
     fields.band = bandPosition(band, state.extendedBandChoice);
+}
+
+void showCountryFieldsOfBand(WiFiFields& fields, const WiFiModuleProgramState& state) {
+    if (state.moduleLevel < kBandFieldsModuleLevel) {
+        return;
+    }
     if (isFiveGigahertzBand(fields.band, state.extendedBandChoice)) {
         showCountryFields(fields, state, true);
     } else {
@@ -109,7 +118,7 @@ std::string macText(const ModuleSettingsBlock& block) {
     return text;
 }
 
-ModuleForm formOfBlock(WiFiModuleProgramState& state, CodePage codePage) {
+ModuleForm storedForm(WiFiModuleProgramState& state, CodePage codePage) {
     ModuleSettingsBlock& block = state.workingBlock;
     clearUnsetWepKeys(block);
     ModuleForm form;
@@ -126,13 +135,20 @@ ModuleForm formOfBlock(WiFiModuleProgramState& state, CodePage codePage) {
     fields.keyFormats = state.keyFormats;
     form.tcpPort = readNumber(block, ModuleField::TcpPort).value_or(0);
     fields.dhcp = digitAt(block, ModuleField::Dhcp) == 1;
+    readBand(fields, state);
+    form.enterprise = loadEnterpriseValues(block);
+    return form;
+}
+
+ModuleForm formOfBlock(WiFiModuleProgramState& state, CodePage codePage) {
+    ModuleForm form = storedForm(state, codePage);
+    WiFiFields& fields = form.fields;
     applyDhcpRule(fields);
     applyKeyFieldRule(fields, fields.encryption, state.keyFormats);
     applyEncryptionRules(fields, state);
-    showBandFields(fields, state);
+    showCountryFieldsOfBand(fields, state);
     // The read leaves the address controls as the mode allows.
     applyModeAddressRule(fields);
-    form.enterprise = loadEnterpriseValues(block);
     return form;
 }
 
@@ -163,7 +179,10 @@ ModuleControlValues controlValuesOf(const ModuleForm& form) {
         values.countryChannel =
             fields.countryChannels[static_cast<std::size_t>(fields.countryChannel)];
     }
-    values.channelText = std::to_string(fields.channel + 1);
+    // The channel list's text: none when the list shows no channel.
+    if (fields.channel >= 0 && fields.channel < wifi_list::kChannelCount) {
+        values.channelText = std::to_string(fields.channel + 1);
+    }
     values.enterprise = form.enterprise;
     return values;
 }
@@ -188,6 +207,75 @@ TranslatableText saveRefusalText(ModuleSaveRefusal refusal) {
     return {kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
                                               "The text contains characters the printer cannot "
                                               "store.")};
+}
+
+std::optional<TranslatableText> portOpeningFailureText(ModulePortOutcome outcome,
+                                                       ConnectionKind kind) {
+    switch (outcome) {
+        case ModulePortOutcome::NoUsbPrinter:
+            return TranslatableText{kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                                                      "USB Port Open Failed !!!")};
+        case ModulePortOutcome::OpenFailed:
+            if (kind == ConnectionKind::Usb) {
+                return TranslatableText{kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                                                          "Open USB Failed !!!")};
+            }
+            return TranslatableText{
+                kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Open Port Failed !!!")};
+        case ModulePortOutcome::SettingsModeFailed:
+            return TranslatableText{kWindowContext, "ISP Mode Set Failed"};
+        case ModulePortOutcome::Opened:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<TranslatableText> readFailureText(BlockExchangeOutcome outcome) {
+    switch (outcome) {
+        case BlockExchangeOutcome::NoReply:
+            return TranslatableText{kWindowContext,
+                                    QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Reading Error!!!")};
+        case BlockExchangeOutcome::BadFraming:
+            return TranslatableText{kWindowContext,
+                                    QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Syntex Error!!!")};
+        case BlockExchangeOutcome::Done:
+            break;
+    }
+    return std::nullopt;
+}
+
+// A reply with bad framing leaves it open whether the module stored the block.
+std::optional<TranslatableText> writeFailureText(BlockExchangeOutcome outcome) {
+    switch (outcome) {
+        case BlockExchangeOutcome::NoReply:
+            return TranslatableText{kWindowContext, "Saving Error!!!"};
+        case BlockExchangeOutcome::BadFraming:
+            return TranslatableText{
+                kWindowContext,
+                QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                  "The module's answer could not be read. Read the settings again "
+                                  "to see what the module stored.")};
+        case BlockExchangeOutcome::Done:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<TranslatableText> fieldMessageText(WiFiFieldMessage message) {
+    switch (message) {
+        case WiFiFieldMessage::AdHocRefused:
+            return TranslatableText{kWindowContext,
+                                    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                                      "This model does not support Ad-hoc mode.")};
+        case WiFiFieldMessage::FiveGigahertzEncryptions:
+            return TranslatableText{
+                kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                                  "Only WPA and None are supported for Encryption "
+                                                  "of 5GHz")};
+        case WiFiFieldMessage::None:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace korrin

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "wifi_module/module_port.h"
 #include "wifi_module/module_save.h"
 #include "wifi_module/wifi_field_rules.h"
+#include "wifi_module/wifi_module_link.h"
 
 namespace korrin {
 
@@ -33,6 +35,7 @@ inline constexpr std::array<const char*, 2> kBands{"2.4GHz", "5GHz"};
 inline constexpr std::array<const char*, 4> kExtendedBands{"2.4GHz", "2.4GHz Only", "5GHz",
                                                            "5GHz Only"};
 inline constexpr std::array<const char*, 2> kKeyFormats{"HEX", "ASCII"};
+inline constexpr int kChannelCount = 14;  // channels 1 to 14
 }  // namespace wifi_list
 
 // The WPA authentication list's entries (the SoftAP list is the personal one's first two).
@@ -55,9 +58,14 @@ struct ModuleForm {
     EnterpriseValues enterprise;
 };
 
-// What the window shows after Get Wi-Fi Information: state's working block read into the
-// controls with the rules the window applies then. Like the window, it clears the WEP keys the
-// module never set from the working block and takes the module level from it.
+// The values state's working block puts into the controls, before any rule enables or adjusts
+// them: the window shows these and then applies its rules to its controls. Like the window, it
+// clears the WEP keys the module never set from the working block and takes the module level
+// from it.
+ModuleForm storedForm(WiFiModuleProgramState& state, CodePage codePage);
+
+// What the window shows after Get Wi-Fi Information: the stored form with the rules the window
+// applies then.
 ModuleForm formOfBlock(WiFiModuleProgramState& state, CodePage codePage);
 
 // What Save takes from the controls.
@@ -66,5 +74,29 @@ ModuleControlValues controlValuesOf(const ModuleForm& form);
 // The message Save or the export shows for a refusal, under the window's context; the texts the
 // product gives only in English are not offered for translation.
 TranslatableText saveRefusalText(ModuleSaveRefusal refusal);
+
+// The window's messages, under its context, for the window and the command-line program alike.
+namespace wifi_text {
+inline constexpr TranslatableText kPortOccupied{
+    "korrin::CWiFiSettings",
+    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                      "The port(%1) is already occupied in windows printer driver(%2).\n\nSo, "
+                      "please change your printer driver port from %1 to other port\n\nand "
+                      "execute again.")};
+inline constexpr TranslatableText kWpaKeyHint{
+    "korrin::CWiFiSettings",
+    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                      "WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex "
+                      "characters")};
+}  // namespace wifi_text
+
+// Why Open Port failed; nothing when the port opened.
+std::optional<TranslatableText> portOpeningFailureText(ModulePortOutcome outcome,
+                                                       ConnectionKind kind);
+// Why Get or Save Wi-Fi Information failed; nothing when the block went through.
+std::optional<TranslatableText> readFailureText(BlockExchangeOutcome outcome);
+std::optional<TranslatableText> writeFailureText(BlockExchangeOutcome outcome);
+// The message of a field rule; nothing for none.
+std::optional<TranslatableText> fieldMessageText(WiFiFieldMessage message);
 
 }  // namespace korrin

@@ -53,8 +53,6 @@ const QString kSevenDataBits = QStringLiteral("7");
 const QString kEightDataBits = QStringLiteral("8");
 const QString kUsbPort = QStringLiteral("USB");
 
-constexpr std::size_t kDnsAddress = 3;
-
 QStringList listOf(std::span<const char* const> entries) {
     QStringList list;
     for (const char* entry : entries) {
@@ -72,16 +70,13 @@ const QStringList kEnterpriseWpaEntries = listOf(wifi_list::kEnterpriseWpa);
 const QStringList kCipherEntries = listOf(wifi_list::kCiphers);
 const QStringList kBandEntries = listOf(wifi_list::kBands);
 const QStringList kExtendedBandEntries = listOf(wifi_list::kExtendedBands);
-constexpr int kChannelCount = 14;
 
-constexpr std::array<ModuleField, kWepKeyCount> kWepKeyFields{
-    ModuleField::WepKey1, ModuleField::WepKey2, ModuleField::WepKey3, ModuleField::WepKey4};
 constexpr std::array<ModuleField, 4> kAddressFields{ModuleField::IpAddress, ModuleField::SubnetMask,
                                                     ModuleField::Gateway, ModuleField::DnsServer};
 
 QStringList channelEntries() {
     QStringList entries;
-    for (int channel = 1; channel <= kChannelCount; ++channel) {
+    for (int channel = 1; channel <= wifi_list::kChannelCount; ++channel) {
         entries << QString::number(channel);
     }
     return entries;
@@ -104,14 +99,18 @@ int digitAt(const ModuleSettingsBlock& block, ModuleField field) {
     return readNumber(block, field).value_or(0);
 }
 
-// Texts the module stores are in the code page of the interface language.
-QString fromDevice(const std::string& bytes) {
-    return QString::fromStdString(fromCodePage(bytes, deviceCodePage(isKorean())));
-}
-
-// The band digit at its offset, as the module stored it.
-char storedBand(const ModuleSettingsBlock& block) {
-    return static_cast<char>(fieldBytes(block, ModuleField::Band)[0]);
+// The captions of the Open Port failures: the product gives the settings mode's only in English.
+QString portFailureCaption(ModulePortOutcome outcome) {
+    switch (outcome) {
+        case ModulePortOutcome::NoUsbPrinter:
+            return CWiFiSettings::tr("Error");
+        case ModulePortOutcome::SettingsModeFailed:
+            return QStringLiteral("ERROR");
+        case ModulePortOutcome::OpenFailed:
+        case ModulePortOutcome::Opened:
+            break;
+    }
+    return CWiFiSettings::tr("ERROR");
 }
 
 // The serial parameter lists show the main window's labels.
@@ -393,8 +392,7 @@ void CWiFiSettings::connectControls() {
 }
 
 void CWiFiSettings::applyStartUpState() {
-    m_wpaHint->setText(
-        tr("WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex characters"));
+    m_wpaHint->setText(translated(wifi_text::kWpaKeyHint));
     enableAll({m_getInformation, m_saveInformation, m_closePort, m_tcpPort, m_reset, m_enterprise},
               false);
     enableWiFiFields(false);
@@ -413,8 +411,7 @@ void CWiFiSettings::applyPortChangeRules() {
     m_closePort->setEnabled(false);
     m_reset->hide();
     m_dhcp->hide();
-    m_wpaHint->setText(
-        tr("WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex characters"));
+    m_wpaHint->setText(translated(wifi_text::kWpaKeyHint));
 }
 
 // The module's serial side cannot take seven data bits without parity.
@@ -519,9 +516,7 @@ void CWiFiSettings::openPort() {
                 [this, kind, settings](const SpoolerAnswer& answer) {
                     if (answer.occupiedBy) {
                         showError(tr("ERROR"),
-                                  tr("The port(%1) is already occupied in windows printer "
-                                     "driver(%2).\n\nSo, please change your printer driver port "
-                                     "from %1 to other port\n\nand execute again.")
+                                  translated(wifi_text::kPortOccupied)
                                       .arg(QString::fromStdString(answer.occupiedBy->portName),
                                            QString::fromStdString(answer.occupiedBy->printerName)));
                         return;
@@ -543,21 +538,12 @@ void CWiFiSettings::showOpening(ConnectionKind kind, ModulePortOpening& opening)
     if (opening.namesPx207) {
         m_state.extendedBandChoice = true;
     }
-    switch (opening.outcome) {
-        case ModulePortOutcome::NoUsbPrinter:
-            showError(tr("Error"), tr("USB Port Open Failed !!!"));
-            return;
-        case ModulePortOutcome::OpenFailed:
-            showError(tr("ERROR"),
-                      kind == ConnectionKind::Usb ? tr("Open USB Failed !!!")
-                                                  : tr("Open Port Failed !!!"),
-                      opening.cause);
-            return;
-        case ModulePortOutcome::SettingsModeFailed:
-            showError(QStringLiteral("ERROR"), QStringLiteral("ISP Mode Set Failed"));
-            return;
-        case ModulePortOutcome::Opened:
-            break;
+    if (const auto failure = portOpeningFailureText(opening.outcome, kind)) {
+        // Only a port that would not open has a cause to show.
+        const bool openFailed = opening.outcome == ModulePortOutcome::OpenFailed;
+        showError(portFailureCaption(opening.outcome), translated(*failure),
+                  openFailed ? opening.cause : std::string());
+        return;
     }
     m_link = std::move(opening.link);
     m_state.connectionKind = kind;
@@ -630,15 +616,9 @@ void CWiFiSettings::getWiFiInformation() {
 }
 
 void CWiFiSettings::showReadBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block) {
-    switch (outcome) {
-        case BlockExchangeOutcome::NoReply:
-            showError(QString(), tr("Reading Error!!!"));
-            return;
-        case BlockExchangeOutcome::BadFraming:
-            showError(QString(), tr("Syntex Error!!!"));
-            return;
-        case BlockExchangeOutcome::Done:
-            break;
+    if (const auto failure = readFailureText(outcome)) {
+        showError(QString(), translated(*failure));
+        return;
     }
     m_state.workingBlock = block;
     fillControlsFromBlock();
@@ -673,19 +653,11 @@ void CWiFiSettings::saveWiFiInformation() {
                      &CWiFiSettings::showSavedBlock);
 }
 
-// A reply with bad framing leaves it open whether the module stored the block: the user is told
-// to read it again, and the working block stays as it was sent.
+// After a failure the working block stays as it was sent.
 void CWiFiSettings::showSavedBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block) {
-    switch (outcome) {
-        case BlockExchangeOutcome::NoReply:
-            showError(QString(), QStringLiteral("Saving Error!!!"));
-            return;
-        case BlockExchangeOutcome::BadFraming:
-            showError(QString(), tr("The module's answer could not be read. Read the settings "
-                                    "again to see what the module stored."));
-            return;
-        case BlockExchangeOutcome::Done:
-            break;
+    if (const auto failure = writeFailureText(outcome)) {
+        showError(QString(), translated(*failure));
+        return;
     }
     m_state.workingBlock = block;
     fillControlsFromBlock();
@@ -710,38 +682,24 @@ void CWiFiSettings::selectBandOfSavedChannel() {
     });
 }
 
+// Save takes the controls as the command-line program takes its form.
 ModuleControlValues CWiFiSettings::controlValues() const {
-    ModuleControlValues values;
-    values.macText = m_mac->text().toStdString();
-    values.ssid = m_ssid->text().toStdString();
-    values.dhcp = m_dhcp->isChecked();
-    for (std::size_t i = 0; i < m_addresses.size(); ++i) {
-        values.addresses[i] = m_addresses[i]->address();
-    }
-    values.mode = m_mode->currentIndex();
-    values.channel = m_channel->currentIndex();
-    values.encryption = m_encryption->currentIndex();
-    values.authentication = m_authentication->currentIndex();
-    values.keyInUse = m_keyInUse->currentIndex();
+    ModuleForm form;
+    form.fields = currentFields();
+    // Save checks the keys' lengths in UTF-8, as typed.
     for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
-        values.wepKeys[key] = m_wepKeys[key]->text().toStdString();
-        values.keyFormats[key] =
-            m_keyFormats[key]->currentIndex() == 1 ? WepKeyFormat::Ascii : WepKeyFormat::Hex;
+        form.fields.wepKeys[key] = m_wepKeys[key]->text().toStdString();
     }
-    values.wpaAuthentication = m_wpaAuthentication->currentIndex();
-    values.wpaCipher = m_wpaCipher->currentIndex();
-    values.wpaKey = m_wpaKey->text().toStdString();
+    form.macText = m_mac->text().toStdString();
+    form.ssid = m_ssid->text().toStdString();
+    for (std::size_t i = 0; i < m_addresses.size(); ++i) {
+        form.addresses[i] = m_addresses[i]->address();
+    }
     bool isNumber = false;
     const uint tcpPort = m_tcpPort->text().toUInt(&isNumber);
-    values.tcpPort = isNumber && tcpPort <= 0xFFFF ? static_cast<int>(tcpPort) : -1;
-    values.band = m_band->currentIndex();
-    if (m_country->currentIndex() >= 0) {
-        values.country = static_cast<std::size_t>(m_country->currentIndex());
-    }
-    values.countryChannel = m_countryChannel->currentText().toStdString();
-    values.channelText = m_channel->currentText().toStdString();
-    values.enterprise = m_enterpriseValues;
-    return values;
+    form.tcpPort = isNumber && tcpPort <= 0xFFFF ? static_cast<int>(tcpPort) : -1;
+    form.enterprise = m_enterpriseValues;
+    return controlValuesOf(form);
 }
 
 void CWiFiSettings::showSaveRefusal(QWidget* parent, ModuleSaveRefusal refusal) {
@@ -793,16 +751,18 @@ void CWiFiSettings::resetToFactorySettings() {
 // --- Showing the working block -----------------------------------------------------------------
 
 void CWiFiSettings::fillControlsFromBlock() {
-    fillLists();
-    ModuleSettingsBlock& block = m_state.workingBlock;
-    clearUnsetWepKeys(block);
-    m_mac->setText(QString::fromStdString(macText(block)));
-    m_ssid->setText(fromDevice(readText(block, ModuleField::Ssid)));
-    showAddresses();
-    showSecurity();
-    m_tcpPort->setText(QString::number(readNumber(block, ModuleField::TcpPort).value_or(0)));
+    const ModuleForm form = storedForm(m_state, deviceCodePage(isKorean()));
+    const WiFiFields& fields = form.fields;
+    fillLists(fields.wpaAuthenticationList);
+    m_mac->setText(QString::fromStdString(form.macText));
+    m_ssid->setText(QString::fromStdString(form.ssid));
+    for (std::size_t i = 0; i < m_addresses.size(); ++i) {
+        m_addresses[i]->setAddress(form.addresses[i]);
+    }
+    showSecurity(fields);
+    m_tcpPort->setText(QString::number(form.tcpPort));
 
-    m_dhcp->setChecked(digitAt(block, ModuleField::Dhcp) == 1);
+    m_dhcp->setChecked(fields.dhcp);
     m_dhcp->show();
     m_dhcp->setEnabled(true);
     applyDhcpRule();
@@ -818,11 +778,11 @@ void CWiFiSettings::fillControlsFromBlock() {
     m_wpaAuthentication->setEnabled(mode == kModeSoftAp);
     m_wpaCipher->setEnabled(false);
     m_wpaKey->setEnabled(mode != kModeAdHoc);
-    showBandFields();
-    m_enterpriseValues = loadEnterpriseValues(block);
+    showBandFields(fields.band);
+    m_enterpriseValues = form.enterprise;
 }
 
-void CWiFiSettings::fillLists() {
+void CWiFiSettings::fillLists(WpaAuthenticationList wpaList) {
     const auto refill = [](QComboBox* list, const QStringList& entries) {
         list->clear();
         list->addItems(entries);
@@ -836,8 +796,7 @@ void CWiFiSettings::fillLists() {
         m_keyFormats[key]->setCurrentIndex(static_cast<int>(m_state.keyFormats[key]));
         m_wepKeys[key]->clear();
     }
-    const bool enterprise = digitAt(m_state.workingBlock, ModuleField::EnterpriseMethod) != 0;
-    refill(m_wpaAuthentication, enterprise ? kEnterpriseWpaEntries : kPersonalWpaEntries);
+    refill(m_wpaAuthentication, wpaAuthenticationEntries(wpaList));
     refill(m_wpaCipher, kCipherEntries);
     refill(m_band, m_state.extendedBandChoice ? kExtendedBandEntries : kBandEntries);
     QStringList countries;
@@ -847,50 +806,29 @@ void CWiFiSettings::fillLists() {
     refill(m_country, countries);
 }
 
-void CWiFiSettings::showAddresses() {
-    for (std::size_t i = 0; i < m_addresses.size(); ++i) {
-        IpAddressEdit::Octets octets{};
-        if (const auto bytes = readHexBytes(m_state.workingBlock, kAddressFields[i])) {
-            std::copy_n(bytes->begin(), octets.size(), octets.begin());
-        }
-        m_addresses[i]->setAddress(octets);
-    }
-}
-
-void CWiFiSettings::showSecurity() {
-    const ModuleSettingsBlock& block = m_state.workingBlock;
-    m_mode->setCurrentIndex(digitAt(block, ModuleField::NetworkMode));
-    m_channel->setCurrentIndex(
-        std::max(0, readNumber(block, ModuleField::Channel).value_or(0) - 1));
-    m_authentication->setCurrentIndex(digitAt(block, ModuleField::Authentication));
-    const int keyInUse = digitAt(block, ModuleField::WepKeyInUse);
-    m_keyInUse->setCurrentIndex(keyInUse >= 1 && keyInUse <= 4 ? keyInUse - 1 : 0);
+void CWiFiSettings::showSecurity(const WiFiFields& fields) {
+    m_mode->setCurrentIndex(fields.mode);
+    m_channel->setCurrentIndex(fields.channel);
+    m_authentication->setCurrentIndex(fields.authentication);
+    m_keyInUse->setCurrentIndex(fields.keyInUse);
     for (std::size_t key = 0; key < m_wepKeys.size(); ++key) {
-        m_wepKeys[key]->setText(QString::fromLatin1(readText(block, kWepKeyFields[key])));
+        m_wepKeys[key]->setText(QString::fromLatin1(fields.wepKeys[key]));
     }
-    m_wpaKey->setText(fromDevice(readText(block, ModuleField::WpaKey)));
-
-    const int wpa = digitAt(block, ModuleField::WpaAuthentication);
-    m_wpaAuthentication->setCurrentIndex(wpa == 0 ? 0 : wpa - 1);
-    m_wpaCipher->setEnabled(wpa != 0);
-    m_wpaCipher->setCurrentIndex(digitAt(block, ModuleField::WpaCipher));
-    const int stored = digitAt(block, ModuleField::Encryption);
-    const bool enterprise = digitAt(block, ModuleField::EnterpriseMethod) != 0;
-    // A WPA authentication means WPA, except for 802.1x with an enterprise method.
-    const bool wpaShown = wpa != 0 && (!enterprise || stored != kEncryption8021x);
-    m_encryption->setCurrentIndex(wpaShown ? kEncryptionWpa : stored);
+    m_wpaKey->setText(QString::fromStdString(fields.wpaKey));
+    m_wpaAuthentication->setCurrentIndex(fields.wpaAuthentication);
+    m_wpaCipher->setEnabled(digitAt(m_state.workingBlock, ModuleField::WpaAuthentication) != 0);
+    m_wpaCipher->setCurrentIndex(fields.wpaCipher);
+    m_encryption->setCurrentIndex(fields.encryption);
 }
 
-void CWiFiSettings::showBandFields() {
-    const ModuleSettingsBlock& block = m_state.workingBlock;
-    m_state.moduleLevel = digitAt(block, ModuleField::ModuleLevel);
+void CWiFiSettings::showBandFields(int band) {
     if (m_state.moduleLevel < kBandFieldsModuleLevel) {
         showBandAndCountry(false);
         return;
     }
     showAll({m_bandLabel, m_band}, true);
     enableAll({m_band, m_country, m_countryChannel}, true);
-    m_band->setCurrentIndex(bandPosition(storedBand(block), m_state.extendedBandChoice));
+    m_band->setCurrentIndex(band);
     showCountryFieldsOfBand();
 }
 
@@ -1067,15 +1005,8 @@ void CWiFiSettings::connectFieldEdits() {
 void CWiFiSettings::onFieldChanged(WiFiChange change) {
     const WiFiFieldOutcome outcome = applyFieldChange(m_state, currentFields(), change);
     showFields(outcome.fields);
-    switch (outcome.message) {
-        case WiFiFieldMessage::None:
-            break;
-        case WiFiFieldMessage::AdHocRefused:
-            showError(QString(), tr("This model does not support Ad-hoc mode."));
-            break;
-        case WiFiFieldMessage::FiveGigahertzEncryptions:
-            showError(QString(), tr("Only WPA and None are supported for Encryption of 5GHz"));
-            break;
+    if (const auto message = fieldMessageText(outcome.message)) {
+        showError(QString(), translated(*message));
     }
 }
 

@@ -100,11 +100,11 @@ private:
     ConnectionKind chosenKind() const;
     ConnectionSettings chosenSettings() const;
 
+    // The working block's stored form (module_form.h) into the controls, then the window's rules.
     void fillControlsFromBlock();
-    void fillLists();
-    void showAddresses();
-    void showSecurity();
-    void showBandFields();
+    void fillLists(WpaAuthenticationList wpaList);
+    void showSecurity(const WiFiFields& fields);
+    void showBandFields(int band);
     // The country fields the chosen band calls for, with the stored country and channel.
     void showCountryFieldsOfBand();
 

@@ -91,5 +91,24 @@ TEST(WiFiModuleForm, ShowsTheStoredSecurityAsTheWindowsListsDo) {
     }
 }
 
+// The channel list holds channels 1 to 14; the window shows no channel for another stored one,
+// and Save then takes no channel text from the list.
+TEST(WiFiModuleForm, ShowsAStoredChannelOnlyWhenTheListHasIt) {
+    struct Case {
+        int stored;
+        int shown;
+        std::string channelText;
+    };
+    const Case cases[] = {{1, 0, "1"}, {14, 13, "14"}, {15, -1, ""}};
+    for (const Case& c : cases) {
+        ModuleSettingsBlock block = vp::factoryBlock({});
+        writeNumber(block, ModuleField::Channel, c.stored);
+        WiFiModuleProgramState state = stateHolding(block);
+        const ModuleForm form = formOfBlock(state, CodePage::Cp1252);
+        EXPECT_EQ(form.fields.channel, c.shown) << c.stored;
+        EXPECT_EQ(controlValuesOf(form).channelText, c.channelText) << c.stored;
+    }
+}
+
 }  // namespace
 }  // namespace korrin
