@@ -550,6 +550,10 @@ std::string fieldPrefixOf(ModuleSaveRefusal refusal) {
     return {};
 }
 
+Json readProfile(std::istream& in, const std::string& source) {
+    return parsedJson(in, source);
+}
+
 Json readProfile(const std::string& path) {
     std::ifstream file(path);
     if (!file) {
