@@ -38,7 +38,7 @@ struct BluetoothChanges {
 };
 
 CodePage printerCodePage() {
-    return deviceCodePage(usesKorean());
+    return deviceCodePage(koreanInUse());
 }
 
 // The window's link: opened once it starts; a printer that does not answer yet is reported by

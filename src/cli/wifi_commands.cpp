@@ -118,7 +118,7 @@ void readBlock(ModulePort& port, WiFiModuleProgramState& state) {
 // working block.
 void writeBlock(ModulePort& port, WiFiModuleProgramState& state, const ModuleForm& form) {
     const ModuleSaveContext context{state.moduleLevel, state.extendedBandChoice,
-                                    deviceCodePage(usesKorean())};
+                                    deviceCodePage(koreanInUse())};
     const SavePreparation save = prepareSave(controlValuesOf(form), context, state.workingBlock);
     if (save.refusal) {
         const TranslatableText refusal = saveRefusalText(*save.refusal);
@@ -143,7 +143,7 @@ Json getProfile(const Target& target) {
     WiFiModuleProgramState state;
     ModulePort port(target, state);
     readBlock(port, state);
-    const ModuleForm form = formOfBlock(state, deviceCodePage(usesKorean()));
+    const ModuleForm form = formOfBlock(state, deviceCodePage(koreanInUse()));
     return profileOf(form, state);
 }
 
@@ -170,7 +170,7 @@ Json setProfile(const Target& target, const WiFiRequest& request) {
     WiFiModuleProgramState state;
     ModulePort port(target, state);
     readBlock(port, state);
-    const CodePage codePage = deviceCodePage(usesKorean());
+    const CodePage codePage = deviceCodePage(koreanInUse());
     ModuleForm form = formOfBlock(state, codePage);
     applyProfile(profile, secrets, state, form);
     writeBlock(port, state, form);
@@ -255,7 +255,10 @@ void addWiFiCommands(CLI::App& program, CommandContext& context) {
         {&wps, requestWps},
         {&reset, resetModule},
     };
-    for (const auto& [command, job] : jobs) {
+    // No structured binding: clang before 16 cannot capture one.
+    for (const auto& entry : jobs) {
+        CLI::App* const command = entry.first;
+        const Job& job = entry.second;
         context.printer.addTo(*command, PrinterOptions::Reach::OnePrinter);
         context.output.addTo(*command);
         whenChosen(*command, context, [&context, request, command, job] {
