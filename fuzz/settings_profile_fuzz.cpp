@@ -37,7 +37,7 @@ Json writtenBack(const Profile& profile, const StoredSettings& settings) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in = streamOf(data, size);
     Profile profile;
-    if (!acceptedOrExplained([&] { profile = readProfile(in, "input"); })) {
+    if (!acceptedOrExplained([&] { profile = readSettingsProfile(in, "input"); })) {
         return 0;
     }
     const StoredSettings stored = storedFrom(profile);
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was stored, written out as a profile, is read back and stored the same.
     std::istringstream again(written.dump());
     Profile reread;
-    require(acceptedOrExplained([&] { reread = readProfile(again, "written"); }),
+    require(acceptedOrExplained([&] { reread = readSettingsProfile(again, "written"); }),
             "a written profile is accepted");
     require(writtenBack(reread, storedFrom(reread)) == written,
             "a written profile stores what it shows");

@@ -209,7 +209,7 @@ void addSetCommand(CLI::App& settings, CommandContext& context) {
     context.printer.addTo(set, PrinterOptions::Reach::Fleet);
     context.output.addTo(set);
     whenChosen(set, context, [&context, options] {
-        const Profile profile = readProfile(options->profilePath);
+        const Profile profile = readSettingsProfile(options->profilePath);
         return runOnEach(
             context.printer.targets(),
             [&](const Target& target) { return applyProfile(profile, options->dryRun, target); },

@@ -119,7 +119,7 @@ std::string settingNames() {
                                {acceptedValues(setting, model)}));
 }
 
-Profile readProfile(std::istream& in, const std::string& source) {
+Profile readSettingsProfile(std::istream& in, const std::string& source) {
     const Json document = parsedProfile(in, source);
     if (!document.is_object()) {
         failBadInput(
@@ -149,14 +149,14 @@ Profile readProfile(std::istream& in, const std::string& source) {
     return profile;
 }
 
-Profile readProfile(const std::string& path) {
+Profile readSettingsProfile(const std::string& path) {
     std::ifstream file(path);
     if (!file) {
         failBadInput(
             withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot read %1")), {path}),
             std::strerror(errno));
     }
-    return readProfile(file, path);
+    return readSettingsProfile(file, path);
 }
 
 }  // namespace korrin::cli

@@ -31,7 +31,7 @@ std::string settingNames();
 
 // Every name and value checked before any printer is reached; the words are the profile model's.
 // source names the input in messages. Throws CliError (BadInput) with the reason.
-Profile readProfile(std::istream& in, const std::string& source);
-Profile readProfile(const std::string& path);
+Profile readSettingsProfile(std::istream& in, const std::string& source);
+Profile readSettingsProfile(const std::string& path);
 
 }  // namespace korrin::cli
