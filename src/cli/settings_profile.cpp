@@ -87,10 +87,11 @@ const PrinterModel* profileModel(const Json& name) {
     return model;
 }
 
+// A number too large for a double is no parse error to the parser, but is as bad.
 Json parsedProfile(std::istream& in, const std::string& source) {
     try {
         return Json::parse(in);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
         failBadInput(
             withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 is no settings profile")),
                           {source}),

@@ -503,6 +503,12 @@ Json parsedJson(std::istream& in, const std::string& source) {
             withArguments(
                 text(QT_TRANSLATE_NOOP("korrin::cli", "It stops making sense at byte %1.")),
                 {std::to_string(error.byte)}));
+    } catch (const Json::out_of_range&) {
+        // A number too large for a double; the parser's text would quote it.
+        failBadInput(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1: the text is no JSON.")),
+                          {source}),
+            text(QT_TRANSLATE_NOOP("korrin::cli", "It holds a number too large to read.")));
     }
 }
 
