@@ -151,7 +151,10 @@ void addCaptureCommands(CLI::App& program, CommandContext& context) {
         {stop,
          [output](const Target& target) { return stopAndReceive(target, textFilePath(*output)); }},
     };
-    for (const auto& [step, job] : jobs) {
+    // No structured binding: clang before 16 cannot capture one.
+    for (const auto& entry : jobs) {
+        CLI::App* const step = entry.first;
+        const auto& job = entry.second;
         whenChosen(*step, context, [&context, job] {
             context.output.print(job(context.printer.onlyTarget()));
             return ExitStatus::Done;

@@ -1,51 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include <fstream>
-
 #include "cli/commands.h"
 #include "cli/direct_printer.h"
 #include "cli/texts.h"
 
 namespace korrin::cli {
 namespace {
-
-// A file value as the command line would give it: a text as it is, a number as its digits, a
-// list as its items.
-std::vector<std::string> writtenValues(const Json& value) {
-    const auto asText = [](const Json& item) {
-        return item.is_string() ? item.get<std::string>() : item.dump();
-    };
-    std::vector<std::string> values;
-    if (value.is_array()) {
-        for (const Json& item : value) {
-            values.push_back(asText(item));
-        }
-    } else {
-        values.push_back(asText(value));
-    }
-    return values;
-}
-
-std::vector<WrittenSetting> readSettingsFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        failBadInput(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot read %1.")), {path}));
-    }
-    const Json settings = Json::parse(file, nullptr, false);
-    if (!settings.is_object()) {
-        failBadInput(withArguments(
-            text(QT_TRANSLATE_NOOP("korrin::cli",
-                                   "%1 is no JSON object of settings, such as {\"cut-type\": "
-                                   "\"full\"}.")),
-            {path}));
-    }
-    std::vector<WrittenSetting> written;
-    for (const auto& [name, value] : settings.items()) {
-        written.push_back({name, writtenValues(value)});
-    }
-    return written;
-}
 
 Json settingList() {
     Json rows = Json::array();

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "cli/direct_printer.h"
 
+#include <fstream>
+
 #include "cli/cli_error.h"
 #include "cli/session.h"
 #include "cli/texts.h"
@@ -9,6 +11,23 @@
 
 namespace korrin::cli {
 namespace {
+
+// A file value as the command line would give it: a text as it is, a number as its digits, a
+// list as its items.
+std::vector<std::string> writtenValues(const Json& value) {
+    const auto asText = [](const Json& item) {
+        return item.is_string() ? item.get<std::string>() : item.dump();
+    };
+    std::vector<std::string> values;
+    if (value.is_array()) {
+        for (const Json& item : value) {
+            values.push_back(asText(item));
+        }
+    } else {
+        values.push_back(asText(value));
+    }
+    return values;
+}
 
 constexpr const char* kSettingsWindow = "korrin::CXprtSetting";
 
@@ -156,6 +175,31 @@ std::string valuesTaken(const direct::NamedSetting& setting) {
         taken += (taken.empty() ? "" : " ") + (value.fallback.empty() ? one : "[" + one + "]");
     }
     return taken.empty() ? text(QT_TRANSLATE_NOOP("korrin::cli", "no value")) : taken;
+}
+
+std::vector<WrittenSetting> readWrittenSettings(std::istream& in, const std::string& source) {
+    const Json settings = Json::parse(in, nullptr, false);
+    if (!settings.is_object()) {
+        failBadInput(withArguments(
+            text(QT_TRANSLATE_NOOP("korrin::cli",
+                                   "%1 is no JSON object of settings, such as {\"cut-type\": "
+                                   "\"full\"}.")),
+            {source}));
+    }
+    std::vector<WrittenSetting> written;
+    for (const auto& [name, value] : settings.items()) {
+        written.push_back({name, writtenValues(value)});
+    }
+    return written;
+}
+
+std::vector<WrittenSetting> readSettingsFile(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        failBadInput(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot read %1.")), {path}));
+    }
+    return readWrittenSettings(file, path);
 }
 
 }  // namespace korrin::cli

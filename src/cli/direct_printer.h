@@ -4,6 +4,7 @@
 // checks it, reaching a printer of the direct-command family and sending as the window sends.
 #pragma once
 
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ struct WrittenSetting {
     std::string name;
     std::vector<std::string> values;
 };
+
+// The settings file of "direct apply": a JSON object of settings by name, each value a text, a
+// number or a list of them, from a stream or a file; source names it in messages. BadInput when
+// it is no such object; the names and values are checked by readRequest.
+std::vector<WrittenSetting> readWrittenSettings(std::istream& in, const std::string& source);
+std::vector<WrittenSetting> readSettingsFile(const std::string& path);
 
 // Reads and checks every setting for every target first (BadInput naming the first refused one,
 // with nothing sent), then sends them in order to each target, as the window sends them one click

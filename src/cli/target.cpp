@@ -102,9 +102,14 @@ std::vector<Target> readTargetsFile(const std::string& path, const SerialLine& l
         failBadInput(
             withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot read %1.")), {path}));
     }
+    return readTargets(file, path, line);
+}
+
+std::vector<Target> readTargets(std::istream& in, const std::string& source,
+                                const SerialLine& line) {
     std::vector<Target> targets;
     std::string row;
-    for (int number = 1; std::getline(file, row); ++number) {
+    for (int number = 1; std::getline(in, row); ++number) {
         const std::string entry = trimmed(row);
         if (entry.empty() || entry.starts_with('#')) {
             continue;
@@ -112,7 +117,7 @@ std::vector<Target> readTargetsFile(const std::string& path, const SerialLine& l
         try {
             targets.push_back(parseTarget(entry, line));
         } catch (const CliError& error) {
-            failBadInput(path + ":" + std::to_string(number) + ": " + error.what());
+            failBadInput(source + ":" + std::to_string(number) + ": " + error.what());
         }
     }
     return targets;

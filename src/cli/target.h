@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ Target parseTarget(std::string_view text, const SerialLine& line);
 // A targets file: one target a line; blank lines and lines starting with '#' are skipped. Throws
 // CliError (BadInput) naming the file and line of the first bad one.
 std::vector<Target> readTargetsFile(const std::string& path, const SerialLine& line);
+// The same from a stream; source names it in messages.
+std::vector<Target> readTargets(std::istream& in, const std::string& source,
+                                const SerialLine& line);
 
 // The settings a serial line gives the links; throws CliError (BadInput) for a value no list
 // offers.

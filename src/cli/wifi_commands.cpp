@@ -237,7 +237,10 @@ void addWiFiCommands(CLI::App& program, CommandContext& context) {
         {&wps, requestWps},
         {&reset, resetModule},
     };
-    for (const auto& [command, job] : jobs) {
+    // No structured binding: clang before 16 cannot capture one.
+    for (const auto& entry : jobs) {
+        CLI::App* const command = entry.first;
+        const Job& job = entry.second;
         context.printer.addTo(*command, PrinterOptions::Reach::OnePrinter);
         context.output.addTo(*command);
         whenChosen(*command, context, [&context, request, command, job] {

@@ -495,6 +495,12 @@ Json parsedJson(std::istream& in, const std::string& source) {
             withArguments(
                 text(QT_TRANSLATE_NOOP("korrin::cli", "It stops making sense at byte %1.")),
                 {std::to_string(error.byte)}));
+    } catch (const Json::out_of_range&) {
+        // A number too large for a double; the parser's text would quote it.
+        failBadInput(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1: the text is no JSON.")),
+                          {source}),
+            text(QT_TRANSLATE_NOOP("korrin::cli", "It holds a number too large to read.")));
     }
 }
 
@@ -540,6 +546,10 @@ std::string fieldPrefixOf(ModuleSaveRefusal refusal) {
             break;
     }
     return {};
+}
+
+Json readProfile(std::istream& in, const std::string& source) {
+    return parsedJson(in, source);
 }
 
 Json readProfile(const std::string& path) {

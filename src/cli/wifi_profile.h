@@ -38,7 +38,9 @@ ModuleSecrets readSecrets(std::istream& in, const std::string& source);
 // window's message; empty for a character the module cannot store, which may be in any text.
 std::string fieldPrefixOf(ModuleSaveRefusal refusal);
 
-// A JSON profile file. Throws CliError (BadInput) with the reason.
+// A JSON profile, from a stream or a file; source names the input in messages. Throws CliError
+// (BadInput) with the reason.
+Json readProfile(std::istream& in, const std::string& source);
 Json readProfile(const std::string& path);
 
 }  // namespace korrin::cli

@@ -281,6 +281,7 @@ TEST(SettingsUsage, AProfileItCannotUseIsRefusedNamingTheSettingAndItsValues) {
         {R"({"model": "K9"})", "model does not take \"K9\".", "K70, K520"},
         {R"(["density"])", "is no settings profile", "one JSON object"},
         {R"({"density": )", "is no settings profile", "parse error"},
+        {R"({"port": 1e999})", "is no settings profile", "number overflow"},
     };
     for (const Case& c : cases) {
         const TemporaryFile file(c.profile);

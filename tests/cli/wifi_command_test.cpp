@@ -105,6 +105,7 @@ TEST_F(WiFiCommand, RefusesWhatTheWindowRefusesNamingTheField) {
         {R"({"wpa_key": "hunter22"})", "{}", "wpa_key: a secret is given with --secrets-file"},
         {"{}", R"({"ssid": "hunter22"})", "\"ssid\" is no secret of the Wi-Fi module"},
         {"{}", R"({"wpa_key": "hunter22)", "the text is no JSON"},
+        {R"({"tcp_port": 1e999})", "{}", "It holds a number too large to read."},
     };
     for (const Case& c : cases) {
         const ProgramRun run =
