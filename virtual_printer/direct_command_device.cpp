@@ -77,8 +77,10 @@ void DirectCommandDevice::define(const Bytes& definition) {
         announce("NV logo definition refused: " + describe(logos.error()));
         return;
     }
-    announce(definitionText(*logos));
+    // Told once the logos (and their files) are stored, so that whoever reads the line finds them.
+    const std::string stored = definitionText(*logos);
     storeLogos(std::move(logos.value()));
+    announce(stored);
 }
 
 void DirectCommandDevice::storeLogos(std::vector<logo::LogoRaster> logos) {

@@ -1515,4 +1515,430 @@ and execute again.</source>
         <translation>%1자 이하로 입력하십시오.</translation>
     </message>
 </context>
+<context>
+    <name>korrin::PortDiagnosis</name>
+    <message>
+        <source>%1 (pid %2) holds %3.</source>
+        <translation>%1(pid %2)이(가) %3을(를) 열고 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the group %2, mode %3.</source>
+        <translation>%1은(는) %2 그룹 소유이며 모드는 %3입니다.</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1이(가) 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 holds no USB device %2.</source>
+        <translation>%1에 USB 장치 %2이(가) 없습니다.</translation>
+    </message>
+    <message>
+        <source>--baud %1</source>
+        <translation>--baud %1</translation>
+    </message>
+    <message>
+        <source>A print queue uses the port.</source>
+        <translation>인쇄 대기열이 이 포트를 사용합니다.</translation>
+    </message>
+    <message>
+        <source>Another driver holds the USB printer.</source>
+        <translation>다른 드라이버가 USB 프린터를 잡고 있습니다.</translation>
+    </message>
+    <message>
+        <source>Another program has the device file open.</source>
+        <translation>다른 프로그램이 장치 파일을 열고 있습니다.</translation>
+    </message>
+    <message>
+        <source>Choose a port whose device file exists: ls /dev/ttyS* /dev/ttyUSB* /dev/ttyACM*</source>
+        <translation>장치 파일이 있는 포트를 선택하십시오: ls /dev/ttyS* /dev/ttyUSB* /dev/ttyACM*</translation>
+    </message>
+    <message>
+        <source>Close %1, or end it: kill %2</source>
+        <translation>%1을(를) 닫거나 종료하십시오: kill %2</translation>
+    </message>
+    <message>
+        <source>Connect the adapter; if the file still does not appear, load its driver: sudo modprobe ftdi_sio (or pl2303, ch341, cp210x)</source>
+        <translation>어댑터를 연결하십시오. 그래도 파일이 나타나지 않으면 드라이버를 읽어 들이십시오: sudo modprobe ftdi_sio (또는 pl2303, ch341, cp210x)</translation>
+    </message>
+    <message>
+        <source>Connect the printer and switch it on; if the file still does not appear: sudo modprobe cdc_acm</source>
+        <translation>프린터를 연결하고 전원을 켜십시오. 그래도 파일이 나타나지 않으면: sudo modprobe cdc_acm</translation>
+    </message>
+    <message>
+        <source>Connect the printer and switch it on; lsusb lists what is connected.</source>
+        <translation>프린터를 연결하고 전원을 켜십시오. 연결된 장치는 lsusb로 볼 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Let the user at the screen use it with a udev rule: echo &apos;SUBSYSTEM==&quot;usbmisc&quot;, KERNEL==&quot;lp*&quot;, TAG+=&quot;uaccess&quot;&apos; | sudo tee /etc/udev/rules.d/70-korrin-printer.rules &amp;&amp; sudo udevadm trigger</source>
+        <translation>udev 규칙으로 화면 앞의 사용자가 쓸 수 있게 하십시오: echo &apos;SUBSYSTEM==&quot;usbmisc&quot;, KERNEL==&quot;lp*&quot;, TAG+=&quot;uaccess&quot;&apos; | sudo tee /etc/udev/rules.d/70-korrin-printer.rules &amp;&amp; sudo udevadm trigger</translation>
+    </message>
+    <message>
+        <source>ModemManager (pid %1) runs and opens ttyACM devices such as %2 to probe them.</source>
+        <translation>ModemManager(pid %1)가 실행 중이며 %2 같은 ttyACM 장치를 열어 검사합니다.</translation>
+    </message>
+    <message>
+        <source>ModemManager may take the device for a modem.</source>
+        <translation>ModemManager가 이 장치를 모뎀으로 여길 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>No driver holds the USB printer.</source>
+        <translation>USB 프린터를 잡고 있는 드라이버가 없습니다.</translation>
+    </message>
+    <message>
+        <source>No supported USB printer is connected.</source>
+        <translation>지원하는 USB 프린터가 연결되어 있지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Nothing answers at %1 baud; the printer answers at %2 baud.</source>
+        <translation>%1 baud에서는 응답이 없고, 프린터는 %2 baud에서 응답합니다.</translation>
+    </message>
+    <message>
+        <source>Switch the printer on and check the cable; its self-test page shows the serial settings it expects.</source>
+        <translation>프린터 전원을 켜고 케이블을 확인하십시오. 자가 진단 인쇄에 프린터의 시리얼 설정이 나옵니다.</translation>
+    </message>
+    <message>
+        <source>The USB device %1 (%2) has no driver.</source>
+        <translation>USB 장치 %1 (%2)에 드라이버가 없습니다.</translation>
+    </message>
+    <message>
+        <source>The device file is missing.</source>
+        <translation>장치 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>The interface %1 (%2) is held by %3, not usblp.</source>
+        <translation>인터페이스 %1 (%2)을(를) usblp가 아닌 %3이(가) 잡고 있습니다.</translation>
+    </message>
+    <message>
+        <source>The port opens, but the identity query gets no answer at %1 baud.</source>
+        <translation>포트는 열리지만 %1 baud에서 모델 확인 명령에 응답이 없습니다.</translation>
+    </message>
+    <message>
+        <source>The printer answers at another baud rate.</source>
+        <translation>프린터가 다른 baud rate에서 응답합니다.</translation>
+    </message>
+    <message>
+        <source>The printer answers at no baud rate.</source>
+        <translation>프린터가 어떤 baud rate에서도 응답하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The queue %1 sends to %2</source>
+        <translation>인쇄 대기열 %1이(가) %2(으)로 보냅니다</translation>
+    </message>
+    <message>
+        <source>You may not read and write the device file.</source>
+        <translation>장치 파일을 읽고 쓸 권한이 없습니다.</translation>
+    </message>
+    <message>
+        <source>echo &apos;SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%1&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;&apos; | sudo tee /etc/udev/rules.d/70-korrin-modem.rules &amp;&amp; sudo udevadm trigger; or: sudo systemctl stop ModemManager</source>
+        <translation>echo &apos;SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%1&quot;, ENV{ID_MM_DEVICE_IGNORE}=&quot;1&quot;&apos; | sudo tee /etc/udev/rules.d/70-korrin-modem.rules &amp;&amp; sudo udevadm trigger; 또는: sudo systemctl stop ModemManager</translation>
+    </message>
+    <message>
+        <source>echo -n %1 | sudo tee /sys/bus/usb/drivers/%2/unbind &amp;&amp; sudo modprobe usblp &amp;&amp; echo -n %1 | sudo tee /sys/bus/usb/drivers/usblp/bind</source>
+        <translation>echo -n %1 | sudo tee /sys/bus/usb/drivers/%2/unbind &amp;&amp; sudo modprobe usblp &amp;&amp; echo -n %1 | sudo tee /sys/bus/usb/drivers/usblp/bind</translation>
+    </message>
+    <message>
+        <source>sudo chmod a+rw %1 (until it is made again)</source>
+        <translation>sudo chmod a+rw %1 (장치 파일이 다시 만들어질 때까지)</translation>
+    </message>
+    <message>
+        <source>sudo lpadmin -x %1</source>
+        <translation>sudo lpadmin -x %1</translation>
+    </message>
+    <message>
+        <source>sudo modprobe parport_pc lp</source>
+        <translation>sudo modprobe parport_pc lp</translation>
+    </message>
+    <message>
+        <source>sudo modprobe usblp</source>
+        <translation>sudo modprobe usblp</translation>
+    </message>
+    <message>
+        <source>sudo usermod -aG %2 $USER, then log in again</source>
+        <translation>sudo usermod -aG %2 $USER 후 다시 로그인하십시오</translation>
+    </message>
+    <message>
+        <source>sudo usermod -aG %2 $USER, then log in again; or let the user at the screen use it with a udev rule: echo &apos;SUBSYSTEM==&quot;usbmisc&quot;, KERNEL==&quot;lp*&quot;, TAG+=&quot;uaccess&quot;&apos; | sudo tee /etc/udev/rules.d/70-korrin-printer.rules &amp;&amp; sudo udevadm trigger</source>
+        <translation>sudo usermod -aG %2 $USER 후 다시 로그인하십시오. 또는 udev 규칙으로 화면 앞의 사용자가 쓸 수 있게 하십시오: echo &apos;SUBSYSTEM==&quot;usbmisc&quot;, KERNEL==&quot;lp*&quot;, TAG+=&quot;uaccess&quot;&apos; | sudo tee /etc/udev/rules.d/70-korrin-printer.rules &amp;&amp; sudo udevadm trigger</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::cli</name>
+    <message>
+        <source>&quot;%1&quot; is no printer: give COM1-COM49, a serial device such as /dev/ttyUSB0, LPT1-LPT3, USB or an IPv4 address.</source>
+        <translation>&quot;%1&quot;은(는) 프린터가 아닙니다: COM1-COM49, /dev/ttyUSB0 같은 시리얼 장치, LPT1-LPT3, USB 또는 IPv4 주소를 지정하십시오.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no setting.</source>
+        <translation>&quot;%1&quot;(이)라는 설정은 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 does not take %2.</source>
+        <translation>%1에 %2을(를) 줄 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 does not take this value.</source>
+        <translation>%1에 이 값을 줄 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is a command-string printer; this command is for direct-command printers.</source>
+        <translation>%1은(는) command-string 프린터입니다. 이 명령은 direct-command 프린터용입니다.</translation>
+    </message>
+    <message>
+        <source>%1 is no JSON object of settings, such as {&quot;cut-type&quot;: &quot;full&quot;}.</source>
+        <translation>%1은(는) {&quot;cut-type&quot;: &quot;full&quot;} 같은 설정의 JSON 객체가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>%1 is no settings profile</source>
+        <translation>%1은(는) 설정 프로파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>%1 is not one of: %2.</source>
+        <translation>%1은(는) 다음 중 하나가 아닙니다: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is read and saved under a Korean locale only, as the settings window shows it.</source>
+        <translation>%1은(는) 설정 창처럼 한국어 로케일에서만 읽고 저장합니다.</translation>
+    </message>
+    <message>
+        <source>%1 takes at most %2 characters.</source>
+        <translation>%1은(는) 최대 %2자입니다.</translation>
+    </message>
+    <message>
+        <source>%1 takes: %2</source>
+        <translation>%1에 줄 수 있는 값: %2</translation>
+    </message>
+    <message>
+        <source>%1 would cut off the link to %2; change it over another link.</source>
+        <translation>%1을(를) 바꾸면 %2와(과)의 연결이 끊어집니다. 다른 연결로 바꾸십시오.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is no secret of the Wi-Fi module (wep_key, wpa_key, eap_password, each a text).</source>
+        <translation>%1: &quot;%2&quot;은(는) Wi-Fi 모듈의 비밀 값이 아닙니다 (wep_key, wpa_key, eap_password, 각각 텍스트).</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number it takes.</source>
+        <translation>%1: &quot;%2&quot;은(는) 줄 수 있는 숫자가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not one of its values.</source>
+        <translation>%1: &quot;%2&quot;은(는) 줄 수 있는 값이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; names more than one; give its number (see &apos;korrin-cli direct list&apos;).</source>
+        <translation>%1: &quot;%2&quot;은(는) 여러 개를 가리킵니다. 번호를 주십시오 (&apos;korrin-cli direct list&apos; 참고).</translation>
+    </message>
+    <message>
+        <source>%1: a JSON object of secrets is expected.</source>
+        <translation>%1: 비밀 값의 JSON 객체가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>%1: baud rates</source>
+        <translation>%1: baud rate</translation>
+    </message>
+    <message>
+        <source>%1: the text is no JSON.</source>
+        <translation>%1: JSON이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>%1: this printer (%2) has no such setting.</source>
+        <translation>%1: 이 프린터(%2)에는 이 설정이 없습니다.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no direct setting. See &apos;korrin-cli direct list&apos;.</source>
+        <translation>&apos;%1&apos;(이)라는 direct 설정은 없습니다. &apos;korrin-cli direct list&apos;를 참고하십시오.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a command. See &apos;korrin-cli --help&apos;.</source>
+        <translation>&apos;%1&apos;은(는) 명령이 아닙니다. &apos;korrin-cli --help&apos;를 참고하십시오.</translation>
+    </message>
+    <message>
+        <source>A Wi-Fi profile is a JSON object of named fields.</source>
+        <translation>Wi-Fi 프로파일은 이름 붙은 항목의 JSON 객체입니다.</translation>
+    </message>
+    <message>
+        <source>A printer stores at most %1 logos.</source>
+        <translation>프린터에는 로고를 최대 %1개 저장할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>A profile is one JSON object of settings.</source>
+        <translation>프로파일은 설정의 JSON 객체 하나입니다.</translation>
+    </message>
+    <message>
+        <source>A serial link carries no captured data back; nothing was saved.</source>
+        <translation>시리얼 연결로는 캡처한 데이터를 받을 수 없어 아무것도 저장하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Bluetooth settings travel over a serial port or USB only.</source>
+        <translation>Bluetooth 설정은 시리얼 포트나 USB로만 보낼 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1.</source>
+        <translation>%1을(를) 읽을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1</source>
+        <translation>%1에 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Cannot write %1.</source>
+        <translation>%1에 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Firmware download</source>
+        <translation>펌웨어 다운로드</translation>
+    </message>
+    <message>
+        <source>It holds a number too large to read.</source>
+        <translation>읽을 수 없을 만큼 큰 숫자가 있습니다.</translation>
+    </message>
+    <message>
+        <source>It stops making sense at byte %1.</source>
+        <translation>%1번째 바이트부터 해석할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>It takes: %1</source>
+        <translation>줄 수 있는 값: %1</translation>
+    </message>
+    <message>
+        <source>Name at least one setting to save.</source>
+        <translation>저장할 설정을 하나 이상 지정하십시오.</translation>
+    </message>
+    <message>
+        <source>Name the printer: --port, --lpt, --usb, --ip or --targets.</source>
+        <translation>프린터를 지정하십시오: --port, --lpt, --usb, --ip 또는 --targets.</translation>
+    </message>
+    <message>
+        <source>No interface %1 answered the search.</source>
+        <translation>검색에 응답한 인터페이스 중 %1이(가) 없습니다.</translation>
+    </message>
+    <message>
+        <source>Nothing stands between you and the printer.</source>
+        <translation>프린터 연결을 막는 문제가 없습니다.</translation>
+    </message>
+    <message>
+        <source>Print data capture works over a serial port or USB only.</source>
+        <translation>인쇄 데이터 캡처는 시리얼 포트나 USB로만 할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>읽는 중</translation>
+    </message>
+    <message>
+        <source>Reading the settings</source>
+        <translation>설정을 읽는 중</translation>
+    </message>
+    <message>
+        <source>Receiving</source>
+        <translation>받는 중</translation>
+    </message>
+    <message>
+        <source>Saving the settings</source>
+        <translation>설정을 저장하는 중</translation>
+    </message>
+    <message>
+        <source>Storing logos</source>
+        <translation>로고를 저장하는 중</translation>
+    </message>
+    <message>
+        <source>The Wi-Fi module is reached over a serial port or USB only.</source>
+        <translation>Wi-Fi 모듈은 시리얼 포트나 USB로만 연결할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>The interface gave no verdict on the firmware.</source>
+        <translation>인터페이스가 펌웨어에 대한 결과를 알려 주지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The profile is for %1 printers; this printer is a %2.</source>
+        <translation>이 프로파일은 %1 프린터용이고, 이 프린터는 %2입니다.</translation>
+    </message>
+    <message>
+        <source>The settings are: %1</source>
+        <translation>설정 항목: %1</translation>
+    </message>
+    <message>
+        <source>The test page did not go out whole.</source>
+        <translation>테스트 페이지를 모두 보내지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>This command works on one printer at a time.</source>
+        <translation>이 명령은 한 번에 프린터 한 대에서만 실행됩니다.</translation>
+    </message>
+    <message>
+        <source>This model&apos;s capture has no Check End step.</source>
+        <translation>이 모델의 캡처에는 Check End 단계가 없습니다.</translation>
+    </message>
+    <message>
+        <source>This printer takes its settings as direct commands, which &apos;korrin-cli settings&apos; does not send.</source>
+        <translation>이 프린터는 설정을 direct 명령으로 받습니다. &apos;korrin-cli settings&apos;는 direct 명령을 보내지 않습니다.</translation>
+    </message>
+    <message>
+        <source>This printer&apos;s settings window has no print data capture.</source>
+        <translation>이 프린터의 설정 창에는 인쇄 데이터 캡처가 없습니다.</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>쓰는 중</translation>
+    </message>
+    <message>
+        <source>a dotted IPv4 address (192.168.0.10)</source>
+        <translation>점으로 구분한 IPv4 주소 (192.168.0.10)</translation>
+    </message>
+    <message>
+        <source>a number from 0 to 65535</source>
+        <translation>0부터 65535까지의 숫자</translation>
+    </message>
+    <message>
+        <source>a secret is given with --secrets-file or --secrets-stdin, never in the profile.</source>
+        <translation>비밀 값은 프로파일이 아니라 --secrets-file 이나 --secrets-stdin 으로 주십시오.</translation>
+    </message>
+    <message>
+        <source>a text is expected.</source>
+        <translation>텍스트가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>a whole number from %1 to %2 is expected.</source>
+        <translation>%1부터 %2까지의 정수가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>an IPv4 address (192.168.0.10) is expected.</source>
+        <translation>IPv4 주소 (192.168.0.10)가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>no field of the Wi-Fi profile.</source>
+        <translation>Wi-Fi 프로파일의 항목이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>값 없음</translation>
+    </message>
+    <message>
+        <source>printed</source>
+        <translation>인쇄함</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>표준 입력</translation>
+    </message>
+    <message>
+        <source>the Wi-Fi mode does not take this encryption.</source>
+        <translation>이 Wi-Fi 모드에서는 이 암호화를 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>the module offers no such setting with its level and band.</source>
+        <translation>이 모듈의 레벨과 밴드에서는 이 설정이 없습니다.</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true 또는 false</translation>
+    </message>
+    <message>
+        <source>true or false is expected.</source>
+        <translation>true 또는 false가 필요합니다.</translation>
+    </message>
+</context>
 </TS>

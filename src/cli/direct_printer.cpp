@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "cli/cli_error.h"
+#include "cli/input_file.h"
 #include "cli/session.h"
 #include "cli/texts.h"
 #include "connection/check_texts.h"
@@ -194,11 +195,7 @@ std::vector<WrittenSetting> readWrittenSettings(std::istream& in, const std::str
 }
 
 std::vector<WrittenSetting> readSettingsFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        failBadInput(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot read %1.")), {path}));
-    }
+    std::ifstream file = openInputFile(path);
     return readWrittenSettings(file, path);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cli/cli_error.h"
+#include "cli/input_file.h"
 #include "cli/texts.h"
 
 namespace korrin::cli {
@@ -151,12 +152,7 @@ Profile readSettingsProfile(std::istream& in, const std::string& source) {
 }
 
 Profile readSettingsProfile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        failBadInput(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot read %1")), {path}),
-            std::strerror(errno));
-    }
+    std::ifstream file = openInputFile(path);
     return readSettingsProfile(file, path);
 }
 

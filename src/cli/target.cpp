@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "cli/cli_error.h"
+#include "cli/input_file.h"
 #include "cli/texts.h"
 #include "connection/serial_device.h"
 #include "connection/serial_parameters.h"
@@ -97,11 +98,7 @@ Target parseTarget(std::string_view written, const SerialLine& line) {
 }
 
 std::vector<Target> readTargetsFile(const std::string& path, const SerialLine& line) {
-    std::ifstream file(path);
-    if (!file) {
-        failBadInput(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot read %1.")), {path}));
-    }
+    std::ifstream file = openInputFile(path);
     return readTargets(file, path, line);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/input_file.h"
 #include "cli/progress.h"
 #include "cli/texts.h"
 #include "cli/wifi_profile.h"
@@ -136,12 +137,7 @@ ModuleSecrets secretsOf(const WiFiRequest& request) {
     if (request.secretsPath.empty()) {
         return {};
     }
-    std::ifstream file(request.secretsPath);
-    if (!file) {
-        failBadInput(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1: the file cannot be read.")),
-                          {request.secretsPath}));
-    }
+    std::ifstream file = openInputFile(request.secretsPath);
     return readSecrets(file, request.secretsPath);
 }
 

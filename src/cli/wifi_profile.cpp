@@ -11,6 +11,7 @@
 #include <span>
 
 #include "cli/cli_error.h"
+#include "cli/input_file.h"
 #include "cli/texts.h"
 #include "wifi_module/country_channels.h"
 
@@ -553,11 +554,7 @@ Json readProfile(std::istream& in, const std::string& source) {
 }
 
 Json readProfile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        failBadInput(withArguments(
-            text(QT_TRANSLATE_NOOP("korrin::cli", "%1: the file cannot be read.")), {path}));
-    }
+    std::ifstream file = openInputFile(path);
     return parsedJson(file, path);
 }
 
