@@ -170,7 +170,7 @@ std::string describeRequest(const direct::SettingRequest& request) {
 
 std::string valuesTaken(const direct::NamedSetting& setting) {
     std::string taken;
-    for (const direct::ValueSpec& value : setting.values) {
+    for (const direct::ValueRule& value : setting.values) {
         const std::string one =
             std::string(value.meaning) + " (" + direct::acceptedValues(value) + ")";
         taken += (taken.empty() ? "" : " ") + (value.fallback.empty() ? one : "[" + one + "]");

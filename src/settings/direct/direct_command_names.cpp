@@ -13,32 +13,32 @@
 namespace korrin::direct {
 namespace {
 
-constexpr ValueSpec kOnOffValue[] = {{"switch", ValueKind::Named, kOnOff}};
-constexpr ValueSpec kCodePageValue[] = {{"code page", ValueKind::Named, kCodePages, 0, 0, true}};
-constexpr ValueSpec kCutTypeValue[] = {{"type", ValueKind::Named, kCutTypes}};
-constexpr ValueSpec kMelodyTypeValue[] = {{"type", ValueKind::Named, kMelodyTypes}};
-constexpr ValueSpec kDensityValue[] = {{"step", ValueKind::Number, {}, 1, kDensityStepsKorean}};
-constexpr ValueSpec kFontValue[] = {{"replacement", ValueKind::Named, kFontReplacements}};
-constexpr ValueSpec kBeepValue[] = {{"time", ValueKind::Named, kBeepTimes}};
-constexpr ValueSpec kReductionValue[] = {{"reduction", ValueKind::Named, kReductions}};
-constexpr ValueSpec kPaperWidthValue[] = {{"width", ValueKind::Named, kPaperWidths}};
-constexpr ValueSpec kBaudValue[] = {{"rate", ValueKind::Named, kBaudRates}};
-constexpr ValueSpec kAddressValue[] = {{"address", ValueKind::Address}};
-constexpr ValueSpec kAllAddressValues[] = {{"IP address", ValueKind::Address},
+constexpr ValueRule kOnOffValue[] = {{"switch", ValueKind::Named, kOnOff}};
+constexpr ValueRule kCodePageValue[] = {{"code page", ValueKind::Named, kCodePages, 0, 0, true}};
+constexpr ValueRule kCutTypeValue[] = {{"type", ValueKind::Named, kCutTypes}};
+constexpr ValueRule kMelodyTypeValue[] = {{"type", ValueKind::Named, kMelodyTypes}};
+constexpr ValueRule kDensityValue[] = {{"step", ValueKind::Number, {}, 1, kDensityStepsKorean}};
+constexpr ValueRule kFontValue[] = {{"replacement", ValueKind::Named, kFontReplacements}};
+constexpr ValueRule kBeepValue[] = {{"time", ValueKind::Named, kBeepTimes}};
+constexpr ValueRule kReductionValue[] = {{"reduction", ValueKind::Named, kReductions}};
+constexpr ValueRule kPaperWidthValue[] = {{"width", ValueKind::Named, kPaperWidths}};
+constexpr ValueRule kBaudValue[] = {{"rate", ValueKind::Named, kBaudRates}};
+constexpr ValueRule kAddressValue[] = {{"address", ValueKind::Address}};
+constexpr ValueRule kAllAddressValues[] = {{"IP address", ValueKind::Address},
                                            {"subnet mask", ValueKind::Address},
                                            {"gateway", ValueKind::Address}};
-constexpr ValueSpec kUsbModeValue[] = {{"mode", ValueKind::Named, kUsbModes}};
-constexpr ValueSpec kNvLogoValues[] = {{"logo", ValueKind::Number, {}, 1, kNvLogoCount},
+constexpr ValueRule kUsbModeValue[] = {{"mode", ValueKind::Named, kUsbModes}};
+constexpr ValueRule kNvLogoValues[] = {{"logo", ValueKind::Number, {}, 1, kNvLogoCount},
                                        {"mode", ValueKind::Named, kNvLogoModes}};
-constexpr ValueSpec kBlackMarkUseValue[] = {{"use", ValueKind::Named, kBlackMarkUse}};
-constexpr ValueSpec kSensitivityValue[] = {{"step", ValueKind::Number, {}, 1, kSensitivitySteps}};
-constexpr ValueSpec kDistanceValue[] = {
+constexpr ValueRule kBlackMarkUseValue[] = {{"use", ValueKind::Named, kBlackMarkUse}};
+constexpr ValueRule kSensitivityValue[] = {{"step", ValueKind::Number, {}, 1, kSensitivitySteps}};
+constexpr ValueRule kDistanceValue[] = {
     {"mm", ValueKind::Millimetres, {}, kDistanceMinMm, kDistanceMaxMm}};
-constexpr ValueSpec kPrintPositionValue[] = {
+constexpr ValueRule kPrintPositionValue[] = {
     {"E, mm", ValueKind::Millimetres, {}, kPrintPositionMinMm, kPrintPositionMaxMm}};
 // F is checked against the print position E as the page checks it against E's field, which
 // starts at the lowest print position.
-constexpr ValueSpec kCutPositionValues[] = {
+constexpr ValueRule kCutPositionValues[] = {
     {"F, mm, at most E - 13",
      ValueKind::Millimetres,
      {},
@@ -119,11 +119,11 @@ std::optional<int> wholeNumber(std::string_view text) {
 }
 
 // The entries a text names: by token, or by number where the list takes numbers.
-std::vector<std::uint16_t> entriesNamed(const ValueSpec& spec, std::string_view text) {
+std::vector<std::uint16_t> entriesNamed(const ValueRule& rule, std::string_view text) {
     const std::string token = valueToken(text);
-    const std::optional<int> number = spec.byNumberToo ? wholeNumber(text) : std::nullopt;
+    const std::optional<int> number = rule.byNumberToo ? wholeNumber(text) : std::nullopt;
     std::vector<std::uint16_t> found;
-    for (const NamedValue& entry : spec.names) {
+    for (const NamedValue& entry : rule.names) {
         if (equalIgnoringCase(valueToken(entry.name), token) || number == entry.value) {
             found.push_back(entry.value);
         }
@@ -131,11 +131,11 @@ std::vector<std::uint16_t> entriesNamed(const ValueSpec& spec, std::string_view 
     return found;
 }
 
-std::optional<SettingRefusal> readValue(const ValueSpec& spec, std::string_view text,
+std::optional<SettingRefusal> readValue(const ValueRule& rule, std::string_view text,
                                         std::size_t at, ReadValues& read) {
-    switch (spec.kind) {
+    switch (rule.kind) {
         case ValueKind::Named: {
-            const std::vector<std::uint16_t> found = entriesNamed(spec, text);
+            const std::vector<std::uint16_t> found = entriesNamed(rule, text);
             if (found.size() != 1) {
                 return refusal(found.empty() ? SettingRefusalKind::NotInList
                                              : SettingRefusalKind::AmbiguousName,
@@ -146,7 +146,7 @@ std::optional<SettingRefusal> readValue(const ValueSpec& spec, std::string_view 
         }
         case ValueKind::Number: {
             const std::optional<int> number = wholeNumber(text);
-            if (!number || *number < spec.min || *number > spec.max) {
+            if (!number || *number < rule.min || *number > rule.max) {
                 return refusal(SettingRefusalKind::NotANumber, at);
             }
             read.fields.push_back(static_cast<std::uint16_t>(*number));
@@ -207,9 +207,9 @@ Commands commandsFor(DirectSetting setting, const ReadValues& read) {
     }
 }
 
-std::size_t requiredCount(std::span<const ValueSpec> values) {
+std::size_t requiredCount(std::span<const ValueRule> values) {
     return static_cast<std::size_t>(
-        std::ranges::count_if(values, [](const ValueSpec& spec) { return spec.fallback.empty(); }));
+        std::ranges::count_if(values, [](const ValueRule& rule) { return rule.fallback.empty(); }));
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ std::string valueToken(std::string_view name) {
     return token;
 }
 
-std::string acceptedValues(const ValueSpec& value) {
+std::string acceptedValues(const ValueRule& value) {
     switch (value.kind) {
         case ValueKind::Named: {
             std::string names;
@@ -271,9 +271,9 @@ ParseResult<SettingRequest, SettingRefusal> readSetting(std::string_view name,
     }
     ReadValues read;
     for (std::size_t at = 0; at < setting->values.size(); ++at) {
-        const ValueSpec& spec = setting->values[at];
-        const std::string_view text = at < values.size() ? values[at] : spec.fallback;
-        if (const std::optional<SettingRefusal> refused = readValue(spec, text, at, read)) {
+        const ValueRule& rule = setting->values[at];
+        const std::string_view text = at < values.size() ? values[at] : rule.fallback;
+        if (const std::optional<SettingRefusal> refused = readValue(rule, text, at, read)) {
             return *refused;
         }
     }

@@ -34,7 +34,7 @@ enum class ValueKind {
     Address,      // an IPv4 address, "192.168.0.1"
 };
 
-struct ValueSpec {
+struct ValueRule {
     std::string_view meaning;  // "type", "logo", "IP address"
     ValueKind kind;
     std::span<const NamedValue> names = {};
@@ -51,7 +51,7 @@ struct ValueSpec {
 struct NamedSetting {
     std::string_view name;
     DirectSetting setting;
-    std::span<const ValueSpec> values;
+    std::span<const ValueRule> values;
 };
 
 // Every name, in the order the window's pages show them.
@@ -64,7 +64,7 @@ const NamedSetting* findNamedSetting(std::string_view name);
 std::string valueToken(std::string_view name);
 // What a value takes, for a list of the names: "partial, full, command-cut", "1-24",
 // "13-100 mm", "A.B.C.D"; code pages as "PC437 (4)".
-std::string acceptedValues(const ValueSpec& value);
+std::string acceptedValues(const ValueRule& value);
 
 enum class SettingRefusalKind {
     UnknownName,      // no setting has that name
