@@ -13,7 +13,9 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -206,12 +208,25 @@ std::string VirtualPrinterProcess::log() const {
 }
 
 bool VirtualPrinterProcess::logShows(const std::string& text, std::size_t from, int boundMs) const {
+    return fileComesToHold(
+        logPath_, [&](const std::string& log) { return log.find(text, from) != std::string::npos; },
+        boundMs);
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The folder is watched, so a file that another program has yet to make counts too.
+bool fileComesToHold(const std::string& path, const std::function<bool(const std::string&)>& holds,
+                     int boundMs) {
     const int watch = inotify_init1(IN_CLOEXEC);
-    inotify_add_watch(watch, logPath_.c_str(), IN_MODIFY);
+    inotify_add_watch(watch, std::filesystem::path(path).parent_path().c_str(),
+                      IN_MODIFY | IN_CREATE);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    const auto holdsText = [&] { return log().find(text, from) != std::string::npos; };
-    bool shown = holdsText();
-    while (!shown) {
+    bool held = holds(fileText(path));
+    while (!held) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd change{watch, POLLIN, 0};
@@ -220,10 +235,10 @@ bool VirtualPrinterProcess::logShows(const std::string& text, std::size_t from, 
         }
         char events[4096];
         [[maybe_unused]] const auto drained = read(watch, events, sizeof events);
-        shown = holdsText();
+        held = holds(fileText(path));
     }
     close(watch);
-    return shown;
+    return held;
 }
 
 std::string uniqueLoopbackAddress() {

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,6 +62,14 @@ private:
     std::map<std::string, std::string> environment_;
     std::vector<std::string> directions_;
 };
+
+// What the file holds now ("" when it is missing).
+std::string fileText(const std::string& path);
+
+// Waits on the file's changes until what it holds satisfies holds, or boundMs pass; whether it
+// did.
+bool fileComesToHold(const std::string& path, const std::function<bool(const std::string&)>& holds,
+                     int boundMs);
 
 // A loopback address of this test process's own (127.N.M.2), so that tests running side by side
 // each have their own TCP port 9100.

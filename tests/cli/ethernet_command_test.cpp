@@ -34,20 +34,6 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// What the file holds once it holds size bytes, or after a generous bound.
-std::string fileOnceItHolds(const std::string& path, std::size_t size) {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (fileText(path).size() < size && std::chrono::steady_clock::now() < bound) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return fileText(path);
-}
-
 class EthernetCommand : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -208,7 +194,9 @@ TEST_F(EthernetCommand, TestPrintSendsTheInterfacesPageToIt) {
         expected += line;
     }
     expected.append(kFeedAndCut.begin(), kFeedAndCut.end());
-    EXPECT_EQ(fileOnceItHolds(received, expected.size()), expected);
+    EXPECT_TRUE(fileComesToHold(
+        received, [&](const std::string& text) { return text.size() >= expected.size(); }, 3000));
+    EXPECT_EQ(fileText(received), expected);
     std::filesystem::remove(received);
 }
 
