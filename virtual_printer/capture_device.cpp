@@ -69,11 +69,13 @@ CommandRule CaptureDevice::unansweredRule(CaptureCommand name,
 void CaptureDevice::start() {
     state_ = {true, false, {}};
     outgoing_.clear();
+    announce("capture started");
 }
 
 void CaptureDevice::stop() {
     state_.capturing = false;
     state_.stopped = true;
+    announce("capture stopped: " + std::to_string(state_.captured.size()) + " bytes kept");
     if (!config_.statesLength) {
         return;
     }
@@ -82,6 +84,12 @@ void CaptureDevice::stop() {
         queueData(kCaptureLengthToDataGapMs);
     }
     wake_.notify_all();
+}
+
+void CaptureDevice::announce(const std::string& text) const {
+    if (config_.announce) {
+        config_.announce(text);
+    }
 }
 
 void CaptureDevice::sendCaptured() {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct CaptureConfig {
     // The data goes out in pieces of this size with this pause between them.
     std::size_t pieceSize = 4096;
     int pieceGapMs = 0;
+    // Told of each start and stop once the printer has taken it ("capture started").
+    std::function<void(const std::string&)> announce;
 };
 
 // What the printer holds of a capture.
@@ -81,6 +84,7 @@ private:
                                void (CaptureDevice::*act)());
     void start();
     void stop();
+    void announce(const std::string& text) const;
     void sendCaptured();
     Bytes statedLengthBytes() const;
     void queueData(int firstDelayMs);

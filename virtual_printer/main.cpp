@@ -25,6 +25,7 @@
 #include "connection/serial_parameters.h"
 #include "ethernet/udp_transport.h"
 #include "models/printer_models.h"
+#include "virtual_printer/capture_device.h"
 #include "virtual_printer/direct_command_device.h"
 #include "virtual_printer/ethernet_interface.h"
 #include "virtual_printer/firmware_endpoint.h"
@@ -120,7 +121,8 @@ Printer:
 Once every link is served it prints, one a line, the variables that point Korrin at them
 (KORRIN_COM1=/dev/pts/4, KORRIN_LPT1=..., KORRIN_SYSFS_ROOT=... and KORRIN_DEV_ROOT=...) and the
 address to enter for Ethernet (IP=127.0.0.2), one line per Ethernet interface (ETHERNET1=MAC IP),
-then closes its standard output.
+then closes its standard output. Each start and stop of print data capture it takes is shown on
+standard error ("capture started").
 )";
 
 constexpr int kMaxMilliseconds = 60000;
@@ -619,6 +621,11 @@ sigset_t stopSignals() {
     return signals;
 }
 
+// What the printer tells of its features as they act, a line each.
+void showOnStandardError(const std::string& line) {
+    std::cerr << line << std::endl;
+}
+
 int serve(const Options& options, const sigset_t& stop) {
     // Over USB the fake bus owns the printer; the other links are served by that same printer.
     std::optional<korrin::vp::FakeUsbBus> bus;
@@ -626,6 +633,9 @@ int serve(const Options& options, const sigset_t& stop) {
     korrin::vp::VirtualPrinter& printer =
         options.links.usb ? bus.emplace().plug(0, kUsbIds, options.config).printer()
                           : standalone.emplace(options.config);
+    korrin::vp::CaptureConfig capture = printer.capture().config();
+    capture.announce = showOnStandardError;
+    printer.capture().setConfig(capture);
     if (options.model) {
         korrin::vp::imitateModel(printer, *options.model);
         korrin::vp::RecordsConfig records = printer.settingsRecords().config();
@@ -638,13 +648,11 @@ int serve(const Options& options, const sigset_t& stop) {
         if (!options.logoDirectory.empty()) {
             std::filesystem::create_directories(options.logoDirectory);
         }
-        printer.directCommands().setConfig(
-            {true, [](const std::string& line) { std::cerr << line << std::endl; },
-             options.logoDirectory});
+        printer.directCommands().setConfig({true, showOnStandardError, options.logoDirectory});
     }
     if (options.wifiModule.config.fitted) {
         korrin::vp::WiFiModuleConfig module = options.wifiModule.config;
-        module.announce = [](const std::string& line) { std::cerr << line << std::endl; };
+        module.announce = showOnStandardError;
         printer.wifiModule().setConfig(module);
     }
     Directions directions = serveLinks(printer, options.links, bus ? &*bus : nullptr);

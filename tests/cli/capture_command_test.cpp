@@ -33,6 +33,14 @@ protected:
 
     ~CaptureCommand() override { std::filesystem::remove_all(folder); }
 
+    // The start reaches the printer on a thread of its own; data printed before it takes the
+    // start is not captured.
+    void startCapture() {
+        const ProgramRun start = runCli({"capture", "start", "--usb"}, reaching(printer));
+        ASSERT_EQ(start.exitCode, 0) << start.err;
+        ASSERT_TRUE(printer.logShows("capture started")) << printer.log();
+    }
+
     void printFromApplication(const std::string& data) {
         const int port = open(printer.environment().at("KORRIN_COM3").c_str(), O_WRONLY | O_NOCTTY);
         ASSERT_GE(port, 0);
@@ -42,8 +50,7 @@ protected:
 };
 
 TEST_F(CaptureCommand, SavesWhatTheApplicationPrintedAsHexTextAndRawBytes) {
-    const ProgramRun start = runCli({"capture", "start", "--usb"}, reaching(printer));
-    ASSERT_EQ(start.exitCode, 0) << start.err;
+    startCapture();
     printFromApplication("Table 4\nSoup 3.50\n");
 
     // A name without a suffix takes ".prn", as in the save dialog.
@@ -63,7 +70,7 @@ TEST_F(CaptureCommand, SavesWhatTheApplicationPrintedAsHexTextAndRawBytes) {
 }
 
 TEST_F(CaptureCommand, AFileThatCannotBeWrittenIsNamedWithThePagesMessage) {
-    ASSERT_EQ(runCli({"capture", "start", "--usb"}, reaching(printer)).exitCode, 0);
+    startCapture();
     printFromApplication("lost\n");
     const ProgramRun stop =
         runCli({"capture", "stop", "--usb", "--output", (folder / "missing" / "x.prn").string()},
