@@ -4,10 +4,16 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <memory>
 
 #include "cli/command.h"
 
 namespace korrin::cli {
+
+// The whole of korrin-cli: every command, the version flag and the exit statuses in the help.
+// The program runs it and the bash completion is generated from it, so both know the same
+// commands. The commands' callbacks work on context, which must outlive the tree.
+std::unique_ptr<CLI::App> makeProgram(CommandContext& context);
 
 void addCheckCommand(CLI::App& program, CommandContext& context);
 void addSettingsCommands(CLI::App& program, CommandContext& context);

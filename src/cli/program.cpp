@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "cli/commands.h"
+
+namespace korrin::cli {
+namespace {
+
+constexpr const char* kExitStatusHelp =
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  the printer or the link failed (for several printers: at least one)\n"
+    "  2  bad usage, or a file or value that cannot be used\n"
+    "Messages follow the locale: Korean under a Korean locale (LANG=ko_KR.UTF-8), else English.\n"
+    "Run 'korrin-cli COMMAND --help' for a command's options and examples.";
+
+}  // namespace
+
+std::unique_ptr<CLI::App> makeProgram(CommandContext& context) {
+    auto program = std::make_unique<CLI::App>(
+        "Configure receipt printers from a terminal, over serial, parallel, USB or "
+        "Ethernet links.",
+        "korrin-cli");
+    program->set_version_flag("--version", "korrin-cli " KORRIN_VERSION);
+    program->require_subcommand(1);
+    program->footer(kExitStatusHelp);
+    addCheckCommand(*program, context);
+    addSettingsCommands(*program, context);
+    addDoctorCommand(*program, context);
+    addEthernetCommands(*program, context);
+    addDirectCommands(*program, context);
+    addLogoCommands(*program, context);
+    addCaptureCommands(*program, context);
+    addWiFiCommands(*program, context);
+    addBluetoothCommands(*program, context);
+    return program;
+}
+
+}  // namespace korrin::cli
