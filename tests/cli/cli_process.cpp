@@ -108,10 +108,11 @@ std::pair<int, int> errorStreamEnds(bool onTerminal) {
 
 }  // namespace
 
-ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& options) {
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const RunOptions& options) {
     Pipe input, output;
     const auto [errorRead, errorWrite] = errorStreamEnds(options.errorOnTerminal);
-    const pid_t pid = spawn(options.commandPrefix, KORRIN_CLI_PATH, arguments, options.environment,
+    const pid_t pid = spawn(options.commandPrefix, program, arguments, options.environment,
                             {input.read, output.write, errorWrite});
     close(input.read);
     close(output.write);
@@ -161,6 +162,10 @@ ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& o
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& options) {
+    return runProgram(KORRIN_CLI_PATH, arguments, options);
 }
 
 VirtualPrinterProcess::VirtualPrinterProcess(const std::vector<std::string>& options,

@@ -32,6 +32,10 @@ struct RunOptions {
     bool errorOnTerminal = false;
 };
 
+// Runs the program (looked for on PATH when the name has no '/') with these arguments and waits
+// for it to end.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const RunOptions& options = {});
 // Runs korrin-cli with these arguments and waits for it to end.
 ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
