@@ -7,6 +7,7 @@
 #include "cli/png_file.h"
 #include "cli/progress.h"
 #include "cli/texts.h"
+#include "settings/direct/direct_command_names.h"
 #include "settings/logo/logo_download.h"
 #include "settings/logo/nv_bitmap.h"
 
@@ -121,6 +122,17 @@ void addDownloadCommand(CLI::App& group, CommandContext& context) {
     });
 }
 
+// The print modes as the direct settings name them. CLI11 checks them, in any letter case as the
+// direct settings take them, so that the completion offers them and a mistyped one is refused
+// before a printer is reached.
+std::vector<std::string> logoPrintModes() {
+    std::vector<std::string> modes;
+    for (const direct::NamedValue& mode : direct::kNvLogoModes) {
+        modes.push_back(direct::valueToken(mode.name));
+    }
+    return modes;
+}
+
 void addPrintCommand(CLI::App& group, CommandContext& context) {
     CLI::App& print = *group.add_subcommand("print", "Print a stored logo");
     print.footer(
@@ -130,8 +142,8 @@ void addPrintCommand(CLI::App& group, CommandContext& context) {
     auto written =
         std::make_shared<WrittenSetting>(WrittenSetting{"print-nv-logo", {"", "normal"}});
     print.add_option("logo", written->values[0], "The logo's number, 1-6")->required();
-    print.add_option("--mode", written->values[1],
-                     "normal, double-width, double-height or quadruple (default normal)");
+    print.add_option("--mode", written->values[1], "How to print it (default normal)")
+        ->check(CLI::IsMember(logoPrintModes(), CLI::ignore_case));
     context.printer.addTo(print, PrinterOptions::Reach::Fleet);
     context.output.addTo(print);
     whenChosen(print, context, [&context, written] { return sendToEach({*written}, context); });

@@ -202,6 +202,7 @@ TEST_F(LogoPrinter, PrintAndDeleteAllSendThePagesCommands) {
     const Case cases[] = {
         {{"logo", "print", "3"}, "print NV logo = 3, normal"},
         {{"logo", "print", "1", "--mode", "double-height"}, "print NV logo = 1, double height"},
+        {{"logo", "print", "2", "--mode", "Quadruple"}, "print NV logo = 2, quadruple"},
         {{"logo", "delete-all"}, "delete all NV logos"},
     };
     for (const Case& c : cases) {
@@ -211,10 +212,13 @@ TEST_F(LogoPrinter, PrintAndDeleteAllSendThePagesCommands) {
     }
     // Delete-all leaves one blank logo.
     EXPECT_EQ(storedLogo(1), logo::pbmImage({8, 8, std::vector<std::uint8_t>(8)}));
-    const ProgramRun refused = run({"logo", "print", "7", "--mode", "triple"});
+    const ProgramRun refused = run({"logo", "print", "7"});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("print-nv-logo: \"7\" is not a number it takes."), std::string::npos)
         << refused.err;
+    const ProgramRun unknownMode = run({"logo", "print", "1", "--mode", "triple"});
+    EXPECT_EQ(unknownMode.exitCode, 2);
+    EXPECT_NE(unknownMode.err.find("--mode: triple not in"), std::string::npos) << unknownMode.err;
 }
 
 }  // namespace
