@@ -3,6 +3,7 @@
 #include "connection/usb_access_rule.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "connection/usb_discovery.h"
 
@@ -108,6 +109,23 @@ std::string usbAccessRules() {
                  "\", TAG+=\"uaccess\"\n";
     }
     return rules;
+}
+
+std::vector<std::string> usbModaliasPatterns() {
+    const auto upperCase = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return text;
+    };
+    std::vector<std::string> modaliases;
+    for (const SupportedUsbPrinter& printer : kSupportedUsbPrinters) {
+        for (const std::string& product :
+             identifierPatterns(printer.productFirst, printer.productLast)) {
+            modaliases.push_back("usb:v" + upperCase(std::string(printer.vendor)) + "p" +
+                                 upperCase(product) + "d*");
+        }
+    }
+    return modaliases;
 }
 
 }  // namespace korrin

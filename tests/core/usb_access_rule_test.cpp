@@ -5,6 +5,8 @@
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -104,6 +106,33 @@ TEST(UsbAccessRule, TagsTheSupportedPrintersNodesAndNoOthers) {
         }
     }
     EXPECT_EQ(ruleLines, kSupportedUsbPrinters.size());
+}
+
+// A modalias as the kernel writes it for a USB device: vendor and product upper-case, then the
+// device release and classes.
+std::string modaliasOf(const std::string& vendor, unsigned product) {
+    char text[64];
+    std::snprintf(text, sizeof text, "usb:v%sp%04Xd0100dc00dsc00dp00ic07isc01ip02in00",
+                  vendor.c_str(), product);
+    return text;
+}
+
+TEST(UsbAccessRule, ModaliasesNameTheSupportedPrintersAndNoOthers) {
+    const std::vector<std::string> patterns = usbModaliasPatterns();
+    for (const char* vendor : {"1FC9", "0525", "04B8"}) {
+        std::string lowerVendor = vendor;
+        for (char& c : lowerVendor) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        for (unsigned value = 0; value <= 0xffff; ++value) {
+            const std::string modalias = modaliasOf(vendor, value);
+            const bool named =
+                std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+                    return fnmatch(pattern.c_str(), modalias.c_str(), 0) == 0;
+                });
+            ASSERT_EQ(named, isSupportedUsbPrinter(lowerVendor, hexIdentifier(value))) << modalias;
+        }
+    }
 }
 
 }  // namespace
