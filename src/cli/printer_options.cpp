@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "cli/printer_options.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "cli/cli_error.h"
 #include "cli/texts.h"
 #include "connection/serial_parameters.h"
@@ -11,12 +14,28 @@ namespace {
 
 constexpr const char* kGroup = "Printer";
 
+// "1200, 2400, ... or 115200": every rate the serial link runs at, slowest first.
+std::string baudRateList() {
+    std::vector<std::uint32_t> rates;
+    for (const BaudRate& rate : kBaudRates) {
+        rates.push_back(rate.bitsPerSecond);
+    }
+    std::sort(rates.begin(), rates.end());
+    std::string list;
+    for (std::size_t at = 0; at < rates.size(); ++at) {
+        const char* separator = at == 0 ? "" : at + 1 == rates.size() ? " or " : ", ";
+        list += separator + std::to_string(rates[at]);
+    }
+    return list;
+}
+
 }  // namespace
 
 void PrinterOptions::addTo(CLI::App& command, Reach reach) {
     command.add_option("--port", port_, "Serial port: COM1-COM49 or a device file (/dev/ttyUSB0)")
         ->group(kGroup);
-    command.add_option("--baud", line_.baudRate, "Baud rate, 1200-115200 (default 38400)")
+    command
+        .add_option("--baud", line_.baudRate, "Baud rate: " + baudRateList() + " (default 38400)")
         ->group(kGroup);
     command.add_option("--data-bits", line_.dataBits, "7 or 8 (default 8)")
         ->check(CLI::IsMember({7, 8}))
