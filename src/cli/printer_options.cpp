@@ -31,11 +31,15 @@ std::string baudRateList() {
 
 }  // namespace
 
-void PrinterOptions::addTo(CLI::App& command, Reach reach) {
+void PrinterOptions::addTo(CLI::App& command, Reach reach, int baudRate) {
+    // Every command shares the options and only the chosen one is parsed: its default is set as
+    // it is chosen.
+    command.preparse_callback([this, baudRate](std::size_t) { line_.baudRate = baudRate; });
     command.add_option("--port", port_, "Serial port: COM1-COM49 or a device file (/dev/ttyUSB0)")
         ->group(kGroup);
     command
-        .add_option("--baud", line_.baudRate, "Baud rate: " + baudRateList() + " (default 38400)")
+        .add_option("--baud", line_.baudRate,
+                    "Baud rate: " + baudRateList() + " (default " + std::to_string(baudRate) + ")")
         ->group(kGroup);
     command.add_option("--data-bits", line_.dataBits, "7 or 8 (default 8)")
         ->check(CLI::IsMember({7, 8}))

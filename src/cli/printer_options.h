@@ -16,8 +16,9 @@ class PrinterOptions {
 public:
     enum class Reach { OnePrinter, Fleet };
 
-    // Adds the options to a subcommand, in a group of their own in its help.
-    void addTo(CLI::App& command, Reach reach);
+    // Adds the options to a subcommand, in a group of their own in its help; its serial line runs
+    // at baudRate unless --baud is given.
+    void addTo(CLI::App& command, Reach reach, int baudRate = SerialLine{}.baudRate);
 
     // The printers named, in the order given; BadInput when none or, for one printer, more than
     // one is named.

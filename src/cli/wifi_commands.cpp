@@ -17,16 +17,15 @@
 namespace korrin::cli {
 namespace {
 
-// How the command was given the port and the secrets.
+// The profile and the secrets `wifi set` was given.
 struct WiFiRequest {
-    const CLI::App* command = nullptr;
     std::string profilePath;
     std::string secretsPath;
     bool secretsOnStandardInput = false;
 };
 
 // The window's port list: USB or a COM port, with the module's serial lists.
-Target modulePort(const CommandContext& context, const WiFiRequest& request) {
+Target modulePort(const CommandContext& context) {
     Target target = context.printer.onlyTarget();
     if (target.kind != ConnectionKind::Serial && target.kind != ConnectionKind::Usb) {
         failBadInput(text(QT_TRANSLATE_NOOP(
@@ -35,9 +34,6 @@ Target modulePort(const CommandContext& context, const WiFiRequest& request) {
     const SerialLine& line = context.printer.serialLine();
     if (target.kind == ConnectionKind::Serial && line.dataBits == 7 && line.parity == "none") {
         failBadInput(kSevenBitsWithoutParityRefusal);
-    }
-    if (request.command->get_option("--baud")->count() == 0) {
-        target.settings.baudRate = kModuleInitialBaudRate;
     }
     return target;
 }
@@ -172,9 +168,11 @@ Json resetModule(const Target& target) {
     return {{"reset", "requested"}};
 }
 
-constexpr const char* kPortFooter =
-    "The port is chosen as in the Wi-Fi window: --usb or --port (COM1-COM49 or a device file), "
-    "with the serial options; --baud defaults to 19200 there. 7 data bits need a parity.\n";
+std::string portFooter() {
+    return "The port is chosen as in the Wi-Fi window: --usb or --port (COM1-COM49 or a device "
+           "file), with the serial options; --baud defaults to " +
+           std::to_string(kModuleInitialBaudRate) + " there. 7 data bits need a parity.\n";
+}
 
 }  // namespace
 
@@ -186,7 +184,7 @@ void addWiFiCommands(CLI::App& program, CommandContext& context) {
 
     CLI::App& get = *wifi.add_subcommand(
         "get", "Get Wi-Fi Information: the module's settings as a profile, secrets masked");
-    get.footer(std::string(kPortFooter) +
+    get.footer(portFooter() +
                "Fields: version, mac, module_level (read only), ssid, mode, band, country, "
                "country_channel (band, country and channel with module level 3 or more), "
                "channel, security, authentication, wep_key_in_use, wep_key_format, wep_key, "
@@ -211,7 +209,7 @@ void addWiFiCommands(CLI::App& program, CommandContext& context) {
     set.add_flag("--secrets-stdin", request->secretsOnStandardInput,
                  "Read that JSON object from standard input")
         ->excludes(secretsFile);
-    set.footer(std::string(kPortFooter) +
+    set.footer(portFooter() +
                "Secrets are never taken from the command line or the profile; a secret not "
                "given keeps the module's.\n"
                "Examples:\n"
@@ -221,10 +219,10 @@ void addWiFiCommands(CLI::App& program, CommandContext& context) {
                "      (standard input holds {\"wpa_key\": \"...\"})");
 
     CLI::App& wps = *wifi.add_subcommand("wps", "WPS: ask the module to start WPS");
-    wps.footer(std::string(kPortFooter) + "Examples:\n  korrin-cli wifi wps --usb");
+    wps.footer(portFooter() + "Examples:\n  korrin-cli wifi wps --usb");
     CLI::App& reset = *wifi.add_subcommand(
         "reset", "Reset (Factory Settings): read the settings, then reset the module");
-    reset.footer(std::string(kPortFooter) + "Examples:\n  korrin-cli wifi reset --port COM3");
+    reset.footer(portFooter() + "Examples:\n  korrin-cli wifi reset --port COM3");
 
     using Job = std::function<Json(const Target&)>;
     const std::pair<CLI::App*, Job> jobs[] = {
@@ -237,11 +235,10 @@ void addWiFiCommands(CLI::App& program, CommandContext& context) {
     for (const auto& entry : jobs) {
         CLI::App* const command = entry.first;
         const Job& job = entry.second;
-        context.printer.addTo(*command, PrinterOptions::Reach::OnePrinter);
+        context.printer.addTo(*command, PrinterOptions::Reach::OnePrinter, kModuleInitialBaudRate);
         context.output.addTo(*command);
-        whenChosen(*command, context, [&context, request, command, job] {
-            request->command = command;
-            context.output.print(job(modulePort(context, *request)));
+        whenChosen(*command, context, [&context, job] {
+            context.output.print(job(modulePort(context)));
             return ExitStatus::Done;
         });
     }

@@ -167,5 +167,35 @@ TEST(WiFiUsage, ThePortIsChosenAsInTheWindow) {
     }
 }
 
+// A printer whose line runs at one rate hears nothing at another: each command reaches it at the
+// default its help shows, given no --baud.
+TEST(WiFiUsage, TheBaudRateTheHelpShowsIsTheOneUsed) {
+    struct Case {
+        std::vector<std::string> command;
+        std::vector<std::string> printer;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{"wifi", "get"}, {"--wifi-module", "--line-rate", "19200"}, "(default 19200)"},
+        {{"check"}, {"--model", "K520", "--line-rate", "38400"}, "(default 38400)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.command;
+        arguments.push_back("--help");
+        const std::string help = runCli(arguments).out;
+        const auto baud = help.find("--baud");
+        ASSERT_NE(baud, std::string::npos) << help;
+        EXPECT_NE(help.substr(baud, help.find('\n', baud) - baud).find(c.shown), std::string::npos)
+            << help;
+
+        std::vector<std::string> options{"--com", "3"};
+        options.insert(options.end(), c.printer.begin(), c.printer.end());
+        const VirtualPrinterProcess printer{options};
+        arguments.back() = "--port=COM3";
+        const ProgramRun run = runCli(arguments, reaching(printer));
+        EXPECT_EQ(run.exitCode, 0) << c.shown << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace korrin::test
