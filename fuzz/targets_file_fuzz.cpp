@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A target's name, given on the command line, reaches the same printer.
     for (const Target& target : targets) {
         require(!target.name.empty(), "a target has a name");
+        require(target.name.find('#') == std::string::npos, "a comment is no part of a target");
         require(sameLink(parseTarget(target.name, line), target),
                 "a target's name reaches the same link");
     }

@@ -107,8 +107,8 @@ std::vector<Target> readTargets(std::istream& in, const std::string& source,
     std::vector<Target> targets;
     std::string row;
     for (int number = 1; std::getline(in, row); ++number) {
-        const std::string entry = trimmed(row);
-        if (entry.empty() || entry.starts_with('#')) {
+        const std::string entry = trimmed(row.substr(0, row.find('#')));
+        if (entry.empty()) {
             continue;
         }
         try {

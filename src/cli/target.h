@@ -33,8 +33,9 @@ struct SerialLine {
 // may be in either case. Throws CliError (BadInput) naming the text for any other form.
 Target parseTarget(std::string_view text, const SerialLine& line);
 
-// A targets file: one target a line; blank lines and lines starting with '#' are skipped. Throws
-// CliError (BadInput) naming the file and line of the first bad one.
+// A targets file: one target a line; '#' starts a comment that runs to the end of its line, and
+// lines blank without their comment are skipped. Throws CliError (BadInput) naming the file and
+// line of the first bad one.
 std::vector<Target> readTargetsFile(const std::string& path, const SerialLine& line);
 // The same from a stream; source names it in messages.
 std::vector<Target> readTargets(std::istream& in, const std::string& source,

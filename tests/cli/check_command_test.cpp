@@ -4,7 +4,10 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "cli/cli_error.h"
+#include "cli/target.h"
 #include "cli_process.h"
 
 namespace korrin::test {
@@ -105,6 +108,43 @@ TEST(CheckUsage, ABadLineOfATargetsFileIsNamed) {
     EXPECT_NE(run.err.find(std::string(path) + ":2: \"printer-by-the-door\" is no printer"),
               std::string::npos)
         << run.err;
+}
+
+// The printers a targets file names, or the refusal of its first bad line.
+std::string namedIn(const std::string& file) {
+    std::istringstream in(file);
+    std::string named;
+    try {
+        for (const cli::Target& target : cli::readTargets(in, "shop.txt", cli::SerialLine{})) {
+            named += "[" + target.name + "]";
+        }
+    } catch (const cli::CliError& error) {
+        EXPECT_EQ(error.status(), cli::ExitStatus::BadInput);
+        named = error.what();
+    }
+    return named;
+}
+
+TEST(TargetsFile, NamesOnePrinterALineAndAHashStartsAComment) {
+    const std::string forms =
+        " is no printer: give COM1-COM49, a serial device such as /dev/ttyUSB0, LPT1-LPT3, USB or "
+        "an IPv4 address.";
+    struct Case {
+        const char* file;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"COM3\n/dev/ttyUSB0\nLPT1\nusb\n192.168.0.50",
+         "[COM3][/dev/ttyUSB0][LPT1][usb][192.168.0.50]"},
+        {"# the shop floor\n\n  com12  \n\t\r\n10.0.0.1\r\n", "[com12][10.0.0.1]"},
+        {"COM2 # till\n192.168.0.51# by the door\n   # only a note\nUSB#\n",
+         "[COM2][192.168.0.51][USB]"},
+        {"COM3\nCOM50 # the new till\n", "shop.txt:2: \"COM50\"" + forms},
+        {"# COM3\nprinter-by-the-door\n", "shop.txt:2: \"printer-by-the-door\"" + forms},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(namedIn(c.file), c.named) << c.file;
+    }
 }
 
 TEST(CheckUsage, HelpAndVersionEndWithStatusZero) {
