@@ -42,11 +42,12 @@ SequenceResult withProgressBar(const std::string& label, Sequence sequence) {
     });
 }
 
-// Check Communication, then the read the settings window runs when it opens.
+// Check Communication, then the read the settings window runs when it opens. A printer of the
+// other family is bad usage, as for the direct and capture commands.
 ReadPrinter readPrinter(const Target& target) {
     ReadPrinter read{connectTo(target), {}};
     if (read.session.family != PrinterFamily::CommandString) {
-        failOnPrinter(text(QT_TRANSLATE_NOOP(
+        failBadInput(text(QT_TRANSLATE_NOOP(
             "korrin::cli",
             "This printer takes its settings as direct commands, which 'korrin-cli settings' "
             "does not send.")));

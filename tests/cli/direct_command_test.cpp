@@ -189,19 +189,39 @@ TEST_F(DirectSettings, ApplyWithOneBadEntrySendsNothingAndNamesIt) {
     EXPECT_EQ(decodedUpToMarker(), std::vector<std::string>{});
 }
 
-TEST(DirectFamily, ACommandStringPrinterIsRefused) {
-    VirtualPrinterProcess printer{{"--com", "3", "--model", "K520"}};
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"direct", "set", "cut-type", "full", "--port", "COM3"},
-             {"logo", "print", "1", "--port", "COM3"},
-             {"logo", "delete-all", "--port", "COM3"}}) {
-        const ProgramRun refused = runCli(arguments, reaching(printer));
-        EXPECT_EQ(refused.exitCode, 2) << arguments[1];
-        EXPECT_NE(refused.err.find("COM3 is a command-string printer; this command is for "
-                                   "direct-command printers."),
-                  std::string::npos)
-            << refused.err;
+// Using a command on a printer of the other family is bad usage, found before anything is sent.
+TEST(PrinterFamily, ACommandOfTheOtherFamilyIsBadUsage) {
+    const VirtualPrinterProcess commandString{{"--com", "3", "--model", "K520"}};
+    const VirtualPrinterProcess directCommand{{"--com", "4", "--direct-command"}};
+    const SettingsFile empty("{}");
+    const std::string forDirectCommand =
+        "COM3 is a command-string printer; this command is for direct-command printers.";
+    const std::string noSettings =
+        "This printer takes its settings as direct commands, which 'korrin-cli settings' does not "
+        "send.";
+    const std::string noCapture = "This printer's settings window has no print data capture.";
+    struct Case {
+        const VirtualPrinterProcess& printer;
+        std::vector<std::string> arguments;
+        const std::string& said;
+    };
+    const Case cases[] = {
+        {commandString, {"direct", "set", "cut-type", "full", "--port", "COM3"}, forDirectCommand},
+        {commandString, {"direct", "apply", empty.path(), "--port", "COM3"}, forDirectCommand},
+        {commandString, {"logo", "print", "1", "--port", "COM3"}, forDirectCommand},
+        {commandString, {"logo", "delete-all", "--port", "COM3"}, forDirectCommand},
+        {directCommand, {"settings", "get", "--port", "COM4"}, noSettings},
+        {directCommand, {"settings", "set", empty.path(), "--port", "COM4"}, noSettings},
+        {directCommand, {"capture", "start", "--port", "COM4"}, noCapture},
+        {directCommand, {"capture", "check-end", "--port", "COM4"}, noCapture},
+        {directCommand, {"capture", "stop", "--port", "COM4"}, noCapture},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun refused = runCli(c.arguments, reaching(c.printer));
+        EXPECT_EQ(refused.exitCode, 2) << c.arguments[0] << " " << c.arguments[1];
+        EXPECT_EQ(refused.err, "korrin-cli: " + c.said + "\n") << c.arguments[1];
     }
+    EXPECT_EQ(directCommand.log().find("capture"), std::string::npos) << directCommand.log();
 }
 
 TEST(DirectList, NamesEverySettingWithTheValuesItTakes) {
