@@ -65,11 +65,11 @@ Links (one printer serves every link given; COM1 when none is given):
                        namespace's first card plus K - 1 (netmask 255.255.255.0, port 9100, DHCP off, firmware 2.30);
                        give the namespace those addresses to reach them over TCP
 Printer:
-  --model NAME         imitate a model and its stored settings, so that "Read Printer Settings"
-                       works: K70, K520, K310, QR880, Generic or PX207 (it sets the identity
-                       reply: not with --identity, --direct-command or --no-identity); each
-                       settings record write it keeps is shown on standard error
-                       ("settings write: #PRINTERW")
+  --model NAME         imitate a model, K70, K520, K310, QR880, Generic or PX207: its stored
+                       settings, so that "Read Printer Settings" works, and its print data
+                       capture (without it, PX207's); it sets the identity reply, so not with
+                       --identity, --direct-command or --no-identity; each settings record
+                       write it keeps is shown on standard error ("settings write: #PRINTERW")
   --identity TEXT      reply to the identity query (default "PX207 V123")
   --direct-command     be a direct-command printer: its identity reply, and each setting command
                        decoded and shown on standard error ("cut type = full"), as is each NV

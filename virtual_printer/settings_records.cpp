@@ -6,6 +6,7 @@
 
 #include "connection/printer_queries.h"
 #include "models/printer_models.h"
+#include "virtual_printer/capture_device.h"
 
 namespace korrin::vp {
 namespace {
@@ -156,6 +157,9 @@ void imitateModel(VirtualPrinter& printer, ModelCode model) {
     config.identityReply = modelReplyFor(model);
     printer.setConfig(config);
     printer.settingsRecords().setConfig(recordsConfigFor(model));
+    CaptureConfig capture = printer.capture().config();
+    capture.model = model;
+    printer.capture().setConfig(capture);
 }
 
 SettingsRecordsDevice::SettingsRecordsDevice() : Feature(defaultRecordsMemory()) {}

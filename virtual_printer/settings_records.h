@@ -113,7 +113,8 @@ private:
     Bytes storeExtendedBlockWrite(const Bytes& command);
 };
 
-// Makes the printer answer as the given model: its model reply and its records.
+// Makes the printer answer as the given model: its model reply, its records and its capture
+// format.
 void imitateModel(VirtualPrinter& printer, ModelCode model);
 
 }  // namespace korrin::vp

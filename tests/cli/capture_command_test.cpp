@@ -22,56 +22,71 @@ std::string contentsOf(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The capture comes back over USB; the application's print data goes in over the serial port.
+// A printer of the model whose capture comes back over USB; the application's print data goes in
+// over the serial port.
+std::vector<std::string> capturingPrinter(const std::string& model) {
+    return {"--com", "3", "--usb", "--model", model};
+}
+
+// The start reaches the printer on a thread of its own; data printed before it takes the start is
+// not captured.
+void startCapture(const VirtualPrinterProcess& printer) {
+    const ProgramRun start = runCli({"capture", "start", "--usb"}, reaching(printer));
+    ASSERT_EQ(start.exitCode, 0) << start.err;
+    ASSERT_TRUE(printer.logShows("capture started")) << printer.log();
+}
+
+void printFromApplication(const VirtualPrinterProcess& printer, const std::string& data) {
+    const int port = open(printer.environment().at("KORRIN_COM3").c_str(), O_WRONLY | O_NOCTTY);
+    ASSERT_GE(port, 0);
+    ASSERT_EQ(write(port, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    close(port);
+}
+
 class CaptureCommand : public ::testing::Test {
 protected:
-    VirtualPrinterProcess printer{{"--com", "3", "--usb", "--model", "PX207"}};
+    VirtualPrinterProcess printer{capturingPrinter("PX207")};
     std::filesystem::path folder = [] {
         char path[] = "/tmp/korrin-capture-XXXXXX";
         return std::filesystem::path(mkdtemp(path));
     }();
 
     ~CaptureCommand() override { std::filesystem::remove_all(folder); }
-
-    // The start reaches the printer on a thread of its own; data printed before it takes the
-    // start is not captured.
-    void startCapture() {
-        const ProgramRun start = runCli({"capture", "start", "--usb"}, reaching(printer));
-        ASSERT_EQ(start.exitCode, 0) << start.err;
-        ASSERT_TRUE(printer.logShows("capture started")) << printer.log();
-    }
-
-    void printFromApplication(const std::string& data) {
-        const int port = open(printer.environment().at("KORRIN_COM3").c_str(), O_WRONLY | O_NOCTTY);
-        ASSERT_GE(port, 0);
-        ASSERT_EQ(write(port, data.data(), data.size()), static_cast<ssize_t>(data.size()));
-        close(port);
-    }
 };
 
 TEST_F(CaptureCommand, SavesWhatTheApplicationPrintedAsHexTextAndRawBytes) {
-    startCapture();
-    printFromApplication("Table 4\nSoup 3.50\n");
+    // One model of each capture format: PX207 keeps the data until it is asked for, K520 sends it
+    // after the length.
+    const VirtualPrinterProcess k520{capturingPrinter("K520")};
+    const struct {
+        const char* model;
+        const VirtualPrinterProcess& printer;
+    } cases[] = {{"PX207", printer}, {"K520", k520}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        startCapture(c.printer);
+        printFromApplication(c.printer, "Table 4\nSoup 3.50\n");
 
-    // A name without a suffix takes ".prn", as in the save dialog.
-    const ProgramRun stop =
-        runCli({"capture", "stop", "--usb", "--output", (folder / "receipt").string(), "--json"},
-               reaching(printer));
-    ASSERT_EQ(stop.exitCode, 0) << stop.err;
-    const json result = json::parse(stop.out);
-    EXPECT_EQ(result["result"], "Data capture is complete.");
-    EXPECT_EQ(result["text_file"], (folder / "receipt.prn").string());
-    const std::string bytes = contentsOf(folder / "receipt.bin");
-    EXPECT_EQ(result["length"], bytes.size());
-    EXPECT_EQ(bytes.substr(0, 18), "Table 4\nSoup 3.50\n");
-    EXPECT_EQ(contentsOf(folder / "receipt.prn").substr(0, 23), "54 61 62 6C 65 20 34 0A");
-    // Standard error is no terminal here: no progress bar.
-    EXPECT_EQ(stop.err, "");
+        // A name without a suffix takes ".prn", as in the save dialog.
+        const std::string receipt = (folder / c.model).string();
+        const ProgramRun stop = runCli({"capture", "stop", "--usb", "--output", receipt, "--json"},
+                                       reaching(c.printer));
+        ASSERT_EQ(stop.exitCode, 0) << stop.err;
+        const json result = json::parse(stop.out);
+        EXPECT_EQ(result["result"], "Data capture is complete.");
+        EXPECT_EQ(result["text_file"], receipt + ".prn");
+        const std::string bytes = contentsOf(receipt + ".bin");
+        EXPECT_EQ(result["length"], bytes.size());
+        EXPECT_EQ(bytes.substr(0, 18), "Table 4\nSoup 3.50\n");
+        EXPECT_EQ(contentsOf(receipt + ".prn").substr(0, 23), "54 61 62 6C 65 20 34 0A");
+        // Standard error is no terminal here: no progress bar.
+        EXPECT_EQ(stop.err, "");
+    }
 }
 
 TEST_F(CaptureCommand, AFileThatCannotBeWrittenIsNamedWithThePagesMessage) {
-    startCapture();
-    printFromApplication("lost\n");
+    startCapture(printer);
+    printFromApplication(printer, "lost\n");
     const ProgramRun stop =
         runCli({"capture", "stop", "--usb", "--output", (folder / "missing" / "x.prn").string()},
                reaching(printer));
