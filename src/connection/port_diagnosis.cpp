@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "connection/port_occupancy.h"
@@ -75,8 +76,22 @@ TextWithArguments textOf(const char* source, std::vector<std::string> arguments 
 // A process of the system, as /proc shows it.
 struct Process {
     std::string pid;
-    std::string command;  // its comm: the program name, cut to 15 characters by the kernel
+    std::string command;  // the program's name
 };
+
+// The base name of argv[0] from the process's cmdline; else its comm, which the kernel cuts to 15
+// characters (a kernel thread's cmdline is empty).
+std::string programName(const fs::path& process) {
+    std::ifstream commandLine(process / "cmdline", std::ios::binary);
+    std::string first;
+    if (std::getline(commandLine, first, '\0')) {
+        std::string name = fs::path(first).filename().string();
+        if (!name.empty()) {
+            return name;
+        }
+    }
+    return readSysfsAttribute(process / "comm");
+}
 
 std::vector<Process> processesIn(const std::string& procRoot) {
     std::vector<Process> processes;
@@ -86,7 +101,7 @@ std::vector<Process> processesIn(const std::string& procRoot) {
         const std::string pid = entry->path().filename().string();
         if (!pid.empty() &&
             std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            processes.push_back({pid, readSysfsAttribute(entry->path() / "comm")});
+            processes.push_back({pid, programName(entry->path())});
         }
     }
     std::sort(processes.begin(), processes.end(), [](const Process& a, const Process& b) {

@@ -160,7 +160,11 @@ TEST_F(DoctorCommand, FollowsTheUsbPrinterFromTheBusToItsNodeAndWhoHoldsIt) {
     const json rows = json::parse(run.out);
     ASSERT_EQ(rows.size(), 1u) << run.out;
     EXPECT_EQ(rows[0]["problem"], "held-by-process");
-    EXPECT_EQ(rows[0]["detail"].get<std::string>().find("korrin-virtual"), 0u) << rows[0]["detail"];
+    // Named in full, though longer than the 15 characters the kernel keeps of a program's name.
+    EXPECT_EQ(rows[0]["detail"].get<std::string>().find("korrin-virtual-printer (pid "), 0u)
+        << rows[0]["detail"];
+    EXPECT_EQ(rows[0]["fix"].get<std::string>().find("Close korrin-virtual-printer, or end it"), 0u)
+        << rows[0]["fix"];
 
     RunOptions emptyBus = withoutQueues(noScheduler);
     emptyBus.environment.emplace("KORRIN_SYSFS_ROOT", "/nonexistent");

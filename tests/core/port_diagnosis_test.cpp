@@ -65,12 +65,17 @@ public:
         return path.string();
     }
 
-    // A process whose descriptors lead to the given files.
+    // A process whose descriptors lead to the given files; its cmdline, its arguments each ended
+    // by a NUL, is written when given.
     void process(int pid, const std::string& command,
-                 const std::vector<std::string>& openFiles = {}) const {
+                 const std::vector<std::string>& openFiles = {},
+                 const std::string& commandLine = {}) const {
         const fs::path directory = root() / "proc" / std::to_string(pid);
         fs::create_directories(directory / "fd");
         std::ofstream(directory / "comm") << command << '\n';
+        if (!commandLine.empty()) {
+            std::ofstream(directory / "cmdline", std::ios::binary) << commandLine;
+        }
         int fd = 3;
         for (const std::string& file : openFiles) {
             fs::create_symlink(file, directory / "fd" / std::to_string(fd++));
@@ -202,12 +207,19 @@ TEST_F(PortDiagnosis, NamesEveryProcessThatHoldsTheDeviceFile) {
     fake.process(812, "minicom", {other, path});
     fake.process(77, "cat", {other});
     fake.process(1500, "screen", {path});
+    // The kernel cuts comm to 15 characters; the command line holds the whole name.
+    using namespace std::string_literals;
+    fake.process(2040, "korrin-virtual-", {path}, "/usr/bin/korrin-virtual-printer\0--usb\0"s);
     const auto findings = diagnoseCom7("ttyS2");
     EXPECT_EQ(englishOf(findings),
               "Another program has the device file open. | minicom (pid 812) holds " + path +
                   ". | Close minicom, or end it: kill 812\n"
                   "Another program has the device file open. | screen (pid 1500) holds " +
-                  path + ". | Close screen, or end it: kill 1500\n");
+                  path +
+                  ". | Close screen, or end it: kill 1500\n"
+                  "Another program has the device file open. | korrin-virtual-printer (pid 2040) "
+                  "holds " +
+                  path + ". | Close korrin-virtual-printer, or end it: kill 2040\n");
 }
 
 TEST_F(PortDiagnosis, ModemManagerCountsNearTtyAcmDevicesOnly) {
