@@ -13,6 +13,15 @@ constexpr const char* kExitStatusHelp =
     "Messages follow the locale: Korean under a Korean locale (LANG=ko_KR.UTF-8), else English.\n"
     "Run 'korrin-cli COMMAND --help' for a command's options and examples.";
 
+// A group of subcommands ends its help as the program does, after what it says of itself.
+void endGroupHelpWithExitStatus(CLI::App& program) {
+    const auto isGroup = [](CLI::App* command) { return !command->get_subcommands({}).empty(); };
+    for (CLI::App* group : program.get_subcommands(isGroup)) {
+        const std::string own = group->get_footer();
+        group->footer(own.empty() ? kExitStatusHelp : own + "\n\n" + kExitStatusHelp);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<CLI::App> makeProgram(CommandContext& context) {
@@ -22,7 +31,6 @@ std::unique_ptr<CLI::App> makeProgram(CommandContext& context) {
         "korrin-cli");
     program->set_version_flag("--version", "korrin-cli " KORRIN_VERSION);
     program->require_subcommand(1);
-    program->footer(kExitStatusHelp);
     addCheckCommand(*program, context);
     addSettingsCommands(*program, context);
     addDoctorCommand(*program, context);
@@ -32,6 +40,9 @@ std::unique_ptr<CLI::App> makeProgram(CommandContext& context) {
     addCaptureCommands(*program, context);
     addWiFiCommands(*program, context);
     addBluetoothCommands(*program, context);
+    // Set once the commands are added, so that no command takes it over as its own.
+    program->footer(kExitStatusHelp);
+    endGroupHelpWithExitStatus(*program);
     return program;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli_error.h"
+#include "cli/commands.h"
 #include "cli/target.h"
 #include "cli_process.h"
 
@@ -154,6 +155,25 @@ TEST(CheckUsage, HelpAndVersionEndWithStatusZero) {
     const ProgramRun help = runCli({"check", "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("korrin-cli check --port COM1"), std::string::npos) << help.out;
+}
+
+TEST(ProgramHelp, EveryCommandGroupEndsWithTheExitStatusesAndTheLocale) {
+    cli::CommandContext context;
+    const std::unique_ptr<CLI::App> program = cli::makeProgram(context);
+    const std::string statuses = program->get_footer();
+    ASSERT_NE(statuses.find("Exit status:"), std::string::npos) << statuses;
+    ASSERT_NE(statuses.find("Korean under a Korean locale"), std::string::npos) << statuses;
+    std::size_t groups = 0;
+    for (const CLI::App* command : program->get_subcommands({})) {
+        if (command->get_subcommands({}).empty()) {
+            continue;
+        }
+        ++groups;
+        const ProgramRun help = runCli({command->get_name(), "--help"});
+        EXPECT_EQ(help.exitCode, 0) << command->get_name();
+        EXPECT_TRUE(help.out.ends_with("\n" + statuses + "\n")) << help.out;
+    }
+    EXPECT_GE(groups, 7u);
 }
 
 }  // namespace
