@@ -79,18 +79,20 @@ struct Process {
     std::string command;  // the program's name
 };
 
-// The base name of argv[0] from the process's cmdline; else its comm, which the kernel cuts to 15
-// characters (a kernel thread's cmdline is empty).
+// The process's comm, which the kernel cuts to 15 characters, or the whole name: the base name of
+// argv[0] from its cmdline when that begins with the comm. A program that rewrites its command
+// line as a title ("sshd: user@pts/0") and a kernel thread (no cmdline) keep their comm.
 std::string programName(const fs::path& process) {
+    const std::string comm = readSysfsAttribute(process / "comm");
     std::ifstream commandLine(process / "cmdline", std::ios::binary);
     std::string first;
     if (std::getline(commandLine, first, '\0')) {
         std::string name = fs::path(first).filename().string();
-        if (!name.empty()) {
+        if (!comm.empty() && name.starts_with(comm)) {
             return name;
         }
     }
-    return readSysfsAttribute(process / "comm");
+    return comm;
 }
 
 std::vector<Process> processesIn(const std::string& procRoot) {

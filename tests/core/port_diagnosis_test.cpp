@@ -210,6 +210,8 @@ TEST_F(PortDiagnosis, NamesEveryProcessThatHoldsTheDeviceFile) {
     // The kernel cuts comm to 15 characters; the command line holds the whole name.
     using namespace std::string_literals;
     fake.process(2040, "korrin-virtual-", {path}, "/usr/bin/korrin-virtual-printer\0--usb\0"s);
+    // A command line rewritten as a title does not name the program.
+    fake.process(2100, "sshd", {path}, "sshd: tech@pts/0\0"s);
     const auto findings = diagnoseCom7("ttyS2");
     EXPECT_EQ(englishOf(findings),
               "Another program has the device file open. | minicom (pid 812) holds " + path +
@@ -219,7 +221,10 @@ TEST_F(PortDiagnosis, NamesEveryProcessThatHoldsTheDeviceFile) {
                   ". | Close screen, or end it: kill 1500\n"
                   "Another program has the device file open. | korrin-virtual-printer (pid 2040) "
                   "holds " +
-                  path + ". | Close korrin-virtual-printer, or end it: kill 2040\n");
+                  path +
+                  ". | Close korrin-virtual-printer, or end it: kill 2040\n"
+                  "Another program has the device file open. | sshd (pid 2100) holds " +
+                  path + ". | Close sshd, or end it: kill 2100\n");
 }
 
 TEST_F(PortDiagnosis, ModemManagerCountsNearTtyAcmDevicesOnly) {
