@@ -25,13 +25,16 @@ bool deviceFileExists(const std::optional<std::string>& path) {
     return path && ::stat(path->c_str(), &file) == 0;
 }
 
-// Every port of the machine: the COM and LPT ports whose device file is there (a port nobody
-// named is no obstacle when it is missing), and USB, whose printer the bus itself is asked for.
+// Every port of the machine: the COM ports whose device file is there and has a UART behind it,
+// the LPT ports whose device file is there (a port nobody named is no obstacle when it is
+// missing), and USB, whose printer the bus itself is asked for.
 std::vector<Target> everyPort(const SerialLine& line) {
+    const DiagnosedSystem system = DiagnosedSystem::fromEnvironment();
     std::vector<Target> ports;
     for (int number = 1; number <= kComPortCount; ++number) {
         const std::string port = "COM" + std::to_string(number);
-        if (deviceFileExists(serialDeviceFor(port))) {
+        const std::optional<std::string> device = serialDeviceFor(port);
+        if (deviceFileExists(device) && !isSerialPortWithoutUart(*device, system)) {
             ports.push_back(parseTarget(port, line));
         }
     }
@@ -109,7 +112,9 @@ void addDoctorCommand(CLI::App& program, CommandContext& context) {
     // The flags live as long as the command's callback, which owns them.
     auto options = std::make_shared<DoctorOptions>();
     context.printer.addTo(doctor, PrinterOptions::Reach::OnePrinter);
-    doctor.add_flag("--all", options->all, "Every port: the COM and LPT ports that exist, and USB");
+    doctor.add_flag(
+        "--all", options->all,
+        "Every port: the COM ports that exist and have a UART, the LPT ports that exist, and USB");
     doctor.add_flag("--scan-baud", options->scanBaud,
                     "On serial ports that answer nothing: try every baud rate and name the one "
                     "the printer answers at");

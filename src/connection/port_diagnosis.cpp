@@ -438,6 +438,12 @@ DiagnosedSystem DiagnosedSystem::fromEnvironment() {
             UserCredentials::ofThisProcess()};
 }
 
+bool isSerialPortWithoutUart(const std::string& devicePath, const DiagnosedSystem& system) {
+    const std::string name = fs::path(devicePath).filename().string();
+    return name.starts_with("ttyS") &&
+           readSysfsAttribute(fs::path(system.sysRoot) / "class" / "tty" / name / "type") == "0";
+}
+
 std::vector<PortFinding> diagnosePort(ConnectionKind kind, const ConnectionSettings& settings,
                                       const DiagnosedSystem& system) {
     std::vector<PortFinding> findings;

@@ -68,6 +68,10 @@ struct DiagnosedSystem {
 std::vector<PortFinding> diagnosePort(ConnectionKind kind, const ConnectionSettings& settings,
                                       const DiagnosedSystem& system);
 
+// Whether a serial device file is one of the ttySN nodes the kernel makes for every 8250 port it
+// reserves, with no UART behind it (sysfs gives its type as 0, unknown): not a port to look at.
+bool isSerialPortWithoutUart(const std::string& devicePath, const DiagnosedSystem& system);
+
 // How far a baud scan has come: rates tried out of all.
 using BaudScanProgress = std::function<void(std::size_t tried, std::size_t total)>;
 

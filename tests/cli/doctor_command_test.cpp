@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "cli_process.h"
 #include "cups_fixture.h"
@@ -106,6 +108,34 @@ TEST_F(DoctorCommand, NamesTheProgramThatHoldsTheTerminalWithItsPid) {
     const ProgramRun table = runCli({"doctor", "--port", "COM2"}, options);
     EXPECT_NE(table.out.find("finding"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("kill " + pid), std::string::npos) << table.out;
+}
+
+// The kernel makes ttyS nodes for 8250 ports it only reserves; --all leaves those out.
+TEST_F(DoctorCommand, EveryPortLeavesOutSerialNodesWithoutAUart) {
+    char folder[] = "/tmp/korrin-uarts-XXXXXX";
+    const std::string root = ::mkdtemp(folder);
+    RunOptions options = withoutQueues(noScheduler);
+    options.environment.emplace("KORRIN_SYSFS_ROOT", root + "/sys");
+    std::vector<int> held;
+    for (const auto& [port, name, type] :
+         {std::tuple{"COM1", "ttyS0", "4"}, {"COM3", "ttyS2", "0"}}) {
+        const std::string device = root + "/" + name;
+        options.environment.emplace(std::string("KORRIN_") + port, device);
+        // Held by this test, so that a port looked at has a finding to show.
+        held.push_back(::open(device.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        std::filesystem::create_directories(root + "/sys/class/tty/" + name);
+        std::ofstream(root + "/sys/class/tty/" + name + "/type") << type << '\n';
+    }
+    const ProgramRun run = runCli({"doctor", "--all", "--json"}, options);
+    for (const int descriptor : held) {
+        ::close(descriptor);
+    }
+    std::filesystem::remove_all(root);
+    const json rows = json::parse(run.out);
+    EXPECT_EQ(rowsOf(rows, "held-by-process", "COM1").size(), 1u) << run.out;
+    for (const json& row : rows) {
+        EXPECT_NE(row["port"], "COM3") << run.out;
+    }
 }
 
 TEST_F(DoctorCommand, APortWithNothingInTheWayEndsWithStatusZero) {

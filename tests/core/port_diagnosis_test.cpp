@@ -82,6 +82,13 @@ public:
         }
     }
 
+    // The serial core's entry of a tty, with the UART type it reports (0: none).
+    void serialType(const std::string& name, const std::string& type) const {
+        const fs::path entry = root() / "sys" / "class" / "tty" / name;
+        fs::create_directories(entry);
+        std::ofstream(entry / "type") << type << '\n';
+    }
+
     // A USB device on the bus with one interface, held by driver ("" none), which has the
     // usblp node ("" none).
     void usbDevice(const std::string& name, const std::string& vendor, const std::string& product,
@@ -243,6 +250,25 @@ TEST_F(PortDiagnosis, ModemManagerCountsNearTtyAcmDevicesOnly) {
 
 TEST_F(PortDiagnosis, AnEthernetAddressHasNoLocalPortToDiagnose) {
     EXPECT_TRUE(diagnosePort(ConnectionKind::Ethernet, {"127.0.0.2"}, fake.system()).empty());
+}
+
+TEST_F(PortDiagnosis, AReservedSerialPortWithoutAUartIsToldApart) {
+    fake.serialType("ttyS0", "4");
+    fake.serialType("ttyS1", "0");
+    fake.serialType("ttyUSB0", "0");
+    const struct {
+        const char* device;
+        bool withoutUart;
+    } cases[] = {
+        {"ttyS0", false},    // a 16550A
+        {"ttyS1", true},     // reserved, no UART
+        {"ttyS5", false},    // no serial core entry: nothing says it has none
+        {"ttyUSB0", false},  // not an 8250 port
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isSerialPortWithoutUart(deviceFile(c.device), fake.system()), c.withoutUart)
+            << c.device;
+    }
 }
 
 TEST_F(PortDiagnosis, UsbFollowsTheSupportedPrinterFromTheBusToItsNode) {
