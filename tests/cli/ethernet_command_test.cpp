@@ -198,6 +198,17 @@ TEST_F(EthernetCommand, TestPrintSendsTheInterfacesPageToIt) {
     std::filesystem::remove(received);
 }
 
+// The interface now says it takes print data on a port where nothing listens.
+TEST_F(EthernetCommand, TestPrintToAPortThatRefusesSaysSoInTheWindowsWords) {
+    startPrinter();
+    ASSERT_EQ(ethernet({"set", kFirstMac, "--port", "9300"}).exitCode, 0);
+
+    const ProgramRun run = ethernet({"test-print", "--ip", kFirstIp});
+
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_TRUE(contains(run.err, "korrin-cli: connect() ERROR")) << run.err;
+}
+
 class EthernetFirmware : public EthernetCommand {
 protected:
     void TearDown() override { std::filesystem::remove_all(directory_); }
