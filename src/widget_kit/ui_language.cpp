@@ -17,6 +17,16 @@ QTranslator& koreanTranslator() {
     return translator;
 }
 
+// The installed file where there is one, so that an updated translation takes effect; else the
+// copy compiled in, which is the same file in a fresh installation and the only one in a build.
+bool loadKoreanTranslation(QTranslator& translator) {
+    const QString fileName = QStringLiteral("korrin_ko.qm");
+    const QString installed = QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/" KORRIN_TRANSLATIONS_FROM_PROGRAM);
+    return translator.load(fileName, installed) ||
+           translator.load(fileName, QStringLiteral(":/translations"));
+}
+
 }  // namespace
 
 UiLanguage uiLanguageFromEnvironment() {
@@ -28,7 +38,7 @@ void setUiLanguage(UiLanguage language) {
     QTranslator& translator = koreanTranslator();
     QCoreApplication::removeTranslator(&translator);
     if (language == UiLanguage::Korean && translator.isEmpty()) {
-        const bool loaded = translator.load(QStringLiteral(":/translations/korrin_ko.qm"));
+        const bool loaded = loadKoreanTranslation(translator);
         Q_ASSERT(loaded);
     }
     if (language == UiLanguage::Korean) {
