@@ -13,6 +13,14 @@ constexpr const char* kExitStatusHelp =
     "Messages follow the locale: Korean under a Korean locale (LANG=ko_KR.UTF-8), else English.\n"
     "Run 'korrin-cli COMMAND --help' for a command's options and examples.";
 
+constexpr const char* kProgramExamples =
+    "Examples:\n"
+    "  korrin-cli check --port COM1 --baud 115200\n"
+    "  korrin-cli settings get --ip 192.168.0.50 --output shop.json\n"
+    "  korrin-cli settings set shop.json --targets shop-printers.txt --dry-run\n"
+    "  korrin-cli ethernet search\n"
+    "  korrin-cli doctor --all\n\n";
+
 // A group of subcommands ends its help as the program does, after what it says of itself.
 void endGroupHelpWithExitStatus(CLI::App& program) {
     const auto isGroup = [](CLI::App* command) { return !command->get_subcommands({}).empty(); };
@@ -41,7 +49,7 @@ std::unique_ptr<CLI::App> makeProgram(CommandContext& context) {
     addWiFiCommands(*program, context);
     addBluetoothCommands(*program, context);
     // Set once the commands are added, so that no command takes it over as its own.
-    program->footer(kExitStatusHelp);
+    program->footer(std::string(kProgramExamples) + kExitStatusHelp);
     endGroupHelpWithExitStatus(*program);
     return program;
 }

@@ -160,8 +160,10 @@ TEST(CheckUsage, HelpAndVersionEndWithStatusZero) {
 TEST(ProgramHelp, EveryCommandGroupEndsWithTheExitStatusesAndTheLocale) {
     cli::CommandContext context;
     const std::unique_ptr<CLI::App> program = cli::makeProgram(context);
-    const std::string statuses = program->get_footer();
-    ASSERT_NE(statuses.find("Exit status:"), std::string::npos) << statuses;
+    const std::string footer = program->get_footer();
+    EXPECT_NE(footer.find("Examples:\n  korrin-cli "), std::string::npos) << footer;
+    ASSERT_NE(footer.find("Exit status:"), std::string::npos) << footer;
+    const std::string statuses = footer.substr(footer.find("Exit status:"));
     ASSERT_NE(statuses.find("Korean under a Korean locale"), std::string::npos) << statuses;
     std::size_t groups = 0;
     for (const CLI::App* command : program->get_subcommands({})) {
