@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "cli/command.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "cli/texts.h"

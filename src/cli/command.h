@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <functional>
 #include <vector>
 
+#include "cli/cli_app.h"
 #include "cli/cli_error.h"
 #include "cli/output.h"
 #include "cli/printer_options.h"

@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
+
+#include "cli/cli_app.h"
 
 namespace korrin::cli {
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "cli/printer_options.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
 
+#include "cli/cli_app.h"
 #include "cli/target.h"
 
 namespace korrin::cli {
