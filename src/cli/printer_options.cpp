@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdint>
 
 #include "cli/cli_error.h"
 #include "cli/texts.h"
@@ -15,19 +14,14 @@ namespace {
 
 constexpr const char* kGroup = "Printer";
 
-// "1200, 2400, ... or 115200": every rate the serial link runs at, slowest first.
-std::string baudRateList() {
-    std::vector<std::uint32_t> rates;
+// Every rate the serial link runs at, slowest first.
+std::vector<int> baudRates() {
+    std::vector<int> rates;
     for (const BaudRate& rate : kBaudRates) {
-        rates.push_back(rate.bitsPerSecond);
+        rates.push_back(static_cast<int>(rate.bitsPerSecond));
     }
     std::sort(rates.begin(), rates.end());
-    std::string list;
-    for (std::size_t at = 0; at < rates.size(); ++at) {
-        const char* separator = at == 0 ? "" : at + 1 == rates.size() ? " or " : ", ";
-        list += separator + std::to_string(rates[at]);
-    }
-    return list;
+    return rates;
 }
 
 }  // namespace
@@ -40,7 +34,8 @@ void PrinterOptions::addTo(CLI::App& command, Reach reach, int baudRate) {
         ->group(kGroup);
     command
         .add_option("--baud", line_.baudRate,
-                    "Baud rate: " + baudRateList() + " (default " + std::to_string(baudRate) + ")")
+                    "Baud rate (default " + std::to_string(baudRate) + ")")
+        ->check(CLI::IsMember(baudRates()))
         ->group(kGroup);
     command.add_option("--data-bits", line_.dataBits, "7 or 8 (default 8)")
         ->check(CLI::IsMember({7, 8}))

@@ -86,7 +86,7 @@ TEST(CheckUsage, BadUsageEndsWithStatusTwoAndSaysWhy) {
         {{"check"}, "Name the printer"},
         {{"check", "--port", "COM50"}, "\"COM50\" is no printer"},
         {{"check", "--ip", "300.1.1.1"}, "\"300.1.1.1\" is no printer"},
-        {{"check", "--port", "COM1", "--baud", "1234"}, "--baud does not take this value"},
+        {{"check", "--port", "COM1", "--baud", "1234"}, "--baud: 1234 not in {1200,2400,"},
         {{"check", "--port", "COM1", "--parity", "mark"}, "--parity"},
         {{"check", "--targets", "/nonexistent/targets"}, "--targets"},
         {{"frobnicate"}, "'frobnicate' is not a command"},

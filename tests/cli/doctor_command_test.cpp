@@ -227,7 +227,7 @@ TEST(DoctorUsage, BadUsageEndsWithStatusTwo) {
     } cases[] = {
         {{"doctor", "--port", "COM50"}, "\"COM50\" is no printer"},
         {{"doctor", "--port", "COM1", "--lpt", "1"}, "one printer at a time"},
-        {{"doctor", "--all", "--baud", "1234"}, "--baud does not take this value"},
+        {{"doctor", "--all", "--baud", "1234"}, "--baud: 1234 not in {1200,2400,"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = runCli(c.arguments);

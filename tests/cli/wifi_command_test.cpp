@@ -185,8 +185,8 @@ TEST(WiFiUsage, TheBaudRateTheHelpShowsIsTheOneUsed) {
         const std::string help = runCli(arguments).out;
         const auto baud = help.find("--baud");
         ASSERT_NE(baud, std::string::npos) << help;
-        EXPECT_NE(help.substr(baud, help.find('\n', baud) - baud).find(c.shown), std::string::npos)
-            << help;
+        const std::string baudHelp = help.substr(baud, help.find("--data-bits", baud) - baud);
+        EXPECT_NE(baudHelp.find(c.shown), std::string::npos) << help;
 
         std::vector<std::string> options{"--com", "3"};
         options.insert(options.end(), c.printer.begin(), c.printer.end());
