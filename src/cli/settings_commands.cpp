@@ -69,7 +69,7 @@ std::string modelName(ModelCode model) {
     return std::string(printerModel(model).name);
 }
 
-Json profileOf(const StoredSettings& settings) {
+Json settingsProfileOf(const StoredSettings& settings) {
     Json profile{{"model", modelName(settings.model)}};
     for (const NamedSetting* setting : presentSettings(settings, koreanInUse())) {
         profile[setting->name] = jsonOf(settingValue(*setting, settings));
@@ -180,7 +180,7 @@ void addGetCommand(CLI::App& settings, CommandContext& context) {
     get.add_option("--output", options->outputPath,
                    "Write the profile to this file as JSON instead");
     whenChosen(get, context, [&context, options] {
-        const Json profile = profileOf(readPrinter(context.printer.onlyTarget()).settings);
+        const Json profile = settingsProfileOf(readPrinter(context.printer.onlyTarget()).settings);
         if (options->outputPath.empty()) {
             context.output.print(profile);
         } else {
