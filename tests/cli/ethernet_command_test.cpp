@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cannot_run_here.h"
 #include "cli_process.h"
 #include "ethernet/test_print.h"
 #include "network_namespaces.h"
@@ -39,7 +40,7 @@ protected:
             korrinSide_.emplace("korrin");
             printerSide_.emplace("printer");
         } catch (const NamespacesUnavailable& unavailable) {
-            GTEST_SKIP() << unavailable.what();
+            KORRIN_CANNOT_RUN_HERE(unavailable.what());
         }
         linkTestCards(*korrinSide_, *printerSide_);
     }

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "cannot_run_here.h"
 #include "ethernet/ether_config.h"
 #include "ethernet/ethernet_protocol.h"
 #include "ethernet/search_status.h"
@@ -329,7 +330,7 @@ protected:
             m_korrinSide.emplace("ewkorrin");
             m_printerSide.emplace("ewprinter");
         } catch (const NamespacesUnavailable& unavailable) {
-            GTEST_SKIP() << unavailable.what();
+            KORRIN_CANNOT_RUN_HERE(unavailable.what());
         }
     }
 
