@@ -255,6 +255,13 @@ or
     </message>
 </context>
 <context>
+    <name>korrin::SubnetMask</name>
+    <message>
+        <source>The subnet mask is not valid: its one bits must come first, without a gap (255.255.255.0).</source>
+        <translation>서브넷 마스크가 올바르지 않습니다. 255.255.255.0처럼 1인 비트가 앞에서부터 끊김 없이 이어져야 합니다.</translation>
+    </message>
+</context>
+<context>
     <name>korrin::CPrinterSetting</name>
     <message>
         <source>Configuration Settings</source>

@@ -178,6 +178,22 @@ TEST_F(EthernetCommand, SetSavesOverEitherProtocolAndTheNextSearchShowsIt) {
     }
 }
 
+TEST_F(EthernetCommand, SetRefusesASubnetMaskWithAGapAndSavesNothing) {
+    startPrinter();
+
+    const ProgramRun set =
+        ethernet({"set", kSecondMac, "--mask", "255.0.255.0", "--ip", "10.78.9.7"});
+
+    EXPECT_EQ(set.exitCode, 2);
+    EXPECT_EQ(set.err.substr(0, set.err.find('\n')),
+              "korrin-cli: The subnet mask is not valid: its one bits must come first, without a "
+              "gap (255.255.255.0).");
+    for (const json& interface : searchResult()["interfaces"]) {
+        EXPECT_EQ(interface["mask"], "255.255.255.0");
+        EXPECT_NE(interface["ip"], "10.78.9.7");
+    }
+}
+
 TEST_F(EthernetCommand, TestPrintSendsTheInterfacesPageToIt) {
     const std::string received =
         std::filesystem::temp_directory_path() / ("korrin-received-" + std::to_string(getpid()));
