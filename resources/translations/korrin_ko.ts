@@ -969,6 +969,10 @@ or
         <source>Failed to save binary file</source>
         <translation>바이너리 파일 저장 실패</translation>
     </message>
+    <message>
+        <source>Data capture stopped at 262144 bytes, the most a capture holds: the rest was not received.</source>
+        <translation>캡처할 수 있는 최대 크기인 262144바이트에서 데이터 캡처를 멈췄습니다. 나머지는 받지 못했습니다.</translation>
+    </message>
 </context>
 <context>
     <name>korrin::CXprtSetting</name>
