@@ -262,6 +262,13 @@ or
     </message>
 </context>
 <context>
+    <name>korrin::MaskSettings</name>
+    <message>
+        <source>%1 must be exactly 10 hexadecimal digits, or unset for the built-in mask.</source>
+        <translation>%1 값은 정확히 16진수 10자리여야 합니다. 기본 마스크를 쓰려면 설정하지 마십시오.</translation>
+    </message>
+</context>
+<context>
     <name>korrin::CPrinterSetting</name>
     <message>
         <source>Configuration Settings</source>
