@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "connection/serial_parameters.h"
+#include "ethernet/mask_settings.h"
 #include "ethernet/udp_transport.h"
 #include "models/printer_models.h"
 #include "virtual_printer/capture_device.h"
@@ -684,6 +685,12 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << kUsage;
         return 0;
+    }
+    // The masks of the handshake and the firmware header must be Korrin's own.
+    if (const auto variable = korrin::invalidMaskSetting()) {
+        std::cerr << "korrin-virtual-printer: "
+                  << korrin::withArguments(korrin::kInvalidMaskSetting.source, {*variable}) << '\n';
+        return 2;
     }
     const std::optional<Options> options = parseArguments(argc, argv);
     if (!options) {

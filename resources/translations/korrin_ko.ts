@@ -255,6 +255,20 @@ or
     </message>
 </context>
 <context>
+    <name>korrin::SubnetMask</name>
+    <message>
+        <source>The subnet mask is not valid: its one bits must come first, without a gap (255.255.255.0).</source>
+        <translation>서브넷 마스크가 올바르지 않습니다. 255.255.255.0처럼 1인 비트가 앞에서부터 끊김 없이 이어져야 합니다.</translation>
+    </message>
+</context>
+<context>
+    <name>korrin::MaskSettings</name>
+    <message>
+        <source>%1 must be exactly 10 hexadecimal digits, or unset for the built-in mask.</source>
+        <translation>%1 값은 정확히 16진수 10자리여야 합니다. 기본 마스크를 쓰려면 설정하지 마십시오.</translation>
+    </message>
+</context>
+<context>
     <name>korrin::CPrinterSetting</name>
     <message>
         <source>Configuration Settings</source>
@@ -961,6 +975,10 @@ or
     <message>
         <source>Failed to save binary file</source>
         <translation>바이너리 파일 저장 실패</translation>
+    </message>
+    <message>
+        <source>Data capture stopped at 262144 bytes, the most a capture holds: the rest was not received.</source>
+        <translation>캡처할 수 있는 최대 크기인 262144바이트에서 데이터 캡처를 멈췄습니다. 나머지는 받지 못했습니다.</translation>
     </message>
 </context>
 <context>

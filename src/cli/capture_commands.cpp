@@ -72,14 +72,16 @@ std::string textFilePath(const std::string& given) {
     return std::filesystem::path(given).has_extension() ? given : given + kTextFileSuffix;
 }
 
-Json saveReceived(const CaptureResult& result, const std::string& textPath) {
-    const CaptureSaveResult saved = saveCapture(textPath, result.data);
+Json saveReceived(const CaptureResult& result, const std::string& chosenPath) {
+    const CaptureSaveResult saved = saveCapture(chosenPath, result.data);
     if (const TranslatableText* failure = captureSaveFailureText(saved.outcome)) {
         failBadInput(windowText(*failure), saved.cause);
     }
+    const CaptureFilePaths paths = captureFilePaths(chosenPath);
     return {{"length", result.data.size()},
-            {"text_file", textPath},
-            {"binary_file", captureBinaryPath(textPath)}};
+            {"truncated", result.outcome == CaptureOutcome::CapacityReached},
+            {"text_file", paths.text},
+            {"binary_file", paths.binary}};
 }
 
 Json stopAndReceive(const Target& target, const std::string& textPath) {
@@ -134,12 +136,15 @@ void addCaptureCommands(CLI::App& program, CommandContext& context) {
         "Examples:\n"
         "  korrin-cli capture stop --usb\n"
         "      saves DataCapture_YYMMDD.prn and DataCapture_YYMMDD.bin here\n"
-        "  korrin-cli capture stop --usb --output /tmp/receipt.prn --json");
+        "  korrin-cli capture stop --usb --output /tmp/receipt.prn --json\n"
+        "A capture cut at the 262144 bytes a capture holds is saved as far as it came, and the "
+        "result says so (\"truncated\": true).");
     const auto output = std::make_shared<std::string>();
     stop->add_option("--output", *output,
                      "The .prn file to save (\".prn\" added when the name has no suffix; "
                      "default DataCapture_YYMMDD.prn); the raw bytes go to the same name with "
-                     "\".bin\"");
+                     "\".bin\" (a name ending in \".bin\" takes the raw bytes, and the text goes "
+                     "beside it as \".prn\")");
 
     for (CLI::App* step : {&start, &checkEndStep, stop}) {
         context.printer.addTo(*step, PrinterOptions::Reach::OnePrinter);

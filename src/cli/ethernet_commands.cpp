@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/progress.h"
 #include "cli/texts.h"
+#include "connection/subnet_mask.h"
 #include "ethernet/ether_texts.h"
 #include "ethernet/firmware_update.h"
 #include "ethernet/search_session.h"
@@ -235,6 +236,15 @@ Ipv4Bytes addressOrCurrent(const std::optional<std::string>& given, const Ipv4By
     return *address;
 }
 
+// A mask given is refused when its one bits have a gap; the interface's own goes back as it is.
+Ipv4Bytes maskOrCurrent(const std::optional<std::string>& given, const Ipv4Bytes& current) {
+    const Ipv4Bytes mask = addressOrCurrent(given, current);
+    if (!subnetMaskSavable(mask, current)) {
+        failBadInput(windowText(kSubnetMaskRefusal), *given);
+    }
+    return mask;
+}
+
 std::uint16_t portOrCurrent(const std::optional<std::string>& given, std::uint16_t current) {
     if (!given) {
         return current;
@@ -256,7 +266,7 @@ std::uint16_t portOrCurrent(const std::optional<std::string>& given, std::uint16
 
 InterfaceAddresses addressesToSave(const SetOptions& options, const InterfaceAddresses& current) {
     return {addressOrCurrent(options.ip, current.ipAddress),
-            addressOrCurrent(options.mask, current.netmask),
+            maskOrCurrent(options.mask, current.netmask),
             addressOrCurrent(options.gateway, current.gateway),
             portOrCurrent(options.port, current.port),
             options.dhcp ? *options.dhcp == "on" : current.dhcp};

@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/texts.h"
+#include "ethernet/mask_settings.h"
 
 namespace {
 
@@ -26,6 +27,13 @@ bool namesUnknownCommand(const CLI::App& program, int argc, char** argv) {
 int main(int argc, char** argv) {
     using namespace korrin::cli;
     useLanguageOfLocale();
+    if (const auto variable = korrin::invalidMaskSetting()) {
+        std::cerr << "korrin-cli: "
+                  << windowText(korrin::TextWithArguments{korrin::kInvalidMaskSetting,
+                                                          {std::string(*variable)}})
+                  << '\n';
+        return static_cast<int>(ExitStatus::BadInput);
+    }
     CommandContext context;
     const std::unique_ptr<CLI::App> program = makeProgram(context);
     if (namesUnknownCommand(*program, argc, argv)) {

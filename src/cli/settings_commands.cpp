@@ -141,6 +141,11 @@ void save(const ReadPrinter& printer, const StoredSettings& wanted) {
 Json applyProfile(const Profile& profile, bool dryRun, const Target& target) {
     const ReadPrinter printer = readPrinter(target);
     const StoredSettings wanted = applied(profile, printer.settings);
+    // A dry run refuses what the save would.
+    if (const auto refusal = writeRefusal(wanted, printer.settings)) {
+        const TranslatableText message = sequenceFailureText(*refusal, printer.session.kind);
+        failBadInput(windowText(message.context, message.source));
+    }
     const bool writes = !dryRun && editableFieldsDiffer(wanted, printer.settings);
     if (writes) {
         save(printer, wanted);

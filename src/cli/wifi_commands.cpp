@@ -104,7 +104,7 @@ void readBlock(ModulePort& port, WiFiModuleProgramState& state) {
 // working block.
 void writeBlock(ModulePort& port, WiFiModuleProgramState& state, const ModuleForm& form) {
     const ModuleSaveContext context{state.moduleLevel, state.extendedBandChoice,
-                                    deviceCodePage(koreanInUse())};
+                                    deviceCodePage(koreanInUse()), state.subnetMaskAsRead};
     const SavePreparation save = prepareSave(controlValuesOf(form), context, state.workingBlock);
     if (save.refusal) {
         failBadInput(fieldPrefixOf(*save.refusal) + windowText(saveRefusalText(*save.refusal)));

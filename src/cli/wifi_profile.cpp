@@ -543,6 +543,8 @@ std::string fieldPrefixOf(ModuleSaveRefusal refusal) {
             return "wpa_key: ";
         case ModuleSaveRefusal::TcpPortOutOfRange:
             return "tcp_port: ";
+        case ModuleSaveRefusal::SubnetMaskWithGap:
+            return "subnet_mask: ";
         case ModuleSaveRefusal::NotStorable:
             break;
     }

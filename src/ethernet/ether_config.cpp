@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "connection/subnet_mask.h"
 #include "connection/waits.h"
 #include "ethernet/ether_texts.h"
 #include "ethernet/search_run.h"
@@ -36,6 +37,7 @@
 #include "widget_kit/exchange_runner.h"
 #include "widget_kit/ip_address_edit.h"
 #include "widget_kit/message_box.h"
+#include "widget_kit/ui_language.h"
 
 namespace korrin {
 
@@ -439,6 +441,11 @@ void CEtherConfig::save() {
 std::optional<InterfaceAddresses> CEtherConfig::addressesFromFields() {
     if (!m_ipAddress->isComplete() || !m_netmask->isComplete() || !m_gateway->isComplete()) {
         showError(tr("ERROR"), translated(kBadAddresses));
+        return std::nullopt;
+    }
+    const std::optional<ListedInterface> selected = selectedInterface();
+    if (selected && !subnetMaskSavable(m_netmask->address(), selected->fields.addresses.netmask)) {
+        showError(tr("ERROR"), korrin::translated(kSubnetMaskRefusal));
         return std::nullopt;
     }
     const std::optional<int> port = portFromField();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "connection/subnet_mask.h"
+
 namespace korrin {
 namespace {
 
@@ -130,6 +132,7 @@ ModuleForm storedForm(WiFiModuleProgramState& state, CodePage codePage) {
             std::copy_n(bytes->begin(), form.addresses[i].size(), form.addresses[i].begin());
         }
     }
+    state.subnetMaskAsRead = form.addresses[1];
     showSecurity(fields, block);
     fields.wpaKey = fromCodePage(readText(block, ModuleField::WpaKey), codePage);
     fields.keyFormats = state.keyFormats;
@@ -201,6 +204,8 @@ TranslatableText saveRefusalText(ModuleSaveRefusal refusal) {
             return {kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
                                                       "The TCP port must be a number from 0 to "
                                                       "65535.")};
+        case ModuleSaveRefusal::SubnetMaskWithGap:
+            return kSubnetMaskRefusal;
         case ModuleSaveRefusal::NotStorable:
             break;
     }

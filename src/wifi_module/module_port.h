@@ -34,6 +34,8 @@ struct WiFiModuleProgramState {
     // The printer named the PX207 model: its band list offers the "Only" bands too.
     bool extendedBandChoice = false;
     std::array<WepKeyFormat, kWepKeyCount> keyFormats{};
+    // The subnet mask the controls were last filled with from the module's block.
+    std::array<std::uint8_t, 4> subnetMaskAsRead{};
     // Which link the port was opened on (serial or USB).
     ConnectionKind connectionKind = ConnectionKind::Usb;
 };

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "connection/subnet_mask.h"
 #include "wifi_module/country_channels.h"
 
 namespace korrin {
@@ -120,6 +121,9 @@ public:
             storableText(values_.ssid, context_.codePage, ModuleField::Ssid);
         if (!ssid) {
             return ModuleSaveRefusal::NotStorable;
+        }
+        if (!subnetMaskSavable(values_.addresses[1], context_.subnetMaskAsRead)) {
+            return ModuleSaveRefusal::SubnetMaskWithGap;
         }
         writeNetwork(*ssid);
         if (auto refusal = writeEncryptionKey()) {

@@ -29,6 +29,7 @@ enum class ModuleSaveRefusal {
     WepKeyLengthMismatch,  // a key typed as hex digits, not exactly as many as its encryption takes
     WpaKeyTooLong,         // more than 64 characters
     TcpPortOutOfRange,     // not a number from 0 to 65535
+    SubnetMaskWithGap,     // its one bits have a gap, and the module did not report it so
     NotStorable,           // a character the module's code page has no byte for, or too many bytes
 };
 
@@ -64,6 +65,8 @@ struct ModuleSaveContext {
     int moduleLevel = 0;
     bool extendedBandChoice = false;
     CodePage codePage = CodePage::Cp1252;
+    // The mask the module last reported: a save writes it back even if it is no mask.
+    Ipv4Octets subnetMaskAsRead{};
 };
 
 // The hex digits stored for the key in use (a key typed as characters gives two uppercase digits

@@ -642,7 +642,7 @@ void CWiFiSettings::showReadBlock(BlockExchangeOutcome outcome, const ModuleSett
 // The controls' values go into the working block even when a check stops the save.
 void CWiFiSettings::saveWiFiInformation() {
     const ModuleSaveContext context{m_state.moduleLevel, m_state.extendedBandChoice,
-                                    deviceCodePage(isKorean())};
+                                    deviceCodePage(isKorean()), m_state.subnetMaskAsRead};
     const SavePreparation save = prepareSave(controlValues(), context, m_state.workingBlock);
     m_state.workingBlock = save.block;
     if (save.refusal) {

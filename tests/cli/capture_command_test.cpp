@@ -11,6 +11,8 @@
 #include <string>
 
 #include "cli_process.h"
+#include "virtual_printer/capture_device.h"
+#include "virtual_printer/usb_device.h"
 
 namespace korrin::test {
 namespace {
@@ -82,6 +84,52 @@ TEST_F(CaptureCommand, SavesWhatTheApplicationPrintedAsHexTextAndRawBytes) {
         // Standard error is no terminal here: no progress bar.
         EXPECT_EQ(stop.err, "");
     }
+}
+
+// An output named like the binary file keeps the raw bytes there; the hex text goes beside it.
+TEST_F(CaptureCommand, AnOutputEndingInBinHoldsTheBytesAndTheTextGoesBesideIt) {
+    startCapture(printer);
+    printFromApplication(printer, "Soup\n");
+    const std::string chosen = (folder / "x.bin").string();
+    const ProgramRun stop =
+        runCli({"capture", "stop", "--usb", "--output", chosen, "--json"}, reaching(printer));
+    ASSERT_EQ(stop.exitCode, 0) << stop.err;
+    const json result = json::parse(stop.out);
+    EXPECT_EQ(result["text_file"], (folder / "x.prn").string());
+    EXPECT_EQ(result["binary_file"], chosen);
+    EXPECT_EQ(result["truncated"], false);
+    EXPECT_EQ(contentsOf(chosen).substr(0, 5), "Soup\n");
+    EXPECT_EQ(contentsOf(folder / "x.prn").substr(0, 14), "53 6F 75 70 0A");
+}
+
+// What passes the capacity of a capture is not received: the files hold the first part, and the
+// result says the capture was cut. The printer runs in this process, holding a capture larger
+// than the capacity.
+TEST(CaptureCapacity, ACaptureCutAtItsCapacityIsSavedAndSaidToBeCut) {
+    constexpr std::size_t kCapacity = 262144;
+    vp::FakeUsbBus bus;
+    vp::CaptureDevice& capture = bus.plug(0, {"0525", "a705"}).printer().capture();
+    vp::CaptureConfig config;
+    config.data = vp::Bytes(kCapacity + 3000, 'A');
+    capture.setConfig(config);
+    char folder[] = "/tmp/korrin-capture-XXXXXX";
+    const std::filesystem::path receipt = std::filesystem::path(mkdtemp(folder)) / "big.prn";
+    RunOptions options;
+    options.environment = {{"KORRIN_SYSFS_ROOT", bus.sysfsRoot()},
+                           {"KORRIN_DEV_ROOT", bus.devRoot()}};
+
+    const ProgramRun stop =
+        runCli({"capture", "stop", "--usb", "--output", receipt.string(), "--json"}, options);
+
+    ASSERT_EQ(stop.exitCode, 0) << stop.err;
+    const json result = json::parse(stop.out);
+    EXPECT_EQ(result["truncated"], true);
+    EXPECT_EQ(result["length"], kCapacity);
+    EXPECT_EQ(result["result"],
+              "Data capture stopped at 262144 bytes, the most a capture holds: the rest was not "
+              "received.");
+    EXPECT_EQ(contentsOf(receipt.parent_path() / "big.bin"), std::string(kCapacity, 'A'));
+    std::filesystem::remove_all(receipt.parent_path());
 }
 
 TEST_F(CaptureCommand, AFileThatCannotBeWrittenIsNamedWithThePagesMessage) {

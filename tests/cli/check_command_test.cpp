@@ -77,6 +77,43 @@ TEST(CheckFailures, SpeakTheWindowsTextInTheLocalesLanguage) {
     }
 }
 
+// A mask setting that is not 10 hexadecimal digits stops both programs before they do anything,
+// rather than leaving them on the built-in mask; its value is never shown.
+TEST(MaskSettings, AnInvalidValueIsAnErrorAtStartNamingTheVariable) {
+    struct Case {
+        const char* variable;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"KORRIN_DEVICE_AUTH_MASK", "4B721DA6"},
+        {"KORRIN_DEVICE_AUTH_MASK", "4B721DA6ZZ"},
+        {"KORRIN_DEVICE_AUTH_MASK", ""},
+        {"KORRIN_FIRMWARE_GUARD_MASK", "6D2EB417C8AA"},
+        {"KORRIN_FIRMWARE_GUARD_MASK", "6d2eb417c"},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.environment = {{"LC_ALL", "C.UTF-8"}, {c.variable, c.value}};
+        options.boundMs = 10000;
+        const std::string message = std::string(c.variable) +
+                                    " must be exactly 10 hexadecimal digits, or unset for the "
+                                    "built-in mask.";
+        const ProgramRun cli = runCli({"check", "--ip", uniqueLoopbackAddress()}, options);
+        EXPECT_EQ(cli.exitCode, 2) << c.variable << "=" << c.value;
+        EXPECT_EQ(cli.err, "korrin-cli: " + message + "\n");
+        const ProgramRun printer = runVirtualPrinter({"--tcp", uniqueLoopbackAddress()}, options);
+        EXPECT_EQ(printer.exitCode, 2) << c.variable << "=" << c.value;
+        EXPECT_EQ(printer.err, "korrin-virtual-printer: " + message + "\n");
+    }
+    RunOptions korean;
+    korean.environment = {{"LC_ALL", "ko_KR.UTF-8"}, {"KORRIN_DEVICE_AUTH_MASK", "0"}};
+    const ProgramRun run = runCli({"check", "--ip", uniqueLoopbackAddress()}, korean);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              "korrin-cli: KORRIN_DEVICE_AUTH_MASK 값은 정확히 16진수 10자리여야 합니다. 기본 "
+              "마스크를 쓰려면 설정하지 마십시오.\n");
+}
+
 TEST(CheckUsage, BadUsageEndsWithStatusTwoAndSaysWhy) {
     struct Case {
         std::vector<std::string> arguments;

@@ -168,6 +168,10 @@ ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& o
     return runProgram(KORRIN_CLI_PATH, arguments, options);
 }
 
+ProgramRun runVirtualPrinter(const std::vector<std::string>& arguments, const RunOptions& options) {
+    return runProgram(KORRIN_VIRTUAL_PRINTER_PATH, arguments, options);
+}
+
 VirtualPrinterProcess::VirtualPrinterProcess(const std::vector<std::string>& options,
                                              const std::vector<std::string>& commandPrefix) {
     char logTemplate[] = "/tmp/korrin-cli-test-printer-XXXXXX";

@@ -38,6 +38,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                       const RunOptions& options = {});
 // Runs korrin-cli with these arguments and waits for it to end.
 ProgramRun runCli(const std::vector<std::string>& arguments, const RunOptions& options = {});
+// Runs the virtual printer program with these arguments and waits for it to end.
+ProgramRun runVirtualPrinter(const std::vector<std::string>& arguments,
+                             const RunOptions& options = {});
 
 // The virtual printer program, started with these options, serving its links until the object
 // goes, under commandPrefix as in RunOptions. Its directions (KORRIN_COM1=/dev/pts/4,

@@ -129,6 +129,11 @@ TEST_F(DirectSettings, RefusedSettingsEndWithStatusTwoAndSendNothing) {
         {{"print-nv-logo", "7", "normal"}, "print-nv-logo: \"7\" is not a number it takes."},
         {{"print-nv-logo", "1", "triple"}, "print-nv-logo: \"triple\" is not one of its values."},
         {{"ip-address", "192.168.0"}, "ip-address: Please check the address value."},
+        {{"subnet-mask", "0.255.255.0"},
+         "subnet-mask: The subnet mask is not valid: its one bits must come first, without a gap "
+         "(255.255.255.0)."},
+        {{"all-addresses", "192.168.0.5", "255.0.255.0", "192.168.0.1"},
+         "all-addresses: The subnet mask is not valid"},
         {{"blackmark-distance", "1001"},
          "blackmark-distance: The Distance Between BlackMarks value must be 1 to 1000."},
         {{"blackmark-distance", "3OO"},

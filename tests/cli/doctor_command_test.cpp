@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "cannot_run_here.h"
 #include "cli_process.h"
 #include "cups_fixture.h"
 
@@ -205,7 +206,7 @@ TEST_F(DoctorCommand, FollowsTheUsbPrinterFromTheBusToItsNodeAndWhoHoldsIt) {
 
 TEST_F(DoctorCommand, APrintQueueOnThePortIsNamed) {
     if (const auto why = PrivateCupsd::unavailableBecause()) {
-        GTEST_SKIP() << *why;
+        KORRIN_CANNOT_RUN_HERE(*why);
     }
     PrivateCupsd cupsd;
     ASSERT_TRUE(cupsd.start());

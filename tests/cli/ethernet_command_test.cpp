@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cannot_run_here.h"
 #include "cli_process.h"
 #include "ethernet/test_print.h"
 #include "network_namespaces.h"
@@ -39,7 +40,7 @@ protected:
             korrinSide_.emplace("korrin");
             printerSide_.emplace("printer");
         } catch (const NamespacesUnavailable& unavailable) {
-            GTEST_SKIP() << unavailable.what();
+            KORRIN_CANNOT_RUN_HERE(unavailable.what());
         }
         linkTestCards(*korrinSide_, *printerSide_);
     }
@@ -174,6 +175,22 @@ TEST_F(EthernetCommand, SetSavesOverEitherProtocolAndTheNextSearchShowsIt) {
         EXPECT_EQ(saved["dhcp"], "on") << protocol;
         EXPECT_EQ(saved["protocol"], protocol);
         stopPrinter();
+    }
+}
+
+TEST_F(EthernetCommand, SetRefusesASubnetMaskWithAGapAndSavesNothing) {
+    startPrinter();
+
+    const ProgramRun set =
+        ethernet({"set", kSecondMac, "--mask", "255.0.255.0", "--ip", "10.78.9.7"});
+
+    EXPECT_EQ(set.exitCode, 2);
+    EXPECT_EQ(set.err.substr(0, set.err.find('\n')),
+              "korrin-cli: The subnet mask is not valid: its one bits must come first, without a "
+              "gap (255.255.255.0).");
+    for (const json& interface : searchResult()["interfaces"]) {
+        EXPECT_EQ(interface["mask"], "255.255.255.0");
+        EXPECT_NE(interface["ip"], "10.78.9.7");
     }
 }
 

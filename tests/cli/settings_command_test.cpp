@@ -245,6 +245,37 @@ TEST(SettingsSet, ASettingThePrinterLacksIsNamed) {
     EXPECT_EQ(printer.process.log().find("settings write"), std::string::npos);
 }
 
+TEST(SettingsSet, ASubnetMaskWithAGapIsRefusedAndNothingIsWritten) {
+    struct Case {
+        const char* locale;
+        const char* message;
+    };
+    const NetworkPrinter printer("K520", 2);
+    for (const Case& c :
+         {Case{"C.UTF-8",
+               "korrin-cli: The subnet mask is not valid: its one bits must come first, without a "
+               "gap (255.255.255.0)."},
+          Case{"ko_KR.UTF-8",
+               "korrin-cli: 서브넷 마스크가 올바르지 않습니다. 255.255.255.0처럼 1인 비트가 "
+               "앞에서부터 끊김 없이 이어져야 합니다."}}) {
+        for (const std::vector<std::string>& more :
+             {std::vector<std::string>{}, std::vector<std::string>{"--dry-run"}}) {
+            const TemporaryFile file(json{{"mask", "255.0.255.0"}}.dump());
+            RunOptions options;
+            options.environment = {{"LC_ALL", c.locale}};
+            std::vector<std::string> arguments{"settings", "set", file.path(), "--ip",
+                                               printer.address};
+            arguments.insert(arguments.end(), more.begin(), more.end());
+            const ProgramRun run = runCli(arguments, options);
+            EXPECT_EQ(run.exitCode, 2) << c.locale << " " << more.size();
+            EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message) << run.err;
+        }
+    }
+    EXPECT_EQ(printer.process.log().find("settings write"), std::string::npos)
+        << printer.process.log();
+    EXPECT_EQ(printer.get(), kK520Profile);
+}
+
 TEST(SettingsFailures, SpeakTheSettingsWindowsTextInTheLocalesLanguage) {
     struct Case {
         const char* locale;

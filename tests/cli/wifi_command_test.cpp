@@ -100,6 +100,9 @@ TEST_F(WiFiCommand, RefusesWhatTheWindowRefusesNamingTheField) {
          "wpa_key: WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex"},
         {R"({"tcp_port": 70000})", "{}",
          "tcp_port: The TCP port must be a number from 0 to 65535."},
+        {R"({"subnet_mask": "0.255.255.0"})", "{}",
+         "korrin-cli: subnet_mask: The subnet mask is not valid: its one bits must come first, "
+         "without a gap (255.255.255.0)."},
         {R"({"channel": 15})", "{}", "channel: a whole number from 1 to 14 is expected."},
         {R"({"frequency": 5})", "{}", "frequency: no field of the Wi-Fi profile."},
         {R"({"wpa_key": "hunter22"})", "{}", "wpa_key: a secret is given with --secrets-file"},

@@ -183,6 +183,34 @@ TEST(CaptureFiles, NamesOfTheTwoFiles) {
     }
 }
 
+// A chosen name that is the binary file's own keeps the raw bytes there and puts the text beside.
+TEST(CaptureFiles, TheTwoFilesNeverShareAName) {
+    const struct {
+        const char* chosen;
+        const char* text;
+        const char* binary;
+    } cases[] = {
+        {"/tmp/receipt.prn", "/tmp/receipt.prn", "/tmp/receipt.bin"},
+        {"/tmp/receipt.bin", "/tmp/receipt.prn", "/tmp/receipt.bin"},
+        {"/tmp/receipt.BIN", "/tmp/receipt.BIN", "/tmp/receipt.bin"},
+        {"/tmp/receipt", "/tmp/receipt", "/tmp/receipt.bin"},
+        {"/tmp/.bin", "/tmp/.prn", "/tmp/.bin"},
+        {"v1.bin/receipt.bin", "v1.bin/receipt.prn", "v1.bin/receipt.bin"},
+    };
+    for (const auto& c : cases) {
+        const CaptureFilePaths paths = captureFilePaths(c.chosen);
+        EXPECT_EQ(paths.text, c.text) << c.chosen;
+        EXPECT_EQ(paths.binary, c.binary) << c.chosen;
+    }
+    TemporaryFolder folder;
+    const Bytes data = patterned(40);
+    ASSERT_EQ(saveCapture((folder.path() / "x.bin").string(), data).outcome,
+              CaptureSaveOutcome::Saved);
+    EXPECT_EQ(entriesOf(folder.path()), (std::vector<std::string>{"x.bin", "x.prn"}));
+    EXPECT_EQ(readFile(folder.path() / "x.prn"), captureHexText(data));
+    EXPECT_EQ(readFile(folder.path() / "x.bin"), textOf(data));
+}
+
 TEST(CaptureFiles, SavesTheTextAndTheBytesSideBySide) {
     for (const Bytes& data : {patterned(17), Bytes{}, patterned(kCaptureCapacity)}) {
         TemporaryFolder folder;

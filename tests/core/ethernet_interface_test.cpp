@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cannot_run_here.h"
 #include "ethernet/ethernet_search.h"
 #include "ethernet/search_status.h"
 #include "ethernet/test_print.h"
@@ -76,7 +77,7 @@ protected:
             korrinSide_.emplace("korrin");
             printerSide_.emplace("printer");
         } catch (const NamespacesUnavailable& unavailable) {
-            GTEST_SKIP() << unavailable.what();
+            KORRIN_CANNOT_RUN_HERE(unavailable.what());
         }
         test::linkTestCards(*korrinSide_, *printerSide_);
         transport_ = korrinSide_->run([this] {

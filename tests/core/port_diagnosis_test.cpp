@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "connection/port_diagnosis.h"
+#include "cannot_run_here.h"
 
 #include <cups/cups.h>
 #include <grp.h>
@@ -341,7 +342,7 @@ TEST_F(PortDiagnosis, AUsbPrinterOnUsblpWithAnOpenNodeHasNothingInTheWay) {
 // The queue is asked of the private scheduler, which the fixture set aside for this test.
 TEST(PortDiagnosisQueues, APrintQueueOnThePortIsNamedWithTheCommandThatRemovesIt) {
     if (const auto why = PrivateCupsd::unavailableBecause()) {
-        GTEST_SKIP() << *why;
+        KORRIN_CANNOT_RUN_HERE(*why);
     }
     PrivateCupsd cupsd;
     ASSERT_TRUE(cupsd.start());

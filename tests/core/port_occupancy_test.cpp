@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "connection/port_occupancy.h"
+#include "cannot_run_here.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ class PortOccupancyCups : public testing::Test {
 protected:
     void SetUp() override {
         if (const auto why = PrivateCupsd::unavailableBecause()) {
-            GTEST_SKIP() << *why;
+            KORRIN_CANNOT_RUN_HERE(*why);
         }
         ASSERT_TRUE(cupsd.start());
         server.emplace(cupsd.socketPath());

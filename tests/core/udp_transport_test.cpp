@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "cannot_run_here.h"
 #include "ethernet/udp_transport.h"
 #include "network_namespaces.h"
 #include "virtual_printer/udp_endpoint.h"
@@ -87,7 +88,7 @@ protected:
             korrinSide_.emplace("korrin");
             printerSide_.emplace("printer");
         } catch (const NamespacesUnavailable& unavailable) {
-            GTEST_SKIP() << unavailable.what();
+            KORRIN_CANNOT_RUN_HERE(unavailable.what());
         }
         test::linkTestCards(*korrinSide_, *printerSide_);
     }

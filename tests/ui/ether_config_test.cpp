@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "cannot_run_here.h"
 #include "ethernet/ether_config.h"
 #include "ethernet/ethernet_protocol.h"
 #include "ethernet/search_status.h"
@@ -329,7 +330,7 @@ protected:
             m_korrinSide.emplace("ewkorrin");
             m_printerSide.emplace("ewprinter");
         } catch (const NamespacesUnavailable& unavailable) {
-            GTEST_SKIP() << unavailable.what();
+            KORRIN_CANNOT_RUN_HERE(unavailable.what());
         }
     }
 
@@ -604,6 +605,28 @@ TEST_F(EtherConfigNetworkTest, RefusesBadAddressesAndPortsBeforeSaving) {
     QTest::qWait(200);
     EXPECT_EQ(m_endpoint->received().size(), before);
     EXPECT_FALSE(window->hasStatus(CStatusMsg::kSaveMode));
+}
+
+TEST_P(EtherConfigNetworkInBothLanguages, RefusesASubnetMaskWithAGap) {
+    linkCards(1);
+    startInterfaces({kTextInterface});
+    auto window = openWindow();
+    searchFor(*window, 1);
+    const std::size_t before = m_endpoint->received().size();
+    window->address("1115")->setAddress({255, 0, 255, 0});
+    window->button("1117")->click();
+    ASSERT_TRUE(window->waitForMessage());
+    EXPECT_EQ(window->messageText(),
+              inLanguage(GetParam(),
+                         "The subnet mask is not valid: its one bits must come first, without a "
+                         "gap (255.255.255.0).",
+                         "서브넷 마스크가 올바르지 않습니다. 255.255.255.0처럼 1인 비트가 "
+                         "앞에서부터 끊김 없이 이어져야 합니다."));
+    window->closeMessage();
+    QTest::qWait(200);
+    EXPECT_EQ(m_endpoint->received().size(), before);
+    EXPECT_FALSE(window->hasStatus(CStatusMsg::kSaveMode));
+    EXPECT_EQ(m_interfaces->state()[0].addresses.netmask, (Ipv4Bytes{255, 255, 255, 0}));
 }
 
 // --- Test print and firmware update over loopback TCP ------------------------------------------

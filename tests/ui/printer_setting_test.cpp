@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
@@ -417,6 +418,55 @@ TEST(SettingsWindow, AFailedSaveKeepsTheWindowOpenWithItsEdits) {
     EXPECT_TRUE(window.saveEnabled());
     EXPECT_TRUE(window.button("1047")->isChecked());
     EXPECT_TRUE(window.button("1")->isEnabled());
+}
+
+// Types digit over the first octet of the subnet mask control, as a user does.
+void typeFirstMaskOctet(SettingsWindow& window, Qt::Key digit) {
+    window.showPage(1);
+    auto* octet = window.control("1115")->findChild<QLineEdit*>(QStringLiteral("octet0"));
+    octet->setFocus();
+    octet->selectAll();
+    QTest::keyClick(octet, digit);
+}
+
+TEST(SettingsWindow, ASubnetMaskWithAGapIsRefusedAndNothingIsWritten) {
+    for (const UiLanguage language : {UiLanguage::English, UiLanguage::Korean}) {
+        LanguageScope scope{language};
+        PrinterOnCom1 com1(ModelCode::K520);
+        SettingsWindow window;
+        window.waitForPages();
+        typeFirstMaskOctet(window, Qt::Key_0);
+        com1.printer.settingsRecords().clearReceived();
+
+        window.save();
+
+        EXPECT_EQ(window.message()->text(),
+                  inLanguage(language,
+                             "The subnet mask is not valid: its one bits must come first, without "
+                             "a gap (255.255.255.0).",
+                             "서브넷 마스크가 올바르지 않습니다. 255.255.255.0처럼 1인 비트가 "
+                             "앞에서부터 끊김 없이 이어져야 합니다."));
+        EXPECT_TRUE(com1.printer.settingsRecords().received().empty());
+        EXPECT_TRUE(window.saveEnabled());
+        window.message()->accept();
+    }
+}
+
+// A printer that holds a value that is no mask still takes a save that leaves it alone.
+TEST(SettingsWindow, AMaskAsThePrinterReportedItIsWrittenBack) {
+    PrinterOnCom1 com1(ModelCode::K520);
+    vp::RecordsMemory memory = vp::defaultRecordsMemory();
+    memory.ethernet[ethernet_layout::kSubnetMask] = 0;
+    com1.printer.settingsRecords().setState(memory);
+    SettingsWindow window;
+    window.waitForPages();
+    window.button("1047")->click();
+
+    window.save();
+
+    EXPECT_EQ(window.message()->text(), "Success to write Memory.");
+    EXPECT_TRUE(com1.received(vp::RecordCommand::EthernetWrite));
+    EXPECT_EQ(com1.printer.settingsRecords().state().ethernet[ethernet_layout::kSubnetMask], 0);
 }
 
 TEST(SettingsWindow, AReplyNoControlCanShowIsReportedWithWhatIsWrong) {

@@ -313,6 +313,16 @@ const EndingCase kEndingCases[] = {
          c.silentAfter = 0;
      },
      "Error", "읽기 시간 초과 (수신 데이터)", "500", 0},
+    // What passes the capacity is not received; the page says the capture was cut.
+    {"CutAtTheCapacity", UiLanguage::English, ModelCode::K520,
+     [](vp::CaptureConfig& c) { c.data = patterned(kCaptureCapacity + 5000); }, "Data Capture",
+     "Data capture stopped at 262144 bytes, the most a capture holds: the rest was not received.",
+     "267144", 98},
+    {"CutAtTheCapacityInKorean", UiLanguage::Korean, ModelCode::PX207,
+     [](vp::CaptureConfig& c) { c.data = patterned(kCaptureCapacity + 1); }, "데이터 캡처",
+     "캡처할 수 있는 최대 크기인 262144바이트에서 데이터 캡처를 멈췄습니다. 나머지는 받지 "
+     "못했습니다.",
+     "262145", 99},
     {"Stalled", UiLanguage::English, ModelCode::Generic,
      [](vp::CaptureConfig& c) {
          c.data = patterned(9000);

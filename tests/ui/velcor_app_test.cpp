@@ -33,5 +33,29 @@ TEST(KorrinProgram, AcceptsTheAutomationSwitchesAndStillShowsItsWindow) {
     }
 }
 
+// The program says which setting is wrong, in a message box and on standard error, and does not
+// go on with the built-in mask.
+TEST(KorrinProgram, AnInvalidMaskSettingIsAnErrorAtStart) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("KORRIN_FIRMWARE_GUARD_MASK"), QStringLiteral("6D2EB417"));
+    program.setProcessEnvironment(environment);
+    program.start(korrinProgram(), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QByteArray expected =
+        "korrin: KORRIN_FIRMWARE_GUARD_MASK must be exactly 10 hexadecimal digits, or unset for "
+        "the built-in mask.\n";
+    program.setReadChannel(QProcess::StandardError);
+    QByteArray said;
+    while (!said.contains(expected) && program.waitForReadyRead(10000)) {
+        said += program.readAllStandardError();
+    }
+    EXPECT_TRUE(said.contains(expected)) << said.toStdString();
+    program.kill();
+    program.waitForFinished(10000);
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -34,6 +34,7 @@
 
 #include "app/about_dlg.h"
 #include "app/velcor_dlg.h"
+#include "cannot_run_here.h"
 #include "connection/printer_queries.h"
 #include "connection/process_state.h"
 #include "cups_fixture.h"
@@ -692,7 +693,7 @@ class MainWindowWithAPrintQueue : public testing::TestWithParam<UiLanguage> {
 protected:
     void SetUp() override {
         if (const auto why = PrivateCupsd::unavailableBecause()) {
-            GTEST_SKIP() << *why;
+            KORRIN_CANNOT_RUN_HERE(*why);
         }
         ASSERT_TRUE(m_cupsd.start());
         m_server.emplace("CUPS_SERVER", QByteArray::fromStdString(m_cupsd.socketPath()));

@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 
+#include "widget_kit/ip_address_edit.h"
 #include "wifi_module/module_save.h"
 #include "wifi_window_fixture.h"
 
@@ -279,6 +280,47 @@ TEST(WiFiSave, AKeyThatBreaksItsRuleStopsTheSave) {
               (Commands{WiFiModuleCommand::EnterSettingsMode, WiFiModuleCommand::ReadBlock}));
     EXPECT_EQ(readText(state.workingBlock, ModuleField::Ssid), "Kept");
     EXPECT_EQ(state.workingBlock[84], '2');
+}
+
+// A mask typed into the netmask control, which the module's DHCP leaves disabled.
+void editMask(WiFiWindow& window, const IpAddressEdit::Octets& mask) {
+    auto* edit = window.control<IpAddressEdit>("1165");
+    edit->setAddress(mask);
+    emit edit->addressEdited();
+}
+
+TEST_P(WiFiSaveFailures, ASubnetMaskWithAGapIsRefused) {
+    ModulePrinter printer(ConnectionKind::Usb);
+    WiFiModuleProgramState state;
+    WiFiWindow window(&state);
+    openAndRead(window, printer);
+    editMask(window, {0, 255, 255, 0});
+    window.click("1219");
+
+    EXPECT_EQ(window.messageTexts(),
+              QStringList{inLanguage(GetParam(),
+                                     "The subnet mask is not valid: its one bits must come first, "
+                                     "without a gap (255.255.255.0).",
+                                     "서브넷 마스크가 올바르지 않습니다. 255.255.255.0처럼 1인 "
+                                     "비트가 앞에서부터 끊김 없이 이어져야 합니다.")});
+    EXPECT_EQ(window.status(), nullptr);
+    EXPECT_EQ(printer.commands(),
+              (Commands{WiFiModuleCommand::EnterSettingsMode, WiFiModuleCommand::ReadBlock}));
+}
+
+// A module that holds a value that is no mask takes a save that leaves it alone.
+TEST(WiFiSave, AMaskAsTheModuleReportedItIsWrittenBack) {
+    ModulePrinter printer(ConnectionKind::Usb);
+    printer.putInBlock(57, "00FFFF00");
+    WiFiModuleProgramState state;
+    WiFiWindow window(&state);
+    openAndRead(window, printer);
+    type(window, "1164", "Changed");
+    window.click("1219");
+
+    ASSERT_NE(window.status(), nullptr);
+    EXPECT_EQ(blockBytes(printer.module().state().block, 57, 8), "00FFFF00");
+    EXPECT_EQ(readText(printer.module().state().block, ModuleField::Ssid), "Changed");
 }
 
 // --- The INI export when the window goes ---------------------------------------------------------

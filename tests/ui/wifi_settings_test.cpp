@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cannot_run_here.h"
 #include "connection/printer_queries.h"
 #include "cups_fixture.h"
 #include "ui_test_support.h"
@@ -518,7 +519,7 @@ TEST_P(WiFiModuleFailures, AFailedReadKeepsTheWorkingBlock) {
 // A print queue of the test's own scheduler sends to COM1: the port is refused and nothing sent.
 TEST_P(WiFiModuleFailures, RefusesThePortOfAPrintQueue) {
     if (const auto why = PrivateCupsd::unavailableBecause()) {
-        GTEST_SKIP() << *why;
+        KORRIN_CANNOT_RUN_HERE(*why);
     }
     ModulePrinter printer(ConnectionKind::Serial);
     PrivateCupsd cupsd;

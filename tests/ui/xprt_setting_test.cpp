@@ -24,6 +24,7 @@
 #include "settings/direct/xprt_setting.h"
 #include "ui_test_support.h"
 #include "widget_kit/controls/tab_controls.h"
+#include "widget_kit/ip_address_edit.h"
 #include "xprt_window.h"
 
 namespace korrin::test {
@@ -297,6 +298,26 @@ INSTANTIATE_TEST_SUITE_P(Languages, XprtSettingInBothLanguages,
                          [](const auto& info) {
                              return info.param == UiLanguage::Korean ? "Korean" : "English";
                          });
+
+TEST_P(XprtSettingInBothLanguages, ASubnetMaskWithAGapIsRefused) {
+    DirectPrinter printer(ConnectionKind::Serial);
+    XprtWindow window(printer.session());
+    window.control<IpAddressEdit>(Interface, "1351")->setAddress({0, 255, 255, 0});
+    for (const char* button : {"1354", "1356"}) {
+        window.press(Interface, button);
+        ASSERT_NE(window.message(), nullptr) << button;
+        EXPECT_EQ(window.message()->text(),
+                  inLanguage(GetParam(),
+                             "The subnet mask is not valid: its one bits must come first, without "
+                             "a gap (255.255.255.0).",
+                             "서브넷 마스크가 올바르지 않습니다. 255.255.255.0처럼 1인 비트가 "
+                             "앞에서부터 끊김 없이 이어져야 합니다."))
+            << button;
+        delete window.message();
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(printer.printer().received().empty());
+}
 
 struct CaptionRow {
     Tab tab;

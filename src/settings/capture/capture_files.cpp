@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "connection/descriptor_io.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr std::size_t kBytesPerLine = 16;
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr std::string_view kBinaryExtension = ".bin";
+constexpr std::string_view kTextExtension = ".prn";
 // Temporary names that already exist (left by another writer) are skipped this many times.
 constexpr int kTemporaryNameAttempts = 100;
 
@@ -63,6 +65,13 @@ bool fillAndClose(int fd, std::span<const std::uint8_t> bytes) {
     return filled && closed;
 }
 
+// The path without what follows the last "." of its file name, that "." included.
+std::string stemOf(const std::string& path) {
+    const std::size_t nameStart = path.find_last_of('/') + 1;  // 0 without a folder
+    const std::size_t dot = path.find_last_of('.');
+    return path.substr(0, dot != std::string::npos && dot >= nameStart ? dot : path.size());
+}
+
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -89,11 +98,15 @@ std::string captureHexText(std::span<const std::uint8_t> data) {
 }
 
 std::string captureBinaryPath(const std::string& textPath) {
-    const std::size_t nameStart = textPath.find_last_of('/') + 1;  // 0 without a folder
-    const std::size_t dot = textPath.find_last_of('.');
-    const std::size_t stemEnd =
-        dot != std::string::npos && dot >= nameStart ? dot : textPath.size();
-    return textPath.substr(0, stemEnd) + std::string(kBinaryExtension);
+    return stemOf(textPath) + std::string(kBinaryExtension);
+}
+
+CaptureFilePaths captureFilePaths(const std::string& chosenPath) {
+    std::string binary = captureBinaryPath(chosenPath);
+    if (binary == chosenPath) {
+        return {stemOf(chosenPath) + std::string(kTextExtension), std::move(binary)};
+    }
+    return {chosenPath, std::move(binary)};
 }
 
 bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes,
@@ -112,11 +125,12 @@ bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes
     return true;
 }
 
-CaptureSaveResult saveCapture(const std::string& textPath, std::span<const std::uint8_t> data) {
+CaptureSaveResult saveCapture(const std::string& chosenPath, std::span<const std::uint8_t> data) {
+    const CaptureFilePaths paths = captureFilePaths(chosenPath);
     CaptureSaveResult result;
-    if (!writeFileWhole(textPath, bytesOf(captureHexText(data)), result.cause)) {
+    if (!writeFileWhole(paths.text, bytesOf(captureHexText(data)), result.cause)) {
         result.outcome = CaptureSaveOutcome::TextFileFailed;
-    } else if (!writeFileWhole(captureBinaryPath(textPath), data, result.cause)) {
+    } else if (!writeFileWhole(paths.binary, data, result.cause)) {
         result.outcome = CaptureSaveOutcome::BinaryFileFailed;
     }
     return result;

@@ -21,6 +21,16 @@ std::string captureHexText(std::span<const std::uint8_t> data);
 // (".bin" appended when the file name has no ".").
 std::string captureBinaryPath(const std::string& textPath);
 
+struct CaptureFilePaths {
+    std::string text;
+    std::string binary;
+};
+
+// The two files of a capture saved under the chosen path: the text file is the chosen path and
+// the binary file captureBinaryPath of it, except that a chosen name ending in ".bin" is the
+// binary file itself and the text file takes ".prn" in its place, so neither overwrites the other.
+CaptureFilePaths captureFilePaths(const std::string& chosenPath);
+
 // Writes bytes to path through a temporary file in the same folder that is renamed into place, so
 // that path ends up complete or as it was. On failure, cause says why.
 bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes,
@@ -37,7 +47,7 @@ struct CaptureSaveResult {
     std::string cause;
 };
 
-// Writes the text file at textPath, then the binary file beside it.
-CaptureSaveResult saveCapture(const std::string& textPath, std::span<const std::uint8_t> data);
+// Writes the text file, then the binary file, of captureFilePaths(chosenPath).
+CaptureSaveResult saveCapture(const std::string& chosenPath, std::span<const std::uint8_t> data);
 
 }  // namespace korrin

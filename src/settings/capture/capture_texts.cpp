@@ -8,6 +8,8 @@
 namespace korrin {
 namespace {
 
+static_assert(kCaptureCapacity == 262144, "the capacity message names the capacity");
+
 constexpr CaptureOutcomeText kOutcomeTexts[] = {
     {CaptureOutcome::LengthTimeout,
      CaptureCaption::Error,
@@ -18,6 +20,14 @@ constexpr CaptureOutcomeText kOutcomeTexts[] = {
      CaptureCaption::DataCapture,
      {kCaptureTextContext,
       QT_TRANSLATE_NOOP("korrin::CPrinterTabCapture", "Data capture is complete.")},
+     false},
+    // The capture is kept and saved as far as it came.
+    {CaptureOutcome::CapacityReached,
+     CaptureCaption::DataCapture,
+     {kCaptureTextContext,
+      QT_TRANSLATE_NOOP("korrin::CPrinterTabCapture",
+                        "Data capture stopped at 262144 bytes, the most a capture holds: the rest "
+                        "was not received.")},
      false},
     {CaptureOutcome::NoData,
      CaptureCaption::Error,

@@ -5,9 +5,11 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 
+#include "connection/subnet_mask.h"
 #include "settings/direct/black_mark.h"
 
 namespace korrin::direct {
@@ -203,6 +205,9 @@ Commands commandsFor(DirectSetting setting, const ReadValues& read) {
             return feed;
         }
         default:
+            if (const auto refused = addressRefusal(setting, read.fields)) {
+                return windowRefusal(*refused);
+            }
             return oneCommand(buildCommand(setting, read.fields));
     }
 }
@@ -282,6 +287,32 @@ ParseResult<SettingRequest, SettingRefusal> readSetting(std::string_view name,
         return commands.error();
     }
     return SettingRequest{setting, std::move(commands.value())};
+}
+
+std::optional<TranslatableText> addressRefusal(DirectSetting setting,
+                                               std::span<const std::uint16_t> values) {
+    constexpr std::size_t kOctets = 4;
+    // Where the mask's octets start among the values.
+    std::size_t first = 0;
+    switch (setting) {
+        case DirectSetting::SubnetMask:
+            break;
+        case DirectSetting::AllAddresses:
+            first = kOctets;
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (values.size() < first + kOctets) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, kOctets> mask{};
+    std::ranges::transform(values.subspan(first, kOctets), mask.begin(),
+                           [](std::uint16_t octet) { return static_cast<std::uint8_t>(octet); });
+    if (isSubnetMask(mask)) {
+        return std::nullopt;
+    }
+    return kSubnetMaskRefusal;
 }
 
 bool cutsOffLink(DirectSetting setting, ConnectionKind kind) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -92,6 +94,12 @@ struct SettingRequest {
 // ones have fallbacks).
 ParseResult<SettingRequest, SettingRefusal> readSetting(std::string_view name,
                                                         std::span<const std::string> values);
+
+// The window's check of the addresses a request carries, in the order of the command table's
+// fields: a subnet mask (of the subnet mask and all-addresses rows) whose one bits have a gap is
+// refused with kSubnetMaskRefusal. nullopt when the values may go out.
+std::optional<TranslatableText> addressRefusal(DirectSetting setting,
+                                               std::span<const std::uint16_t> values);
 
 // The settings the window refuses over a link of this kind, since they would cut that link off:
 // the baud rate over serial, the addresses over Ethernet.

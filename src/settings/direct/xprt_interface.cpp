@@ -15,6 +15,7 @@
 #include "widget_kit/control_id.h"
 #include "widget_kit/controls/xp_group_box.h"
 #include "widget_kit/ip_address_edit.h"
+#include "widget_kit/ui_language.h"
 
 namespace korrin {
 namespace {
@@ -73,32 +74,27 @@ QWidget* CXprtInterface::createNetworkGroup(ConnectionKind kind) {
         const char* label;
         IpAddressEdit* edit;
         const char* setId;
-        AddressSetting setting;
+        DirectSetting setting;
     };
     const AddressRow rows[] = {
-        {"1410", QT_TR_NOOP("IP Address"), m_ipAddress, "1353", AddressSetting::IpAddress},
-        {"1411", QT_TR_NOOP("Subnet"), m_subnetMask, "1354", AddressSetting::SubnetMask},
-        {"1412", QT_TR_NOOP("Gateway"), m_gateway, "1355", AddressSetting::Gateway},
+        {"1410", QT_TR_NOOP("IP Address"), m_ipAddress, "1353", DirectSetting::IpAddress},
+        {"1411", QT_TR_NOOP("Subnet"), m_subnetMask, "1354", DirectSetting::SubnetMask},
+        {"1412", QT_TR_NOOP("Gateway"), m_gateway, "1355", DirectSetting::Gateway},
     };
     CXPGroupBox* group = makeGroup("1409", QT_TR_NOOP("Network"));
     auto* grid = new QGridLayout(group);
     for (int index = 0; index < static_cast<int>(std::size(rows)); ++index) {
         const AddressRow& row = rows[index];
         QPushButton* set = makeButton(row.setId, QT_TR_NOOP("SET"));
-        connect(set, &QPushButton::clicked, this, [this, edit = row.edit, setting = row.setting] {
-            sendAddresses({edit},
-                          [edit, setting] { return addressCommand(setting, edit->address()); });
-        });
+        connect(set, &QPushButton::clicked, this,
+                [this, edit = row.edit, setting = row.setting] { sendAddresses(setting, {edit}); });
         grid->addWidget(makeLabel(row.labelId, row.label), index, 0);
         grid->addWidget(row.edit, index, 1);
         grid->addWidget(set, index, 2);
     }
     QPushButton* setAll = makeButton("1356", QT_TR_NOOP("SET ALL(IP, Subnet, Gateway)"));
     connect(setAll, &QPushButton::clicked, this, [this] {
-        sendAddresses({m_ipAddress, m_subnetMask, m_gateway}, [this] {
-            return allAddressesCommand(m_ipAddress->address(), m_subnetMask->address(),
-                                       m_gateway->address());
-        });
+        sendAddresses(DirectSetting::AllAddresses, {m_ipAddress, m_subnetMask, m_gateway});
     });
     grid->addWidget(setAll, static_cast<int>(std::size(rows)), 0, 1, 3);
     // Changing the addresses of the network link in use would cut it off.
@@ -120,13 +116,22 @@ QWidget* CXprtInterface::createUsbModeGroup() {
     return group;
 }
 
-void CXprtInterface::sendAddresses(std::initializer_list<const IpAddressEdit*> edits,
-                                   const std::function<std::optional<CommandBytes>()>& command) {
+void CXprtInterface::sendAddresses(DirectSetting setting,
+                                   std::initializer_list<const IpAddressEdit*> edits) {
     if (!std::ranges::all_of(edits, &IpAddressEdit::isComplete)) {
         showError(kErrorCaption, tr(kAddressRefusalText.source));
         return;
     }
-    send(command());
+    std::vector<std::uint16_t> values;
+    for (const IpAddressEdit* edit : edits) {
+        const IpAddressEdit::Octets octets = edit->address();
+        values.insert(values.end(), octets.begin(), octets.end());
+    }
+    if (const auto refused = addressRefusal(setting, values)) {
+        showError(kErrorCaption, korrin::translated(*refused));
+        return;
+    }
+    send(buildCommand(setting, values));
 }
 
 void CXprtInterface::askAndSetUsbMode(UsbMode mode) {

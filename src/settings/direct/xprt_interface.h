@@ -24,9 +24,10 @@ private:
     QWidget* createSerialGroup(ConnectionKind kind);
     QWidget* createNetworkGroup(ConnectionKind kind);
     QWidget* createUsbModeGroup();
-    // Sends command() once every field of the edits holds a number; otherwise says so.
-    void sendAddresses(std::initializer_list<const IpAddressEdit*> edits,
-                       const std::function<std::optional<CommandBytes>()>& command);
+    // Sends the setting with the edits' addresses once every field holds a number and the core's
+    // address check passes; otherwise says why.
+    void sendAddresses(direct::DirectSetting setting,
+                       std::initializer_list<const IpAddressEdit*> edits);
     void askAndSetUsbMode(direct::UsbMode mode);
 
     QComboBox* m_baudRates = nullptr;

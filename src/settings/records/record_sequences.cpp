@@ -10,6 +10,7 @@
 
 #include "connection/descriptor_io.h"
 #include "connection/printer_queries.h"
+#include "connection/subnet_mask.h"
 #include "models/model_identity.h"
 #include "models/printer_models.h"
 #include "settings/records/change_tracking.h"
@@ -194,13 +195,6 @@ SequenceResult runRead(Link& link, StoredSettings& read, bool koreanInterface,
     return {};
 }
 
-bool ethernetAddressesValid(const StoredSettings& settings) {
-    return std::all_of(kEthernetAddressFields.begin(), kEthernetAddressFields.end(),
-                       [&](const EthernetAddressField& address) {
-                           return parseDottedAddress(settings.*address.text).has_value();
-                       });
-}
-
 // The ETHERNET write carries the six-byte field that "#ETHERNET1R" reports; an unaccepted reply
 // skips the write.
 std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettings& settings) {
@@ -218,10 +212,10 @@ std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettin
 
 SequenceResult runWrite(Link& link, const StoredSettings& settings, const StoredSettings& asRead,
                         bool koreanInterface, const Reporter& report) {
-    const bool writesEthernet = settings.ethernetPresent == 1;
-    if (writesEthernet && !ethernetAddressesValid(settings)) {
-        return {SequenceOutcome::InvalidEthernetAddress, {}, {}};
+    if (const auto refusal = writeRefusal(settings, asRead)) {
+        return {*refusal, {}, {}};
     }
+    const bool writesEthernet = settings.ethernetPresent == 1;
     report(ProgressStep::WriteOpening);
     OpenLink session(link);
     if (auto failed = session.open()) {
@@ -254,6 +248,27 @@ SequenceResult runWrite(Link& link, const StoredSettings& settings, const Stored
 }
 
 }  // namespace
+
+std::optional<SequenceOutcome> writeRefusal(const StoredSettings& settings,
+                                            const StoredSettings& asRead) {
+    if (settings.ethernetPresent != 1) {
+        return std::nullopt;
+    }
+    const bool valid =
+        std::all_of(kEthernetAddressFields.begin(), kEthernetAddressFields.end(),
+                    [&](const EthernetAddressField& address) {
+                        return parseDottedAddress(settings.*address.text).has_value();
+                    });
+    if (!valid) {
+        return SequenceOutcome::InvalidEthernetAddress;
+    }
+    const Ipv4Bytes mask = *parseDottedAddress(settings.subnetMask);
+    const std::optional<Ipv4Bytes> read = parseDottedAddress(asRead.subnetMask);
+    if (!(read ? subnetMaskSavable(mask, *read) : isSubnetMask(mask))) {
+        return SequenceOutcome::InvalidSubnetMask;
+    }
+    return std::nullopt;
+}
 
 int progressPosition(ProgressStep step) {
     const auto point = std::find_if(kProgressPositions.begin(), kProgressPositions.end(),

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "connection/link.h"
@@ -76,6 +77,7 @@ enum class SequenceOutcome {
     OpenFailed,              // cause: the link's reason
     NoReply,                 // the printer did not answer `unanswered` within the bound
     InvalidEthernetAddress,  // an address text is not a dotted IPv4 address; nothing more sent
+    InvalidSubnetMask,       // the subnet mask is none and not the one read; nothing sent
     MalformedReply,          // cause: what is wrong with a reply whose value no control can show
 };
 
@@ -92,6 +94,11 @@ struct SequenceResult {
 // are left as they were. The KOREA record is read only for a Korean user interface.
 SequenceResult ReadStoredSettings(Link& link, StoredSettings& settings, StoredSettings& asRead,
                                   bool koreanInterface, const ProgressCallback& progress = {});
+
+// Why WriteStoredSettings would send nothing: an Ethernet address text that is no dotted IPv4
+// address, or a subnet mask that is none (one the printer reported goes back as it was).
+std::optional<SequenceOutcome> writeRefusal(const StoredSettings& settings,
+                                            const StoredSettings& asRead);
 
 // Opens the link, writes every record whose values differ from asRead (the ExtendedBlock and the
 // ETHERNET record always), closes the link. On success asRead becomes a copy of settings.

@@ -3,6 +3,7 @@
 #include "settings/records/sequence_texts.h"
 
 #include "connection/check_texts.h"
+#include "connection/subnet_mask.h"
 
 namespace korrin {
 
@@ -14,6 +15,8 @@ TranslatableText sequenceFailureText(SequenceOutcome outcome, ConnectionKind kin
             return {
                 "korrin::CPrinterSetting",
                 QT_TRANSLATE_NOOP("korrin::CPrinterSetting", "The Ethernet address is not valid.")};
+        case SequenceOutcome::InvalidSubnetMask:
+            return kSubnetMaskRefusal;
         case SequenceOutcome::MalformedReply:
             return {"korrin::CPrinterSetting",
                     QT_TRANSLATE_NOOP("korrin::CPrinterSetting",
