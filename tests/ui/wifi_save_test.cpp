@@ -100,9 +100,8 @@ const SaveRow kSaveRows[] = {
       {86, "2"},
       {113, "6162636465" + std::string(16, '\0')},
       {673, "2"}},
-     // In infrastructure mode Save stores the WPA authentication "5", and a read shows every
-     // block with a WPA authentication as "WPA": the encryption is checked in the block above.
-     {{"1164", "Lobby 2"}, {"1270", "2.4GHz"}}},
+     // Save stores the WPA authentication "5" in infrastructure mode; the read shows WEP64.
+     {{"1164", "Lobby 2"}, {"1270", "2.4GHz"}, {"1170", "WEP64"}, {"1172", "KEY ID 2"}}},
     {"WPA on 5 GHz in the USA, channel 149",
      [](WiFiWindow& window) {
          type(window, "1164", "Terrace");

@@ -244,7 +244,7 @@ const BlockBytes kLevel3Block[] = {
     {2, "00a0c1d2e3f4"}, {14, "Front desk\r\n                      "},
     {48, "0"},           {49, "C0A8010AFFFFFF00C0A8010108080808"},
     {81, "1"},           {82, "11"},
-    {84, "0"},  // a WPA authentication below makes it WPA
+    {84, "3"},
     {85, "1"},           {86, "2"},
     {191, "2"},          {192, "1"},
     {257, "238C"},       {286, "3"},
