@@ -22,19 +22,6 @@ WiFiModuleProgramState stateHolding(const ModuleSettingsBlock& block) {
     return state;
 }
 
-// The names of the fields whose bytes differ.
-std::vector<std::string> changedFields(const ModuleSettingsBlock& before,
-                                       const ModuleSettingsBlock& after) {
-    std::vector<std::string> changed;
-    for (const ModuleFieldLayout& layout : kModuleBlockLayout) {
-        if (!std::ranges::equal(fieldBytes(before, layout.field),
-                                fieldBytes(after, layout.field))) {
-            changed.emplace_back(layout.name);
-        }
-    }
-    return changed;
-}
-
 // Save right after a read stores what was read: the form takes every value the module holds.
 // The factory modules are in infrastructure mode.
 TEST(WiFiModuleForm, SaveRightAfterAReadStoresTheBlockAsRead) {
@@ -55,7 +42,7 @@ TEST(WiFiModuleForm, SaveRightAfterAReadStoresTheBlockAsRead) {
         const SavePreparation save =
             prepareSave(controlValuesOf(form), context, state.workingBlock);
         EXPECT_FALSE(save.refusal) << module.countryCode;
-        EXPECT_EQ(changedFields(state.workingBlock, save.block), std::vector<std::string>{})
+        EXPECT_EQ(test::fieldsThatDiffer(state.workingBlock, save.block), std::vector<std::string>{})
             << module.countryCode << " " << module.level;
     }
 }
@@ -87,7 +74,7 @@ TEST(WiFiModuleForm, AnUnchangedSaveOfAnySettingSendsBackWhatWasRead) {
         const ModuleSaveContext context{state.moduleLevel, c.extendedBandChoice, CodePage::Cp1252};
         const ModuleControlValues values = controlValuesOf(form);
         const SavePreparation save = prepareSave(values, context, state.workingBlock);
-        const std::vector<std::string> changed = changedFields(c.expected, save.block);
+        const std::vector<std::string> changed = test::fieldsThatDiffer(c.expected, save.block);
         const ModuleProfile exported = moduleProfile(values, CodePage::Cp1252, state.workingBlock);
         const auto digit = [&](std::size_t offset) { return std::string(1, c.sent[offset]); };
         const std::vector<std::string> shown{

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -213,6 +215,11 @@ inline std::string nameOf(const RoundTripCombination& c) {
 
 }  // namespace round_trip_detail
 
+// GoogleTest names a combination by its settings.
+inline void PrintTo(const RoundTripCombination& c, std::ostream* out) {
+    *out << round_trip_detail::nameOf(c);
+}
+
 inline RoundTripCase roundTripCase(const RoundTripCombination& c) {
     using namespace round_trip_detail;
     return {nameOf(c), c.band->extendedBandChoice, blockOf(c, c.padding, heldWpaDigits(c)),
@@ -291,6 +298,32 @@ inline std::vector<RoundTripCombination> representativeRoundTripCombinations() {
         }
     }
     return some;
+}
+
+// The names of the fields whose bytes differ.
+inline std::vector<std::string> fieldsThatDiffer(const ModuleSettingsBlock& before,
+                                                 const ModuleSettingsBlock& after) {
+    std::vector<std::string> changed;
+    for (const ModuleFieldLayout& layout : kModuleBlockLayout) {
+        if (!std::ranges::equal(fieldBytes(before, layout.field),
+                                fieldBytes(after, layout.field))) {
+            changed.emplace_back(layout.name);
+        }
+    }
+    return changed;
+}
+
+// A case's name as a test's name: its letters and digits.
+inline std::string testName(std::string_view name) {
+    std::string letters;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            letters += c;
+        } else if (!letters.empty() && letters.back() != '_') {
+            letters += '_';
+        }
+    }
+    return letters;
 }
 
 }  // namespace korrin::test

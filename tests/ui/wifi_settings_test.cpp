@@ -491,6 +491,20 @@ const ReadFailureRow kReadFailures[] = {
          printer.fitModule([](auto& m) { m.fault = vp::ModuleReplyFault::BadCrLf; });
      },
      "Syntex Error!!!", "데이터 구조 에러!!!"},
+    // A reply that breaks off did not come whole.
+    {"never ending",
+     [](ModulePrinter& printer) {
+         printer.fitModule([](auto& m) { m.fault = vp::ModuleReplyFault::NeverEnding; });
+     },
+     "Reading Error!!!", "읽어오기 실패!!!"},
+    {"silent after 500 bytes",
+     [](ModulePrinter& printer) {
+         printer.fitModule([](auto& m) {
+             m.fault = vp::ModuleReplyFault::SilentAfter;
+             m.silentAfter = 500;
+         });
+     },
+     "Reading Error!!!", "읽어오기 실패!!!"},
 };
 
 TEST_P(WiFiModuleFailures, AFailedReadKeepsTheWorkingBlock) {
