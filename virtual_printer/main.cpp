@@ -675,7 +675,8 @@ void fitWiFiModule(korrin::vp::WiFiModuleDevice& device, const WiFiModuleOptions
         };
     }
     device.setConfig(module);
-    if (const auto block = options.blockFile.empty() ? std::nullopt : keptBlock(options.blockFile)) {
+    if (const auto block =
+            options.blockFile.empty() ? std::nullopt : keptBlock(options.blockFile)) {
         korrin::vp::WiFiModuleState state = device.state();
         state.block = *block;
         device.setState(state);

@@ -31,7 +31,7 @@ BlockExchangeOutcome takeReply(const ModuleReplyAssembler& reply, ModuleSettings
     const auto parsed = parseModuleReply(reply.bytes());
     if (!parsed) {
         return parsed.error().failure == ParseFailure::Short ? BlockExchangeOutcome::CutOff
-                                                              : BlockExchangeOutcome::BadFraming;
+                                                             : BlockExchangeOutcome::BadFraming;
     }
     block = *parsed;
     return BlockExchangeOutcome::Done;

@@ -42,7 +42,8 @@ TEST(WiFiModuleForm, SaveRightAfterAReadStoresTheBlockAsRead) {
         const SavePreparation save =
             prepareSave(controlValuesOf(form), context, state.workingBlock);
         EXPECT_FALSE(save.refusal) << module.countryCode;
-        EXPECT_EQ(test::fieldsThatDiffer(state.workingBlock, save.block), std::vector<std::string>{})
+        EXPECT_EQ(test::fieldsThatDiffer(state.workingBlock, save.block),
+                  std::vector<std::string>{})
             << module.countryCode << " " << module.level;
     }
 }
@@ -61,8 +62,7 @@ std::string exportedValue(const ModuleProfile& profile, std::string_view key) {
 // is the one read, apart from the forms Save writes its own way (the WPA digits' mark, the
 // padding of the texts). The INI export names the encryption, mode and keys the module holds.
 TEST(WiFiModuleForm, AnUnchangedSaveOfAnySettingSendsBackWhatWasRead) {
-    const std::vector<test::RoundTripCombination> combinations =
-        test::allRoundTripCombinations();
+    const std::vector<test::RoundTripCombination> combinations = test::allRoundTripCombinations();
     ASSERT_GT(combinations.size(), 5000u);
     int failures = 0;
     for (const test::RoundTripCombination& combination : combinations) {
@@ -86,8 +86,7 @@ TEST(WiFiModuleForm, AnUnchangedSaveOfAnySettingSendsBackWhatWasRead) {
         if (!same && ++failures <= 10) {
             ADD_FAILURE() << c.name << ": changed " << testing::PrintToString(changed)
                           << ", exported " << testing::PrintToString(shown) << " for "
-                          << testing::PrintToString(held)
-                          << (save.refusal ? ", Save refused" : "");
+                          << testing::PrintToString(held) << (save.refusal ? ", Save refused" : "");
         }
     }
     EXPECT_EQ(failures, 0) << "of " << combinations.size();
@@ -128,7 +127,7 @@ TEST(WiFiModuleForm, ShowsTheStoredSecurityAsTheWindowsListsDo) {
 }
 
 // The channel list holds channels 1 to 14; the window shows no channel for another stored one,
-// and Save then takes no channel text from the list.
+// and Save then takes no channel from the list.
 TEST(WiFiModuleForm, ShowsAStoredChannelOnlyWhenTheListHasIt) {
     struct Case {
         int stored;
@@ -143,6 +142,9 @@ TEST(WiFiModuleForm, ShowsAStoredChannelOnlyWhenTheListHasIt) {
         const ModuleForm form = formOfBlock(state, CodePage::Cp1252);
         EXPECT_EQ(form.fields.channel, c.shown) << c.stored;
         EXPECT_EQ(controlValuesOf(form).channelText, c.channelText) << c.stored;
+        // Nor does it send one in place of the stored channel.
+        const SavePreparation save = prepareSave(controlValuesOf(form), {}, state.workingBlock);
+        EXPECT_EQ(readNumber(save.block, ModuleField::Channel), c.stored);
     }
 }
 

@@ -342,11 +342,13 @@ TEST(ModuleReplyAssembly, RepliesAreTakenUpToTheirEndAndJudgedByTheirFraming) {
         {"bad LF", badLf, 64, 1024, true, ParseFailure::BadFraming, std::nullopt},
         {"ETX inside", replyTo(withEtx), 64, 1024, true, std::nullopt, withEtx},
         {"only STX", {0x02}, 64, 1, false, ParseFailure::Short, std::nullopt},
-        {"cut inside the framing", bytesOf("\x02"
-                                           "abcde\r"),
+        {"cut inside the framing",
+         bytesOf("\x02"
+                 "abcde\r"),
          64, 7, false, ParseFailure::Short, std::nullopt},
-        {"cut inside the bad framing", bytesOf("\x02"
-                                               "abcde "),
+        {"cut inside the bad framing",
+         bytesOf("\x02"
+                 "abcde "),
          64, 7, false, ParseFailure::BadFraming, std::nullopt},
         {"framing only",
          bytesOf("\x02"

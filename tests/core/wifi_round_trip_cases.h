@@ -57,7 +57,7 @@ struct RoundTripCombination {
     int mode = 0;
     int encryption = 0;
     int authentication = 0;
-    int keyInUse = 1;  // as stored, 1 to 4
+    int keyInUse = 1;              // as stored, 1 to 4
     bool wpaDigitsOwnMark = true;  // off: "00", as the encryption rules leave them
     int wpaAuthentication = 0;     // SoftAP with WPA: 1 WPA-PSK, 2 WPA2-PSK
     const RoundTripBand* band = &kRoundTripBands[0];
@@ -161,8 +161,7 @@ inline void putWepKeys(ModuleSettingsBlock& block, const RoundTripCombination& c
     }
 }
 
-inline void putEnterpriseValues(ModuleSettingsBlock& block, char method,
-                                RoundTripPadding padding) {
+inline void putEnterpriseValues(ModuleSettingsBlock& block, char method, RoundTripPadding padding) {
     const EnterpriseValues values{"kim@shop.example", "s3cret-pass", "ca.pem", "client.pem",
                                   "client.key"};
     if (padding == RoundTripPadding::AsSaved) {
@@ -177,7 +176,8 @@ inline ModuleSettingsBlock blockOf(const RoundTripCombination& c, RoundTripPaddi
                                    const std::string& wpaDigits) {
     const RoundTripBand& band = *c.band;
     ModuleSettingsBlock block = vp::factoryBlock(
-        {band.level, fiveGigahertz(band.band) ? vp::ModuleBand::Band5GHz : vp::ModuleBand::Band24GHz,
+        {band.level,
+         fiveGigahertz(band.band) ? vp::ModuleBand::Band5GHz : vp::ModuleBand::Band24GHz,
          std::string(band.country)});
     put(block, 261, reservedBytes(25, 1));
     put(block, 287, reservedBytes(15, 2));
@@ -243,7 +243,8 @@ inline std::vector<RoundTripCombination> allRoundTripCombinations() {
                             // SoftAP hands out addresses; ad hoc takes no DHCP.
                             for (const bool dhcp : {false, true}) {
                                 c.dhcp = dhcp;
-                                if ((c.mode == kModeSoftAp) != dhcp && c.mode != kModeInfrastructure) {
+                                if ((c.mode == kModeSoftAp) != dhcp &&
+                                    c.mode != kModeInfrastructure) {
                                     continue;
                                 }
                                 for (const char method : {'0', '1'}) {

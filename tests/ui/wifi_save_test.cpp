@@ -408,8 +408,8 @@ TEST_P(WiFiSaveRoundTrip, AnUnchangedSaveSendsBackWhatWasRead) {
         window.click("1221");
     }
     const std::string exported = directory.read();
-    for (const auto& [key, offset] : {std::pair{"MODE", 81}, {"ENCRYPTION", 84},
-                                      {"AUTHENTICATION", 85}, {"USEKEY", 86}}) {
+    for (const auto& [key, offset] :
+         {std::pair{"MODE", 81}, {"ENCRYPTION", 84}, {"AUTHENTICATION", 85}, {"USEKEY", 86}}) {
         const std::string line = std::string("\n") + key + "=" + char(c.sent[offset]) + "\n";
         EXPECT_NE(exported.find(line), std::string::npos) << key << " in " << exported;
     }
