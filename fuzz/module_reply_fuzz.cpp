@@ -41,17 +41,17 @@ std::span<const std::uint8_t> assembleInPieces(ModuleReplyAssembler& assembler, 
 
 void checkParsedReply(std::span<const std::uint8_t> held) {
     const auto parsed = parseModuleReply(held);
-    const auto byteOrZero = [held](std::size_t i) { return i < held.size() ? held[i] : 0; };
-    const bool framed = byteOrZero(0) == 0x02 && byteOrZero(6) == 0x0D && byteOrZero(7) == 0x0A;
-    require(parsed.ok() == framed, "the first eight bytes decide");
+    const bool whole = held.size() == kBlockReplyLength && hasFrameEnd(held);
+    const bool framed = whole && held[0] == 0x02 && held[6] == 0x0D && held[7] == 0x0A;
+    require(parsed.ok() == framed, "only a whole reply with its framing is a block");
+    require(!parsed.tolerated(), "nothing wrong is taken as a block");
     if (!parsed) {
+        require(held.empty() == (parsed.error().failure == ParseFailure::Missing),
+                "only silence is missing");
         return;
     }
-    for (std::size_t i = 0; i < kModuleBlockLength; ++i) {
-        require(parsed->at(i) == byteOrZero(kReplyBlockOffset + i), "the block is the reply's");
-    }
-    const bool whole = held.size() == kBlockReplyLength && hasFrameEnd(held);
-    require(parsed.tolerated().has_value() != whole, "only a whole reply is clean");
+    require(std::equal(parsed->begin(), parsed->end(), held.begin() + kReplyBlockOffset),
+            "the block is the reply's");
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "virtual_printer/virtual_printer.h"
 #include "virtual_printer/wifi_module_device.h"
 #include "wifi_module/country_channels.h"
+#include "wifi_module/module_frames.h"
 
 namespace {
 
@@ -118,6 +119,12 @@ Printer:
   --wifi-malformed KIND
                        (with --wifi-module) make its block replies wrong: stx (the first byte),
                        crlf (bytes 6 and 7) or never-ending (it breaks off halfway)
+  --wifi-silent-after N
+                       (with --wifi-module) its block replies stop after their first N bytes
+                       (0-1023) and nothing more comes
+  --wifi-block FILE    (with --wifi-module) keep its settings block in FILE: the 1013 bytes of
+                       FILE are the block it holds at the start when FILE exists, and each block
+                       it stores is written there
   --help               this text
 Once every link is served it prints, one a line, the variables that point Korrin at them
 (KORRIN_COM1=/dev/pts/4, KORRIN_LPT1=..., KORRIN_SYSFS_ROOT=... and KORRIN_DEV_ROOT=...) and the
@@ -155,6 +162,7 @@ struct EthernetOptions {
 
 struct WiFiModuleOptions {
     korrin::vp::WiFiModuleConfig config;
+    std::string blockFile;
     bool detailsGiven = false;  // an option that needs --wifi-module
 };
 
@@ -445,6 +453,21 @@ const std::vector<OptionRule>& optionRules() {
         {"--wifi-malformed", OptionValue::Required, moduleDetail([](auto& c, std::string_view v) {
              return storeNamed(v, kModuleReplyFaults, c.fault);
          })},
+        {"--wifi-silent-after", OptionValue::Required,
+         moduleDetail([](auto& c, std::string_view v) {
+             int count = 0;
+             c.fault = ModuleReplyFault::SilentAfter;
+             const bool taken =
+                 storeNumber(v, 0, static_cast<int>(korrin::kBlockReplyLength) - 1, count);
+             c.silentAfter = static_cast<std::size_t>(count);
+             return taken;
+         })},
+        {"--wifi-block", OptionValue::Required,
+         [](Options& o, std::string_view v) {
+             o.wifiModule.detailsGiven = true;
+             o.wifiModule.blockFile = std::string(v);
+             return !v.empty();
+         }},
     };
     return rules;
 }
@@ -627,6 +650,40 @@ void showOnStandardError(const std::string& line) {
     std::cerr << line << std::endl;
 }
 
+// The block kept in the module's file; nullopt when there is no such file. Throws when the file
+// is there but holds no block.
+std::optional<korrin::ModuleSettingsBlock> keptBlock(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    korrin::ModuleSettingsBlock block{};
+    file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
+    if (file.gcount() != static_cast<std::streamsize>(block.size()) || file.peek() != EOF) {
+        throw std::runtime_error(path + " does not hold the module's 1013-byte block");
+    }
+    return block;
+}
+
+void fitWiFiModule(korrin::vp::WiFiModuleDevice& device, const WiFiModuleOptions& options) {
+    korrin::vp::WiFiModuleConfig module = options.config;
+    module.announce = showOnStandardError;
+    if (!options.blockFile.empty()) {
+        module.stored = [path = options.blockFile](const korrin::ModuleSettingsBlock& block) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(block.data()),
+                       static_cast<std::streamsize>(block.size()));
+        };
+    }
+    device.setConfig(module);
+    if (const auto block =
+            options.blockFile.empty() ? std::nullopt : keptBlock(options.blockFile)) {
+        korrin::vp::WiFiModuleState state = device.state();
+        state.block = *block;
+        device.setState(state);
+    }
+}
+
 int serve(const Options& options, const sigset_t& stop) {
     // Over USB the fake bus owns the printer; the other links are served by that same printer.
     std::optional<korrin::vp::FakeUsbBus> bus;
@@ -652,9 +709,7 @@ int serve(const Options& options, const sigset_t& stop) {
         printer.directCommands().setConfig({true, showOnStandardError, options.logoDirectory});
     }
     if (options.wifiModule.config.fitted) {
-        korrin::vp::WiFiModuleConfig module = options.wifiModule.config;
-        module.announce = showOnStandardError;
-        printer.wifiModule().setConfig(module);
+        fitWiFiModule(printer.wifiModule(), options.wifiModule);
     }
     Directions directions = serveLinks(printer, options.links, bus ? &*bus : nullptr);
     EthernetLink ethernet;

@@ -218,6 +218,7 @@ Bytes WiFiModuleDevice::exchangeBlock(WiFiModuleCommand name, const Bytes& reque
     }
     announce("block written");
     announceChanges(before);
+    keepStoredBlock();
     return blockReply(request);
 }
 
@@ -238,6 +239,9 @@ Bytes WiFiModuleDevice::blockReply(const Bytes& request) const {
             break;
         case ModuleReplyFault::NeverEnding:
             reply.resize(kReplyBlockOffset + kModuleBlockLength / 2);
+            break;
+        case ModuleReplyFault::SilentAfter:
+            reply.resize(std::min(reply.size(), config_.silentAfter));
             break;
     }
     return reply;
@@ -261,7 +265,14 @@ Bytes WiFiModuleDevice::resetToFactory() {
     state_.block = factoryBlock(config_.factory);
     ++state_.factoryResets;
     announce("reset to factory settings");
+    keepStoredBlock();
     return {};
+}
+
+void WiFiModuleDevice::keepStoredBlock() {
+    if (config_.stored) {
+        config_.stored(state_.block);
+    }
 }
 
 void WiFiModuleDevice::announceChanges(const ModuleSettingsBlock& before) {

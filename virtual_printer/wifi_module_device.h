@@ -30,6 +30,7 @@ enum class ModuleReplyFault {
     BadStx,       // the first byte is not STX
     BadCrLf,      // bytes 6 and 7 are not CR LF
     NeverEnding,  // the reply breaks off halfway through the block and never ends
+    SilentAfter,  // the module goes silent after the first silentAfter bytes of the reply
 };
 
 enum class ModuleBand { Band24GHz, Band5GHz };
@@ -47,11 +48,15 @@ struct WiFiModuleConfig {
     bool fitted = false;
     ModuleBanner banner = ModuleBanner::Sollae;
     ModuleReplyFault fault = ModuleReplyFault::None;
+    std::size_t silentAfter = 0;  // with SilentAfter
     // A new value fits a new module: the stored block becomes its factory block.
     ModuleFactorySettings factory;
     // Called with a line for each request ("Wi-Fi module: settings mode on ...") and for each
     // field a write changed, secrets masked (the demo prints them on stderr).
     std::function<void(const std::string&)> announce;
+    // Called with the block each time a write or the factory reset has stored one (the program
+    // keeps it in a file).
+    std::function<void(const ModuleSettingsBlock&)> stored;
 };
 
 struct WiFiModuleState {
@@ -95,6 +100,7 @@ private:
     Bytes resetToFactory();
     Bytes blockReply(const Bytes& request) const;
     void announceChanges(const ModuleSettingsBlock& before);
+    void keepStoredBlock();
     void announce(const std::string& text);
 };
 

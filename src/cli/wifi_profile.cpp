@@ -74,6 +74,22 @@ std::string stringOf(const Json& value, const char* name) {
     return value.get<std::string>();
 }
 
+// Bytes of the block as the profile shows them: text in the module's code page, as the window
+// shows it (JSON holds UTF-8 only).
+std::string shownText(std::string_view bytes) {
+    return fromCodePage(bytes, deviceCodePage(koreanInUse()));
+}
+
+// A text of the profile as the block holds it; refused when the code page has no bytes for it.
+std::string storedText(const Json& value, const char* name) {
+    const std::optional<std::string> bytes =
+        toCodePage(stringOf(value, name), deviceCodePage(koreanInUse()));
+    if (!bytes) {
+        failField(name, windowText(saveRefusalText(ModuleSaveRefusal::NotStorable)));
+    }
+    return *bytes;
+}
+
 // The position of the entry the value names, letters in either case.
 int choiceOf(const Json& value, std::span<const char* const> entries, const char* name) {
     const std::vector<std::string> choices(entries.begin(), entries.end());
@@ -191,10 +207,10 @@ template <std::string EnterpriseValues::*Member>
 ProfileField enterpriseField(const char* name) {
     return {name, Access::Setting, always,
             [](const ModuleForm& form, const WiFiModuleProgramState&) -> Json {
-                return form.enterprise.*Member;
+                return shownText(form.enterprise.*Member);
             },
             [](FormEdit& edit, const Json& value, const char* field) {
-                edit.form.enterprise.*Member = stringOf(value, field);
+                edit.form.enterprise.*Member = storedText(value, field);
             }};
 }
 
@@ -204,11 +220,13 @@ const std::vector<ProfileField>& profileFields() {
     static const std::vector<ProfileField> fields{
         {"version", Access::ReadOnly, always,
          [](const ModuleForm&, const WiFiModuleProgramState& state) -> Json {
-             return readText(state.workingBlock, ModuleField::Version);
+             return shownText(readText(state.workingBlock, ModuleField::Version));
          },
          nullptr},
         {"mac", Access::ReadOnly, always,
-         [](const ModuleForm& form, const WiFiModuleProgramState&) -> Json { return form.macText; },
+         [](const ModuleForm& form, const WiFiModuleProgramState&) -> Json {
+             return shownText(form.macText);
+         },
          nullptr},
         {"module_level", Access::ReadOnly, always,
          [](const ModuleForm&, const WiFiModuleProgramState& state) -> Json {
@@ -397,8 +415,8 @@ const std::vector<ProfileField>& profileFields() {
          [](const ModuleForm&, const WiFiModuleProgramState& state) {
              return maskedSecret(state, ModuleField::EapPassword);
          },
-         [](FormEdit& edit, const Json& value, const char*) {
-             edit.form.enterprise.password = value.get<std::string>();
+         [](FormEdit& edit, const Json& value, const char* name) {
+             edit.form.enterprise.password = storedText(value, name);
          },
          &ModuleSecrets::eapPassword},
         enterpriseField<&EnterpriseValues::caCertificateFile>("ca_certificate_file"),

@@ -51,11 +51,10 @@ void showSecurity(WiFiFields& fields, const ModuleSettingsBlock& block) {
         wpaAuthenticationChoices(fields.wpaAuthenticationList).size(), wpa == 0 ? 0 : wpa - 1);
     fields.wpaCipher =
         positionIn(wifi_list::kCiphers.size(), digitAt(block, ModuleField::WpaCipher));
-    const int stored = digitAt(block, ModuleField::Encryption);
-    // A WPA authentication means WPA, except for 802.1x with an enterprise method.
-    const bool wpaShown = wpa != 0 && (!enterprise || stored != kEncryption8021x);
+    // Save writes a WPA authentication digit whatever the encryption (in infrastructure mode its
+    // own "5"), so the digit says nothing about the encryption: the encryption digit does.
     fields.encryption =
-        wpaShown ? kEncryptionWpa : positionIn(wifi_list::kEncryptions.size(), stored);
+        positionIn(wifi_list::kEncryptions.size(), digitAt(block, ModuleField::Encryption));
 }
 
 // The band the module stored, with the module level that decides whether it has one.
@@ -66,17 +65,6 @@ void readBand(WiFiFields& fields, WiFiModuleProgramState& state) {
     }
     const char band = static_cast<char>(fieldBytes(state.workingBlock, ModuleField::Band)[0]);
     fields.band = bandPosition(band, state.extendedBandChoice);
-}
-
-void showCountryFieldsOfBand(WiFiFields& fields, const WiFiModuleProgramState& state) {
-    if (state.moduleLevel < kBandFieldsModuleLevel) {
-        return;
-    }
-    if (isFiveGigahertzBand(fields.band, state.extendedBandChoice)) {
-        showCountryFields(fields, state, true);
-    } else {
-        hideCountryFields(fields);
-    }
 }
 
 }  // namespace
@@ -149,7 +137,9 @@ ModuleForm formOfBlock(WiFiModuleProgramState& state, CodePage codePage) {
     applyDhcpRule(fields);
     applyKeyFieldRule(fields, fields.encryption, state.keyFormats);
     applyEncryptionRules(fields, state);
-    showCountryFieldsOfBand(fields, state);
+    if (state.moduleLevel >= kBandFieldsModuleLevel) {
+        showCountryFieldsOfStoredBand(fields, state);
+    }
     // The read leaves the address controls as the mode allows.
     applyModeAddressRule(fields);
     return form;
@@ -235,9 +225,11 @@ std::optional<TranslatableText> portOpeningFailureText(ModulePortOutcome outcome
     return std::nullopt;
 }
 
+// A reply that broke off is one that did not come whole.
 std::optional<TranslatableText> readFailureText(BlockExchangeOutcome outcome) {
     switch (outcome) {
         case BlockExchangeOutcome::NoReply:
+        case BlockExchangeOutcome::CutOff:
             return TranslatableText{kWindowContext,
                                     QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Reading Error!!!")};
         case BlockExchangeOutcome::BadFraming:
@@ -249,11 +241,13 @@ std::optional<TranslatableText> readFailureText(BlockExchangeOutcome outcome) {
     return std::nullopt;
 }
 
-// A reply with bad framing leaves it open whether the module stored the block.
+// A reply with bad framing, or one that broke off, leaves it open whether the module stored the
+// block.
 std::optional<TranslatableText> writeFailureText(BlockExchangeOutcome outcome) {
     switch (outcome) {
         case BlockExchangeOutcome::NoReply:
             return TranslatableText{kWindowContext, "Saving Error!!!"};
+        case BlockExchangeOutcome::CutOff:
         case BlockExchangeOutcome::BadFraming:
             return TranslatableText{
                 kWindowContext,

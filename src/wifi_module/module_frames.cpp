@@ -143,26 +143,25 @@ ParseResult<ModuleSettingsBlock> parseModuleReply(std::span<const std::uint8_t> 
     if (reply.empty()) {
         return parseError(ParseFailure::Missing);
     }
-    // A reply that broke off is judged by what it has of its first bytes, the rest counting as 00.
-    std::array<std::uint8_t, kReplyFramingLength> framing{};
-    std::copy_n(reply.begin(), std::min(reply.size(), framing.size()), framing.begin());
-    if (framing[0] != kStx) {
+    if (reply[0] != kStx) {
         return parseError(ParseFailure::BadFraming, "byte 0 is not STX");
     }
-    if (framing[kReplyCrOffset] != kCr || framing[kReplyCrOffset + 1] != kLf) {
+    const auto cr = std::min(reply.size(), kReplyCrOffset);
+    const auto framingEnd = std::min(reply.size(), kReplyFramingLength);
+    const std::array<std::uint8_t, 2> crLf{kCr, kLf};
+    if (!std::equal(reply.begin() + static_cast<std::ptrdiff_t>(cr),
+                    reply.begin() + static_cast<std::ptrdiff_t>(framingEnd), crLf.begin())) {
         return parseError(ParseFailure::BadFraming, "bytes 6 and 7 are not CR LF");
     }
-    ModuleSettingsBlock block{};
-    if (reply.size() > kReplyBlockOffset) {
-        const auto arrived = reply.subspan(kReplyBlockOffset);
-        std::copy_n(arrived.begin(), std::min(arrived.size(), block.size()), block.begin());
-    }
+    // A reply that broke off holds no block: the bytes that did not come are unknown.
     if (reply.size() < kBlockReplyLength) {
-        return {block, shortReply(reply.size(), kBlockReplyLength)};
+        return shortReply(reply.size(), kBlockReplyLength);
     }
     if (reply.size() > kBlockReplyLength || !endsWith(reply, kBlockFrameEnd)) {
-        return {block, parseError(ParseFailure::BadFraming, "no CR LF ETX at byte 1021")};
+        return parseError(ParseFailure::BadFraming, "no CR LF ETX at byte 1021");
     }
+    ModuleSettingsBlock block{};
+    std::copy_n(reply.begin() + kReplyBlockOffset, block.size(), block.begin());
     return block;
 }
 

@@ -91,10 +91,9 @@ private:
     bool complete_ = false;
 };
 
-// The block in a reply. Missing when nothing arrived; BadFraming when byte 0 is not STX or bytes
-// 6 and 7 are not CR LF. A reply that never ended (or ended early) is judged by its first 8
-// bytes, missing bytes counting as 00: the block is taken from what arrived, with 00 for the
-// rest, and Short tolerated.
+// The block in a reply. Missing when nothing arrived; BadFraming when byte 0 is not STX, bytes 6
+// and 7 are not CR LF, or the reply runs past its 1024 bytes or does not end with CR LF ETX
+// there; Short when it broke off (or ended) before its 1024 bytes.
 ParseResult<ModuleSettingsBlock> parseModuleReply(std::span<const std::uint8_t> reply);
 
 // The banner the module sends when it enters settings mode, at most this many bytes.

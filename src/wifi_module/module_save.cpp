@@ -152,7 +152,10 @@ private:
             writeHexBytes(block_, kAddressFields[i], values_.addresses[i]);
         }
         writeNumber(block_, ModuleField::NetworkMode, values_.mode);
-        writeNumber(block_, ModuleField::Channel, values_.channel + 1);
+        // A list that shows no channel leaves the stored one (a list with no entry sends none).
+        if (values_.channel >= 0) {
+            writeNumber(block_, ModuleField::Channel, values_.channel + 1);
+        }
         writeNumber(block_, ModuleField::Encryption, values_.encryption);
         writeNumber(block_, ModuleField::Authentication, values_.authentication);
         writeNumber(block_, ModuleField::WepKeyInUse, values_.keyInUse + 1);
@@ -172,12 +175,16 @@ private:
     }
 
     void writeWpaDigits() {
-        const bool infrastructure = values_.mode == kModeInfrastructure;
-        writeNumber(
-            block_, ModuleField::WpaAuthentication,
-            infrastructure ? kInfrastructureWpaAuthentication : values_.wpaAuthentication + 1);
-        writeNumber(block_, ModuleField::WpaCipher,
-                    infrastructure ? kInfrastructureWpaCipher : values_.wpaCipher);
+        if (values_.mode == kModeInfrastructure) {
+            writeNumber(block_, ModuleField::WpaAuthentication, kInfrastructureWpaAuthentication);
+            writeNumber(block_, ModuleField::WpaCipher, kInfrastructureWpaCipher);
+            return;
+        }
+        // As with the channel, a list that shows no entry leaves the stored digit.
+        if (values_.wpaAuthentication >= 0) {
+            writeNumber(block_, ModuleField::WpaAuthentication, values_.wpaAuthentication + 1);
+        }
+        writeNumber(block_, ModuleField::WpaCipher, values_.wpaCipher);
     }
 
     std::optional<ModuleSaveRefusal> writeWpaKey() {

@@ -205,18 +205,24 @@ void fillCountryChannels(WiFiFields& fields, const WiFiModuleProgramState& state
     const bool taiwanSoftAp = countryCode(row) == kTaiwanCode &&
                               isFiveGigahertzBand(fields.band, state.extendedBandChoice) &&
                               fields.mode == kModeSoftAp && !state.extendedBandChoice;
-    std::string wanted;
-    if (taiwanSoftAp) {
-        wanted = kTaiwanSoftApChannel;
-    } else if (selectStoredChannel) {
-        wanted = std::to_string(
-            readNumber(state.workingBlock, ModuleField::SelectedChannel).value_or(0));
+    // A read shows the channel the module holds, which may be one chosen after Taiwan's 149.
+    std::vector<std::string> wanted;
+    if (selectStoredChannel) {
+        wanted.push_back(std::to_string(
+            readNumber(state.workingBlock, ModuleField::SelectedChannel).value_or(0)));
     }
-    const auto found =
-        std::find(fields.countryChannels.begin(), fields.countryChannels.end(), wanted);
-    fields.countryChannel = found == fields.countryChannels.end()
-                                ? 0
-                                : static_cast<int>(found - fields.countryChannels.begin());
+    if (taiwanSoftAp) {
+        wanted.emplace_back(kTaiwanSoftApChannel);
+    }
+    fields.countryChannel = 0;
+    for (const std::string& channel : wanted) {
+        const auto found =
+            std::find(fields.countryChannels.begin(), fields.countryChannels.end(), channel);
+        if (found != fields.countryChannels.end()) {
+            fields.countryChannel = static_cast<int>(found - fields.countryChannels.begin());
+            break;
+        }
+    }
 }
 
 // Mode rule 5: the band rules without their message.
@@ -482,7 +488,8 @@ void showCountryFields(WiFiFields& fields, const WiFiModuleProgramState& state,
             fields.band = 0;
             fields.enable(WiFiControl::Band, false);
             fields.encryption = kEncryptionNone;
-        } else if (fields.mode == kModeSoftAp) {
+        } else if (fields.mode == kModeSoftAp && !selectStoredChannel) {
+            // A read shows the encryption the module holds ("None" is one 5 GHz takes).
             fields.encryption = kEncryptionWpa;
         }
     } else if (fields.mode == kModeInfrastructure) {
@@ -490,13 +497,24 @@ void showCountryFields(WiFiFields& fields, const WiFiModuleProgramState& state,
     }
 }
 
-void hideCountryFields(WiFiFields& fields) {
+void hideCountryFields(WiFiFields& fields, bool keepChannel) {
     fields.countryFieldsShown = false;
     enableAll(fields,
               {WiFiControl::Country, WiFiControl::CountryChannel, WiFiControl::Band,
                WiFiControl::Channel, WiFiControl::Encryption},
               true);
-    fields.channel = 0;
+    if (!keepChannel) {
+        fields.channel = 0;
+    }
+}
+
+void showCountryFieldsOfStoredBand(WiFiFields& fields, const WiFiModuleProgramState& state) {
+    if (state.moduleLevel >= kBandFieldsModuleLevel &&
+        isFiveGigahertzBand(fields.band, state.extendedBandChoice)) {
+        showCountryFields(fields, state, true);
+    } else {
+        hideCountryFields(fields, true);
+    }
 }
 
 std::optional<char> bandDigitOfPosition(int position, bool extendedBandChoice) {

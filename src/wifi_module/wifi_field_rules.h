@@ -147,11 +147,16 @@ void applyEncryptionRules(WiFiFields& fields, const WiFiModuleProgramState& stat
 // The address controls the mode allows, after a read.
 void applyModeAddressRule(WiFiFields& fields);
 void applyDhcpRule(WiFiFields& fields);
-// selectStoredChannel: the country channel stored in the block is chosen when the country lists
-// it (the fill after a read); otherwise the first channel.
+// selectStoredChannel: the fill after a read, which shows what the block holds: the country
+// channel stored in it when the country lists it, and the encryption as it is. Otherwise the
+// first channel (Taiwan's SoftAP on 5 GHz: 149), and SoftAP mode takes WPA.
 void showCountryFields(WiFiFields& fields, const WiFiModuleProgramState& state,
                        bool selectStoredChannel);
-void hideCountryFields(WiFiFields& fields);
+// keepChannel: the fill after a read keeps the channel the block holds; otherwise channel 1.
+void hideCountryFields(WiFiFields& fields, bool keepChannel = false);
+// After a read: the country fields shown for a 5 GHz band of a module with the band fields,
+// hidden otherwise, the stored channels kept.
+void showCountryFieldsOfStoredBand(WiFiFields& fields, const WiFiModuleProgramState& state);
 // The band digit each position of the band list in use stores; nullopt for no position.
 std::optional<char> bandDigitOfPosition(int position, bool extendedBandChoice);
 // The band position names a 5 GHz band of the list in use.

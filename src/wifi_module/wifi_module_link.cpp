@@ -30,7 +30,8 @@ BlockExchangeOutcome takeReply(const ModuleReplyAssembler& reply, ModuleSettings
     }
     const auto parsed = parseModuleReply(reply.bytes());
     if (!parsed) {
-        return BlockExchangeOutcome::BadFraming;
+        return parsed.error().failure == ParseFailure::Short ? BlockExchangeOutcome::CutOff
+                                                             : BlockExchangeOutcome::BadFraming;
     }
     block = *parsed;
     return BlockExchangeOutcome::Done;

@@ -31,7 +31,12 @@ struct EnterResult {
     std::string banner;  // what arrived, at most 256 bytes
 };
 
-enum class BlockExchangeOutcome { Done, NoReply, BadFraming };
+enum class BlockExchangeOutcome {
+    Done,
+    NoReply,
+    CutOff,  // the reply broke off before its end: what came is no block
+    BadFraming
+};
 
 class WiFiModuleLink {
 public:
@@ -40,8 +45,7 @@ public:
 
     EnterResult EnterSettingsMode();
     void LeaveSettingsMode();
-    // Done: block holds what the module sent, its SSID cleaned up (from a reply that never ended,
-    // what arrived and 00 for the rest). Otherwise block is unchanged.
+    // Done: block holds what the module sent, its SSID cleaned up. Otherwise block is unchanged.
     BlockExchangeOutcome ReadSettingsBlock(ModuleSettingsBlock& block,
                                            const ModuleProgress& progress = {});
     // Sends block; Done: block becomes what the module reports it stored. Otherwise unchanged.

@@ -677,7 +677,7 @@ void CWiFiSettings::selectBandOfSavedChannel() {
         if (fiveGigahertz) {
             showCountryFields(fields, m_state, true);
         } else {
-            hideCountryFields(fields);
+            hideCountryFields(fields, true);
         }
     });
 }
@@ -833,13 +833,7 @@ void CWiFiSettings::showBandFields(int band) {
 }
 
 void CWiFiSettings::showCountryFieldsOfBand() {
-    applyRule([this](WiFiFields& fields) {
-        if (isFiveGigahertzBand(fields.band, m_state.extendedBandChoice)) {
-            showCountryFields(fields, m_state, true);
-        } else {
-            hideCountryFields(fields);
-        }
-    });
+    applyRule([this](WiFiFields& fields) { showCountryFieldsOfStoredBand(fields, m_state); });
 }
 
 // --- The field rules, decided by the model of the fields ----------------------------------------

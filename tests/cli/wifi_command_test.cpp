@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "wifi_round_trip_cases.h"
 
 namespace korrin::test {
 namespace {
@@ -198,6 +199,90 @@ TEST(WiFiUsage, TheBaudRateTheHelpShowsIsTheOneUsed) {
         const ProgramRun run = runCli(arguments, reaching(printer));
         EXPECT_EQ(run.exitCode, 0) << c.shown << run.err;
     }
+}
+
+// --- Replies that break off ------------------------------------------------------------------
+
+struct CutReply {
+    const char* name;
+    std::vector<std::string> fault;  // the virtual printer's options
+};
+
+class WiFiCutReply : public ::testing::TestWithParam<CutReply> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLength, WiFiCutReply,
+    ::testing::Values(CutReply{"empty", {"--wifi-silent-after", "0"}},
+                      CutReply{"inside_the_framing", {"--wifi-silent-after", "5"}},
+                      CutReply{"inside_the_block", {"--wifi-silent-after", "500"}},
+                      CutReply{"one_byte_short", {"--wifi-silent-after", "1023"}},
+                      CutReply{"never_ending", {"--wifi-malformed", "never-ending"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The read fails with its message and nothing on standard output; a save after it writes
+// nothing.
+TEST_P(WiFiCutReply, FailsTheReadAndWritesNothing) {
+    std::vector<std::string> options{"--usb", "--wifi-module"};
+    options.insert(options.end(), GetParam().fault.begin(), GetParam().fault.end());
+    const VirtualPrinterProcess printer{options};
+    const ProgramRun get = runCli({"wifi", "get", "--usb", "--json"}, reaching(printer));
+    EXPECT_EQ(get.exitCode, 1) << get.out;
+    EXPECT_EQ(get.out, "");
+    EXPECT_EQ(get.err, "korrin-cli: Reading Error!!!\n");
+
+    const std::string profile = std::filesystem::temp_directory_path() /
+                                ("korrin-wifi-cut-" + std::to_string(getpid()) + ".json");
+    std::ofstream(profile) << R"({"ssid": "Changed"})";
+    RunOptions korean = reaching(printer);
+    korean.environment["LC_ALL"] = "ko_KR.UTF-8";
+    const ProgramRun set = runCli({"wifi", "set", profile, "--usb"}, korean);
+    std::filesystem::remove(profile);
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_EQ(set.out, "");
+    EXPECT_EQ(set.err, "korrin-cli: 읽어오기 실패!!!\n");
+    EXPECT_EQ(printer.log().find("block written"), std::string::npos) << printer.log();
+}
+
+// --- An unchanged save, for one setting of each mode and encryption ------------------------------
+
+class WiFiRoundTrip : public ::testing::TestWithParam<RoundTripCombination> {};
+
+INSTANTIATE_TEST_SUITE_P(OneOfEachModeAndEncryption, WiFiRoundTrip,
+                         ::testing::ValuesIn(representativeRoundTripCombinations()),
+                         [](const auto& info) { return testName(roundTripCase(info.param).name); });
+
+ModuleSettingsBlock blockIn(const std::string& path) {
+    const std::string bytes = fileText(path);
+    ModuleSettingsBlock block{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), block.size()), block.begin());
+    return block;
+}
+
+// wifi get, then wifi set of what it printed: the module receives the block it sent (apart from
+// the forms Save writes its own way) and shows the same profile again.
+TEST_P(WiFiRoundTrip, SettingTheProfileGotStoresWhatWasRead) {
+    const RoundTripCase c = roundTripCase(GetParam());
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("korrin-wifi-round-trip-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string blockFile = folder / "block";
+    std::ofstream(blockFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.sent.data()), c.sent.size());
+    std::vector<std::string> options{"--usb", "--wifi-module", "--wifi-block", blockFile};
+    if (!c.extendedBandChoice) {
+        options.insert(options.end(), {"--identity", "QR880HAN V510"});
+    }
+    const VirtualPrinterProcess printer{options};
+
+    const ProgramRun got = runCli({"wifi", "get", "--usb", "--json"}, reaching(printer));
+    ASSERT_EQ(got.exitCode, 0) << got.err;
+    const std::string profile = folder / "profile.json";
+    std::ofstream(profile) << got.out;
+    const ProgramRun set = runCli({"wifi", "set", profile, "--usb", "--json"}, reaching(printer));
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(fieldsThatDiffer(c.expected, blockIn(blockFile)), std::vector<std::string>{});
+    EXPECT_EQ(json::parse(set.out, nullptr, false), json::parse(got.out, nullptr, false));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -250,29 +250,41 @@ TEST_P(ModuleExchange, OutsideSettingsModeABlockRequestGetsNoReply) {
     EXPECT_EQ(commandsReceived(), std::vector{WiFiModuleCommand::ReadBlock});
 }
 
+// A reply that is wrong or broke off, at each length, is a failed read: the block the caller
+// holds stays as it was.
 TEST_P(ModuleExchange, WrongRepliesAreToldApart) {
-    const ModuleSettingsBlock stored = vp::factoryBlock({});
-    ModuleSettingsBlock firstHalf{};
-    std::copy_n(stored.begin(), kModuleBlockLength / 2, firstHalf.begin());
+    const auto silentAfter = [](std::size_t count) {
+        return [count](WiFiModuleConfig& config) {
+            config.fault = ModuleReplyFault::SilentAfter;
+            config.silentAfter = count;
+        };
+    };
+    const auto fault = [](ModuleReplyFault kind) {
+        return [kind](WiFiModuleConfig& config) { config.fault = kind; };
+    };
     const struct {
         const char* name;
-        ModuleReplyFault fault;
+        std::function<void(WiFiModuleConfig&)> configure;
         BlockExchangeOutcome outcome;
-        ModuleSettingsBlock block;  // what the read leaves in its block
     } cases[] = {
-        {"bad STX", ModuleReplyFault::BadStx, BlockExchangeOutcome::BadFraming, {}},
-        {"bad CR LF", ModuleReplyFault::BadCrLf, BlockExchangeOutcome::BadFraming, {}},
-        {"never ending", ModuleReplyFault::NeverEnding, BlockExchangeOutcome::Done,
-         asRead(firstHalf)},
+        {"bad STX", fault(ModuleReplyFault::BadStx), BlockExchangeOutcome::BadFraming},
+        {"bad CR LF", fault(ModuleReplyFault::BadCrLf), BlockExchangeOutcome::BadFraming},
+        {"empty", silentAfter(0), BlockExchangeOutcome::NoReply},
+        {"cut inside the framing", silentAfter(5), BlockExchangeOutcome::CutOff},
+        {"cut inside the block", silentAfter(500), BlockExchangeOutcome::CutOff},
+        {"one byte short", silentAfter(kBlockReplyLength - 1), BlockExchangeOutcome::CutOff},
+        {"never ending", fault(ModuleReplyFault::NeverEnding), BlockExchangeOutcome::CutOff},
     };
     enter();
+    ModuleSettingsBlock held = vp::factoryBlock({});
+    putAt(held, 14, "Held\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        configureModule([&](WiFiModuleConfig& config) { config.fault = c.fault; });
-        ModuleSettingsBlock block{};
+        configureModule(c.configure);
+        ModuleSettingsBlock block = held;
         const auto start = Clock::now();
         EXPECT_EQ(module->ReadSettingsBlock(block), c.outcome);
-        EXPECT_EQ(block, c.block);
+        EXPECT_EQ(block, held);
         EXPECT_LT(elapsedMs(start), 10000);
     }
 }

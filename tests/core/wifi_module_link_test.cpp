@@ -178,19 +178,16 @@ TEST_P(ModuleOnLink, ReadTakesTheBlockAndCleansUpItsSsid) {
     }
 }
 
-TEST_P(ModuleOnLink, ReadOfAReplyThatNeverEndsIsJudgedByWhatCame) {
-    const ModuleSettingsBlock sent = sampleBlock("Cafe");
-    const Bytes reply = replyCarrying(sent);
+// What came of a reply that broke off is no block: the read fails and the block stays.
+TEST_P(ModuleOnLink, AReadReplyThatBreaksOffIsAFailedRead) {
+    const Bytes reply = replyCarrying(sampleBlock("Cafe"));
     const Bytes firstPart(reply.begin(), reply.begin() + 600);
     ModuleSettingsBlock block = patterned();
     const auto start = Clock::now();
     const auto outcome = playModule([&] { return module.ReadSettingsBlock(block); },
                                     frameBytes(readRequestFrame()), {firstPart, 64});
-    EXPECT_EQ(outcome, BlockExchangeOutcome::Done);
-    ModuleSettingsBlock expected{};
-    std::copy(firstPart.begin() + 8, firstPart.end(), expected.begin());
-    cleanUpSsidField(expected);
-    EXPECT_EQ(block, expected);
+    EXPECT_EQ(outcome, BlockExchangeOutcome::CutOff);
+    EXPECT_EQ(block, patterned());
     EXPECT_LT(elapsedMs(start), 9000);
 }
 

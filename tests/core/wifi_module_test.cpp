@@ -315,10 +315,10 @@ TEST(ModuleReplyAssembly, RepliesAreTakenUpToTheirEndAndJudgedByTheirFraming) {
     ModuleSettingsBlock withEtx = block;
     withEtx[700] = 0x03;
     const Bytes neverEnding = Bytes(whole.begin(), whole.begin() + 600);
-    ModuleSettingsBlock firstPart{};
-    std::copy_n(block.begin(), 592, firstPart.begin());
     const Bytes noEndAtAll = Bytes(whole.begin(), whole.end() - 3) + repeated('x', 1500);
-    ModuleSettingsBlock overrun = block;
+    // CR LF ETX inside the block ends the reply early.
+    ModuleSettingsBlock withFrameEnd = block;
+    std::copy(kBlockFrameEnd.begin(), kBlockFrameEnd.end(), withFrameEnd.begin() + 400);
     const struct {
         const char* name;
         Bytes reply;
@@ -331,17 +331,29 @@ TEST(ModuleReplyAssembly, RepliesAreTakenUpToTheirEndAndJudgedByTheirFraming) {
         {"whole", whole, 1024, 1024, true, std::nullopt, block},
         {"in USB pieces", whole, 64, 1024, true, std::nullopt, block},
         {"with bytes after ETX", whole + bytesOf("after"), 64, 1024, true, std::nullopt, block},
-        {"never ending", neverEnding, 64, 600, false, ParseFailure::Short, firstPart},
-        {"beyond the buffer", noEndAtAll, 1024, 2048, false, ParseFailure::BadFraming, overrun},
+        {"never ending", neverEnding, 64, 600, false, ParseFailure::Short, std::nullopt},
+        {"one byte short", Bytes(whole.begin(), whole.end() - 1), 64, 1023, false,
+         ParseFailure::Short, std::nullopt},
+        {"ended early", replyTo(withFrameEnd), 64, 411, true, ParseFailure::Short, std::nullopt},
+        {"beyond the buffer", noEndAtAll, 1024, 2048, false, ParseFailure::BadFraming,
+         std::nullopt},
         {"bad STX", badStx, 64, 1024, true, ParseFailure::BadFraming, std::nullopt},
         {"bad CR", badCr, 64, 1024, true, ParseFailure::BadFraming, std::nullopt},
         {"bad LF", badLf, 64, 1024, true, ParseFailure::BadFraming, std::nullopt},
         {"ETX inside", replyTo(withEtx), 64, 1024, true, std::nullopt, withEtx},
-        {"only STX", {0x02}, 64, 1, false, ParseFailure::BadFraming, std::nullopt},
+        {"only STX", {0x02}, 64, 1, false, ParseFailure::Short, std::nullopt},
+        {"cut inside the framing",
+         bytesOf("\x02"
+                 "abcde\r"),
+         64, 7, false, ParseFailure::Short, std::nullopt},
+        {"cut inside the bad framing",
+         bytesOf("\x02"
+                 "abcde "),
+         64, 7, false, ParseFailure::BadFraming, std::nullopt},
         {"framing only",
          bytesOf("\x02"
                  "abcde\r\n"),
-         64, 8, false, ParseFailure::Short, ModuleSettingsBlock{}},
+         64, 8, false, ParseFailure::Short, std::nullopt},
         {"silence", {}, 64, 0, false, ParseFailure::Missing, std::nullopt},
     };
     for (const auto& c : cases) {

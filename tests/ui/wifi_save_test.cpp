@@ -18,6 +18,7 @@
 
 #include "widget_kit/ip_address_edit.h"
 #include "wifi_module/module_save.h"
+#include "wifi_round_trip_cases.h"
 #include "wifi_window_fixture.h"
 
 namespace korrin::test {
@@ -101,9 +102,8 @@ const SaveRow kSaveRows[] = {
       {86, "2"},
       {113, "6162636465" + std::string(16, '\0')},
       {673, "2"}},
-     // In infrastructure mode Save stores the WPA authentication "5", and a read shows every
-     // block with a WPA authentication as "WPA": the encryption is checked in the block above.
-     {{"1164", "Lobby 2"}, {"1270", "2.4GHz"}}},
+     // Save stores the WPA authentication "5" in infrastructure mode; the read shows WEP64.
+     {{"1164", "Lobby 2"}, {"1270", "2.4GHz"}, {"1170", "WEP64"}}},
     {"WPA on 5 GHz in the USA, channel 149",
      [](WiFiWindow& window) {
          type(window, "1164", "Terrace");
@@ -414,6 +414,46 @@ TEST(WiFiSaveExport, ClosingTheWindowUpdatesAnExistingIniFileOnly) {
         EXPECT_EQ(fs::status(directory.profile()).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write)
             << row.name;
+    }
+}
+
+// --- An unchanged save, for one setting of each mode and encryption ------------------------------
+
+class WiFiSaveRoundTrip : public testing::TestWithParam<RoundTripCombination> {};
+
+INSTANTIATE_TEST_SUITE_P(OneOfEachModeAndEncryption, WiFiSaveRoundTrip,
+                         testing::ValuesIn(representativeRoundTripCombinations()),
+                         [](const auto& info) { return testName(roundTripCase(info.param).name); });
+
+// Read, Save, close: the module receives the block it sent (apart from the forms Save writes its
+// own way), and the INI export names the settings the module holds.
+TEST_P(WiFiSaveRoundTrip, AnUnchangedSaveSendsBackWhatWasRead) {
+    const RoundTripCase c = roundTripCase(GetParam());
+    const ScratchCurrentDirectory directory;
+    std::ofstream(directory.profile()) << "[WiFiInfo]\n";
+    ModulePrinter printer(ConnectionKind::Usb,
+                          c.extendedBandChoice ? vp::PrinterConfig{} : plainPrinter());
+    vp::WiFiModuleState held = printer.module().state();
+    held.block = c.sent;
+    printer.module().setState(held);
+    {
+        WiFiModuleProgramState state;
+        WiFiWindow window(&state);
+        openAndRead(window, printer);
+        ASSERT_EQ(state.extendedBandChoice, c.extendedBandChoice);
+        window.click("1219");
+        ASSERT_TRUE(window.messages().empty()) << window.messageTexts().join('|').toStdString();
+        ASSERT_NE(window.status(), nullptr);
+        delete window.status();
+        EXPECT_EQ(fieldsThatDiffer(c.expected, printer.module().state().block),
+                  std::vector<std::string>{});
+        window.click("1221");
+    }
+    const std::string exported = directory.read();
+    for (const auto& [key, offset] :
+         {std::pair{"MODE", 81}, {"ENCRYPTION", 84}, {"AUTHENTICATION", 85}, {"USEKEY", 86}}) {
+        const std::string line = std::string("\n") + key + "=" + char(c.sent[offset]) + "\n";
+        EXPECT_NE(exported.find(line), std::string::npos) << key << " in " << exported;
     }
 }
 

@@ -245,12 +245,12 @@ const BlockBytes kLevel3Block[] = {
     {2, "00a0c1d2e3f4"}, {14, "Front desk\r\n                      "},
     {48, "0"},           {49, "C0A8010AFFFFFF00C0A8010108080808"},
     {81, "1"},           {82, "11"},
-    {84, "0"},  // a WPA authentication below makes it WPA
-    {85, "1"},           {86, "2"},
-    {191, "2"},          {192, "1"},
-    {257, "238C"},       {286, "3"},
-    {302, "0"},          {670, " 60"},
-    {673, "7"},          {674, "TW"},
+    {84, "3"},           {85, "1"},
+    {86, "2"},           {191, "2"},
+    {192, "1"},          {257, "238C"},
+    {286, "3"},          {302, "0"},
+    {670, " 60"},        {673, "7"},
+    {674, "TW"},
 };
 
 TEST_P(WiFiModuleOnLink, GetShowsALevel3BlockWithItsBandAndCountry) {
@@ -492,6 +492,20 @@ const ReadFailureRow kReadFailures[] = {
          printer.fitModule([](auto& m) { m.fault = vp::ModuleReplyFault::BadCrLf; });
      },
      "Syntex Error!!!", "데이터 구조 에러!!!"},
+    // A reply that breaks off did not come whole.
+    {"never ending",
+     [](ModulePrinter& printer) {
+         printer.fitModule([](auto& m) { m.fault = vp::ModuleReplyFault::NeverEnding; });
+     },
+     "Reading Error!!!", "읽어오기 실패!!!"},
+    {"silent after 500 bytes",
+     [](ModulePrinter& printer) {
+         printer.fitModule([](auto& m) {
+             m.fault = vp::ModuleReplyFault::SilentAfter;
+             m.silentAfter = 500;
+         });
+     },
+     "Reading Error!!!", "읽어오기 실패!!!"},
 };
 
 TEST_P(WiFiModuleFailures, AFailedReadKeepsTheWorkingBlock) {
