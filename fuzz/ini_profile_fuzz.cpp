@@ -13,13 +13,13 @@ using namespace korrin::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     IniProfile profile(text);
-    profile.setValue("WiFiInfo", "SSID", "Terrace");
+    require(profile.setValue("WiFiInfo", "SSID", "Terrace"), "a plain value is taken");
     const std::string once = profile.text();
     require(once.find("SSID=Terrace") != std::string::npos, "the key is in the text");
 
     // The file read back finds the key where it was put: setting it again changes nothing.
     IniProfile again(once);
-    again.setValue("WiFiInfo", "SSID", "Terrace");
+    require(again.setValue("WiFiInfo", "SSID", "Terrace"), "a plain value is taken");
     require(again.text() == once, "setting the same value again changes nothing");
     return 0;
 }

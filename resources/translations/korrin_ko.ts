@@ -1514,8 +1514,24 @@ and execute again.</source>
         <translation>TCP 포트는 0에서 65535 사이의 숫자여야 합니다.</translation>
     </message>
     <message>
-        <source>The text contains characters the printer cannot store.</source>
-        <translation>프린터에 저장할 수 없는 문자가 있습니다.</translation>
+        <source>%1 holds a character the printer cannot store.</source>
+        <translation>%1에 프린터에 저장할 수 없는 문자가 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 takes at most 64 characters.</source>
+        <translation>%1은(는) 최대 64자까지 입력할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 cannot hold a space: the module ends the value at its first space.</source>
+        <translation>%1에는 공백을 넣을 수 없습니다. 모듈은 첫 공백에서 값을 끝냅니다.</translation>
+    </message>
+    <message>
+        <source>%1 cannot hold a line break or another control character.</source>
+        <translation>%1에는 줄바꿈이나 다른 제어 문자를 넣을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>WPA Key</source>
+        <translation>WPA 키</translation>
     </message>
     <message>
         <source>This model does not support Ad-hoc mode.</source>
@@ -1524,13 +1540,6 @@ and execute again.</source>
     <message>
         <source>Only WPA and None are supported for Encryption of 5GHz</source>
         <translation>5GHz(암호화)는 none과 WPA만 지원합니다.</translation>
-    </message>
-</context>
-<context>
-    <name>korrin::CEnterprise</name>
-    <message>
-        <source>Please enter no more than %1 characters.</source>
-        <translation>%1자 이하로 입력하십시오.</translation>
     </message>
 </context>
 <context>
@@ -1861,6 +1870,18 @@ and execute again.</source>
     <message>
         <source>The Wi-Fi module is reached over a serial port or USB only.</source>
         <translation>Wi-Fi 모듈은 시리얼 포트나 USB로만 연결할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Reset the Wi-Fi module to its factory settings?</source>
+        <translation>Wi-Fi 모듈을 공장 초기값으로 되돌릴까요?</translation>
+    </message>
+    <message>
+        <source>Standard input is no terminal to ask on: give --yes to confirm. Nothing was done.</source>
+        <translation>표준 입력이 터미널이 아니어서 물어볼 수 없습니다. 확인하려면 --yes를 주십시오. 아무것도 하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Not confirmed. Nothing was done.</source>
+        <translation>확인하지 않았습니다. 아무것도 하지 않았습니다.</translation>
     </message>
     <message>
         <source>The interface gave no verdict on the firmware.</source>

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/confirm.h"
 #include "cli/input_file.h"
 #include "cli/progress.h"
 #include "cli/texts.h"
@@ -17,11 +18,13 @@
 namespace korrin::cli {
 namespace {
 
-// The profile and the secrets `wifi set` was given.
+// What the wifi commands were given besides the printer: the profile and the secrets of
+// `wifi set`, the confirmation of `wifi reset`.
 struct WiFiRequest {
     std::string profilePath;
     std::string secretsPath;
     bool secretsOnStandardInput = false;
+    bool yes = false;
 };
 
 // The window's port list: USB or a COM port, with the module's serial lists.
@@ -107,7 +110,7 @@ void writeBlock(ModulePort& port, WiFiModuleProgramState& state, const ModuleFor
                                     deviceCodePage(koreanInUse()), state.subnetMaskAsRead};
     const SavePreparation save = prepareSave(controlValuesOf(form), context, state.workingBlock);
     if (save.refusal) {
-        failBadInput(fieldPrefixOf(*save.refusal) + windowText(saveRefusalText(*save.refusal)));
+        failBadInput(fieldPrefixOf(*save.refusal) + refusalText(*save.refusal));
     }
     ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Writing")));
     ModuleSettingsBlock block = save.block;
@@ -159,8 +162,12 @@ Json requestWps(const Target& target) {
     return {{"wps", "requested"}};
 }
 
-// The window offers the reset once the settings have been read.
-Json resetModule(const Target& target) {
+// The window offers the reset once the settings have been read. It is asked for before the
+// port opens, so a refusal leaves the module alone.
+Json resetModule(const Target& target, bool yes) {
+    confirmOrRequireYes(
+        text(QT_TRANSLATE_NOOP("korrin::cli", "Reset the Wi-Fi module to its factory settings?")),
+        yes);
     WiFiModuleProgramState state;
     ModulePort port(target, state);
     readBlock(port, state);
@@ -222,14 +229,18 @@ void addWiFiCommands(CLI::App& program, CommandContext& context) {
     wps.footer(portFooter() + "Examples:\n  korrin-cli wifi wps --usb");
     CLI::App& reset = *wifi.add_subcommand(
         "reset", "Reset (Factory Settings): read the settings, then reset the module");
-    reset.footer(portFooter() + "Examples:\n  korrin-cli wifi reset --port COM3");
+    addYesOption(reset, request->yes);
+    reset.footer(portFooter() +
+                 "Asks first on a terminal; without one (a script, a pipe) it needs --yes.\n"
+                 "Examples:\n  korrin-cli wifi reset --port COM3\n"
+                 "  korrin-cli wifi reset --usb --yes");
 
     using Job = std::function<Json(const Target&)>;
     const std::pair<CLI::App*, Job> jobs[] = {
         {&get, getProfile},
         {&set, [request](const Target& target) { return setProfile(target, *request); }},
         {&wps, requestWps},
-        {&reset, resetModule},
+        {&reset, [request](const Target& target) { return resetModule(target, request->yes); }},
     };
     // No structured binding: clang before 16 cannot capture one.
     for (const auto& entry : jobs) {

@@ -47,6 +47,32 @@ struct ProfileField {
     failBadInput(std::string(name) + ": " + message);
 }
 
+// The profile's name of a text field of the block.
+std::string textFieldName(ModuleField field) {
+    switch (field) {
+        case ModuleField::WpaKey:
+            return "wpa_key";
+        case ModuleField::WepKey1:
+        case ModuleField::WepKey2:
+        case ModuleField::WepKey3:
+        case ModuleField::WepKey4:
+            return "wep_key";
+        case ModuleField::EapIdentity:
+            return "eap_identity";
+        case ModuleField::EapPassword:
+            return "eap_password";
+        case ModuleField::CaCertificateFile:
+            return "ca_certificate_file";
+        case ModuleField::ClientCertificateFile:
+            return "client_certificate_file";
+        case ModuleField::PrivateKeyFile:
+            return "private_key_file";
+        default:
+            break;
+    }
+    return "ssid";
+}
+
 std::string lowered(std::string text) {
     std::ranges::transform(text, text.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -74,20 +100,14 @@ std::string stringOf(const Json& value, const char* name) {
     return value.get<std::string>();
 }
 
+CodePage moduleCodePage() {
+    return deviceCodePage(koreanInUse());
+}
+
 // Bytes of the block as the profile shows them: text in the module's code page, as the window
 // shows it (JSON holds UTF-8 only).
 std::string shownText(std::string_view bytes) {
-    return fromCodePage(bytes, deviceCodePage(koreanInUse()));
-}
-
-// A text of the profile as the block holds it; refused when the code page has no bytes for it.
-std::string storedText(const Json& value, const char* name) {
-    const std::optional<std::string> bytes =
-        toCodePage(stringOf(value, name), deviceCodePage(koreanInUse()));
-    if (!bytes) {
-        failField(name, windowText(saveRefusalText(ModuleSaveRefusal::NotStorable)));
-    }
-    return *bytes;
+    return fromCodePage(bytes, moduleCodePage());
 }
 
 // The position of the entry the value names, letters in either case.
@@ -203,14 +223,26 @@ ProfileField addressField(const char* name) {
             }};
 }
 
-template <std::string EnterpriseValues::*Member>
+// The form holds an 802.1X text as the block does, in the module's code page; a text the block
+// cannot hold as given is refused.
+void setEnterpriseText(std::string& member, ModuleField field, const std::string& utf8,
+                       const char* name) {
+    const auto bytes = storableEnterpriseText(field, utf8, moduleCodePage());
+    if (!bytes) {
+        failField(name, refusalText(bytes.error()));
+    }
+    member = *bytes;
+}
+
+template <std::string EnterpriseValues::*Member, ModuleField Field>
 ProfileField enterpriseField(const char* name) {
     return {name, Access::Setting, always,
             [](const ModuleForm& form, const WiFiModuleProgramState&) -> Json {
                 return shownText(form.enterprise.*Member);
             },
             [](FormEdit& edit, const Json& value, const char* field) {
-                edit.form.enterprise.*Member = storedText(value, field);
+                setEnterpriseText(edit.form.enterprise.*Member, Field, stringOf(value, field),
+                                  field);
             }};
 }
 
@@ -410,18 +442,22 @@ const std::vector<ProfileField>& profileFields() {
                                  value.get<long long>() <= 0xFFFF;
              edit.form.tcpPort = number ? value.get<int>() : -1;
          }},
-        enterpriseField<&EnterpriseValues::identity>("eap_identity"),
+        enterpriseField<&EnterpriseValues::identity, ModuleField::EapIdentity>("eap_identity"),
         {"eap_password", Access::Secret, always,
          [](const ModuleForm&, const WiFiModuleProgramState& state) {
              return maskedSecret(state, ModuleField::EapPassword);
          },
          [](FormEdit& edit, const Json& value, const char* name) {
-             edit.form.enterprise.password = storedText(value, name);
+             setEnterpriseText(edit.form.enterprise.password, ModuleField::EapPassword,
+                               value.get<std::string>(), name);
          },
          &ModuleSecrets::eapPassword},
-        enterpriseField<&EnterpriseValues::caCertificateFile>("ca_certificate_file"),
-        enterpriseField<&EnterpriseValues::clientCertificateFile>("client_certificate_file"),
-        enterpriseField<&EnterpriseValues::privateKeyFile>("private_key_file"),
+        enterpriseField<&EnterpriseValues::caCertificateFile, ModuleField::CaCertificateFile>(
+            "ca_certificate_file"),
+        enterpriseField<&EnterpriseValues::clientCertificateFile,
+                        ModuleField::ClientCertificateFile>("client_certificate_file"),
+        enterpriseField<&EnterpriseValues::privateKeyFile, ModuleField::PrivateKeyFile>(
+            "private_key_file"),
     };
     return fields;
 }
@@ -548,25 +584,36 @@ ModuleSecrets readSecrets(std::istream& in, const std::string& source) {
     return read;
 }
 
-// The profile field a refusal of Save is about, as a message's prefix; a character the module
-// cannot store may be in any of the texts.
-std::string fieldPrefixOf(ModuleSaveRefusal refusal) {
-    switch (refusal) {
+// The profile field a refusal of Save is about, as a message's prefix.
+std::string fieldPrefixOf(const SaveRefusal& refusal) {
+    if (refusal.field) {
+        return textFieldName(*refusal.field) + ": ";
+    }
+    switch (refusal.reason) {
         case ModuleSaveRefusal::SsidTooLong:
             return "ssid: ";
         case ModuleSaveRefusal::WepKeyTooLong:
         case ModuleSaveRefusal::WepKeyLengthMismatch:
             return "wep_key: ";
         case ModuleSaveRefusal::WpaKeyTooLong:
+        case ModuleSaveRefusal::WpaKeyOutOfRange:
             return "wpa_key: ";
         case ModuleSaveRefusal::TcpPortOutOfRange:
             return "tcp_port: ";
         case ModuleSaveRefusal::SubnetMaskWithGap:
             return "subnet_mask: ";
         case ModuleSaveRefusal::NotStorable:
+        case ModuleSaveRefusal::TextTooLong:
+        case ModuleSaveRefusal::TextHoldsSpace:
+        case ModuleSaveRefusal::ControlCharacter:
             break;
     }
     return {};
+}
+
+std::string refusalText(const SaveRefusal& refusal) {
+    return saveRefusalMessage(refusal,
+                              [](const TranslatableText& text) { return windowText(text); });
 }
 
 Json readProfile(std::istream& in, const std::string& source) {

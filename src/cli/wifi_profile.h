@@ -35,8 +35,10 @@ void applyProfile(const Json& profile, const ModuleSecrets& secrets, WiFiModuleP
 ModuleSecrets readSecrets(std::istream& in, const std::string& source);
 
 // "ssid: " and the like: the profile field a refusal of Save is about, to put before the
-// window's message; empty for a character the module cannot store, which may be in any text.
-std::string fieldPrefixOf(ModuleSaveRefusal refusal);
+// window's message.
+std::string fieldPrefixOf(const SaveRefusal& refusal);
+// The window's message of a refusal, in the language in use.
+std::string refusalText(const SaveRefusal& refusal);
 
 // A JSON profile, from a stream or a file; source names the input in messages. Throws CliError
 // (BadInput) with the reason.

@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace korrin {
@@ -94,6 +95,11 @@ std::size_t characterCount(std::string_view utf8) {
         }
     }
     return count;
+}
+
+bool holdsControlCharacter(std::string_view text) {
+    return std::ranges::any_of(text,
+                               [](unsigned char byte) { return byte < 0x20 || byte == 0x7F; });
 }
 
 }  // namespace korrin

@@ -29,4 +29,9 @@ std::string fromCodePage(std::string_view bytes, CodePage codePage);
 // The number of characters (code points) of a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);
 
+// Whether the text holds a control character (00-1F, 7F): a line break, a NUL, a tab. Such a
+// byte ends or splits a value in the files and fields Korrin writes. The same in UTF-8 and in
+// the code pages, whose multi-byte characters use no byte below 40.
+bool holdsControlCharacter(std::string_view text);
+
 }  // namespace korrin

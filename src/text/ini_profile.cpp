@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <optional>
 
+#include "text/code_page.h"
+
 namespace korrin {
 namespace {
 
@@ -138,7 +140,11 @@ IniProfile::IniProfile(std::string_view text) {
     }
 }
 
-void IniProfile::setValue(std::string_view section, std::string_view key, std::string_view value) {
+bool IniProfile::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    if (holdsControlCharacter(section) || holdsControlCharacter(key) ||
+        holdsControlCharacter(value)) {
+        return false;
+    }
     const auto header = std::ranges::find_if(lines_, [section](const Line& line) {
         const auto name = sectionName(line.content);
         return name && sameName(*name, section);
@@ -149,7 +155,7 @@ void IniProfile::setValue(std::string_view section, std::string_view key, std::s
         }
         lines_.push_back({"[" + std::string(section) + "]", lineEnding_});
         lines_.push_back({entryLine(key, value), lineEnding_});
-        return;
+        return true;
     }
     auto insertAfter = header;
     for (auto line = std::next(header); line != lines_.end() && !sectionName(line->content);
@@ -157,7 +163,7 @@ void IniProfile::setValue(std::string_view section, std::string_view key, std::s
         const auto name = keyName(line->content);
         if (name && sameName(*name, key)) {
             line->content = entryLine(key, value);
-            return;
+            return true;
         }
         if (name) {
             insertAfter = line;
@@ -170,6 +176,7 @@ void IniProfile::setValue(std::string_view section, std::string_view key, std::s
         ending.clear();
     }
     lines_.insert(std::next(insertAfter), {entryLine(key, value), ending});
+    return true;
 }
 
 std::string IniProfile::text() const {
@@ -189,7 +196,9 @@ IniFileOutcome updateIniFile(const std::filesystem::path& file, std::string_view
     }
     IniProfile profile(*existing);
     for (const IniEntry& entry : entries) {
-        profile.setValue(section, entry.key, entry.value);
+        if (!profile.setValue(section, entry.key, entry.value)) {
+            return IniFileOutcome::Refused;
+        }
     }
     return replaceFile(file, profile.text()) ? IniFileOutcome::Written : IniFileOutcome::Failed;
 }

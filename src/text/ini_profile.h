@@ -19,8 +19,9 @@ public:
     explicit IniProfile(std::string_view text);
 
     // Updates key in section, or adds it after the section's last key, or adds the section with
-    // it at the end of the text.
-    void setValue(std::string_view section, std::string_view key, std::string_view value);
+    // it at the end of the text. False, and the text unchanged, when one of them holds a control
+    // character: a line break would add lines of its own.
+    bool setValue(std::string_view section, std::string_view key, std::string_view value);
     // The text with the changes. Each line keeps its ending; new lines take the first line's
     // (LF when there is none).
     std::string text() const;
@@ -42,11 +43,13 @@ struct IniEntry {
 
 enum class IniFileOutcome {
     Written,
-    NoFile,  // the file does not exist or cannot be read: nothing is written, nothing created
-    Failed,  // the new text could not be written; the file is as it was
+    NoFile,   // the file does not exist or cannot be read: nothing is written, nothing created
+    Failed,   // the new text could not be written; the file is as it was
+    Refused,  // an entry holds a control character: nothing is written
 };
 
-// Sets the entries, in order, in section of an existing file. The new text goes to a temporary
+// Sets the entries, in order, in section of an existing file; an entry that setValue refuses
+// leaves the whole file as it was. The new text goes to a temporary
 // file beside it, which is renamed over it: the file never holds half of it. The file ends up
 // readable and writable by its owner only, whatever its mode was, because it may hold keys.
 IniFileOutcome updateIniFile(const std::filesystem::path& file, std::string_view section,

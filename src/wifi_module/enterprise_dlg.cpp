@@ -16,6 +16,7 @@
 #include "widget_kit/controls/icons.h"
 #include "widget_kit/message_box.h"
 #include "widget_kit/ui_language.h"
+#include "wifi_module/module_form.h"
 
 namespace korrin {
 namespace {
@@ -61,11 +62,12 @@ QString fromDevice(const std::string& bytes) {
     return QString::fromStdString(fromCodePage(bytes, deviceCodePage(isKorean())));
 }
 
-std::string toDevice(const QString& text) {
-    return toCodePage(text.toStdString(), deviceCodePage(isKorean())).value_or(std::string());
-}
-
 }  // namespace
+
+QString refusalText(const SaveRefusal& refusal) {
+    return QString::fromStdString(saveRefusalMessage(
+        refusal, [](const TranslatableText& text) { return translated(text).toStdString(); }));
+}
 
 CEnterprise::CEnterprise(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Enterprise  Settings"));
@@ -191,16 +193,16 @@ void CEnterprise::onMethodChosen(int position) {
 void CEnterprise::accept() {
     EnterpriseValues typed;
     for (std::size_t i = 0; i < m_texts.size(); ++i) {
-        typed.*kEnterpriseTextFields[i].member = toDevice(m_texts[i]->text());
-    }
-    if (const EnterpriseTextField* overlong = firstOverlongText(typed)) {
-        QLineEdit* edit =
-            m_texts[static_cast<std::size_t>(overlong - kEnterpriseTextFields.data())];
-        edit->setFocus();
-        edit->selectAll();
-        showMessage(this, windowTitle(),
-                    tr("Please enter no more than %1 characters.").arg(kEnterpriseTextLimit));
-        return;
+        const EnterpriseTextField& field = kEnterpriseTextFields[i];
+        const auto bytes = storableEnterpriseText(field.field, m_texts[i]->text().toStdString(),
+                                                  deviceCodePage(isKorean()));
+        if (!bytes) {
+            m_texts[i]->setFocus();
+            m_texts[i]->selectAll();
+            showMessage(this, QStringLiteral("Error"), refusalText(bytes.error()));
+            return;
+        }
+        typed.*field.member = *bytes;
     }
     m_settings.values = typed;
     QDialog::accept();

@@ -7,12 +7,17 @@
 
 #include "wifi_module/enterprise_values.h"
 #include "wifi_module/module_block.h"
+#include "wifi_module/module_save.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
 namespace korrin {
+
+// A refused value's message as the Wi-Fi windows show it, the field named, in the interface
+// language.
+QString refusalText(const SaveRefusal& refusal);
 
 // The 802.1X settings of the Wi-Fi module: the enterprise method, the EAP identity and password
 // and the file names of the certificates and key. Filled from the working block before each
@@ -30,7 +35,7 @@ public:
     const EnterpriseSettings& settings() const { return m_settings; }
 
 public slots:
-    // Takes the texts; one over the limit keeps the dialog open with a message.
+    // Takes the texts; one the block cannot hold keeps the dialog open with a message.
     void accept() override;
 
 private:

@@ -59,15 +59,6 @@ void storeAcceptedEnterpriseValues(const EnterpriseValues& values, ModuleSetting
     }
 }
 
-const EnterpriseTextField* firstOverlongText(const EnterpriseValues& values) {
-    const auto overlong =
-        std::find_if(kEnterpriseTextFields.begin(), kEnterpriseTextFields.end(),
-                     [&](const EnterpriseTextField& text) {
-                         return (values.*text.member).size() > kEnterpriseTextLimit;
-                     });
-    return overlong == kEnterpriseTextFields.end() ? nullptr : &*overlong;
-}
-
 EnterpriseSettings loadEnterpriseSettings(const ModuleSettingsBlock& block) {
     EnterpriseSettings settings;
     EnterpriseDigits& digits = settings.digits;

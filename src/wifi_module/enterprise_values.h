@@ -13,8 +13,9 @@
 
 namespace korrin {
 
-// The Enterprise dialog takes at most this many characters per text; a longer value read from
-// the block is cut to it, so that the value and its CR LF fit the field.
+// The Enterprise dialog takes at most this many characters per text, and Save no more (see
+// enterpriseTextRefusal); a longer value read from the block is cut to it, so that the value and
+// its CR LF fit the field.
 inline constexpr std::size_t kEnterpriseTextLimit = 64;
 
 // The texts the window keeps between a read and a save. The password is a secret: never shown in
@@ -49,15 +50,12 @@ std::string enterpriseTextFromField(std::string_view fieldBytes);
 EnterpriseValues loadEnterpriseValues(const ModuleSettingsBlock& block);
 
 // The layout Save sends: identity and file names as text, CR LF and spaces; the password as text
-// and 00 bytes, no terminator. A text over the limit is cut to it.
+// and 00 bytes, no terminator. The texts are checked before; one over the limit would be cut to it.
 void storeEnterpriseValues(const EnterpriseValues& values, ModuleSettingsBlock& block);
 
 // The layout the Enterprise dialog's Accept writes: every text followed by 00 bytes to the end of
-// its field, no CR LF. A text over the limit is cut to it.
+// its field, no CR LF. The texts are checked before; one over the limit would be cut to it.
 void storeAcceptedEnterpriseValues(const EnterpriseValues& values, ModuleSettingsBlock& block);
-
-// The first of the texts that is longer than the limit, or nullptr when all fit.
-const EnterpriseTextField* firstOverlongText(const EnterpriseValues& values);
 
 enum class EnterpriseMethod { None = 0, Peap = 1, Tls = 2, Ttls = 3 };
 

@@ -196,12 +196,66 @@ TranslatableText saveRefusalText(ModuleSaveRefusal refusal) {
                                                       "65535.")};
         case ModuleSaveRefusal::SubnetMaskWithGap:
             return kSubnetMaskRefusal;
+        case ModuleSaveRefusal::WpaKeyOutOfRange:
+            return wifi_text::kWpaKeyHint;
+        case ModuleSaveRefusal::TextTooLong:
+            return {kWindowContext,
+                    QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "%1 takes at most 64 characters.")};
+        case ModuleSaveRefusal::TextHoldsSpace:
+            return {kWindowContext,
+                    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                      "%1 cannot hold a space: the module ends the value at its "
+                                      "first space.")};
+        case ModuleSaveRefusal::ControlCharacter:
+            return {kWindowContext,
+                    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                      "%1 cannot hold a line break or another control "
+                                      "character.")};
         case ModuleSaveRefusal::NotStorable:
             break;
     }
     return {kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
-                                              "The text contains characters the printer cannot "
-                                              "store.")};
+                                              "%1 holds a character the printer cannot store.")};
+}
+
+// The window's labels; the Enterprise dialog's are English in both languages.
+TranslatableText fieldCaption(ModuleField field) {
+    switch (field) {
+        case ModuleField::WpaKey:
+            return {kWindowContext, QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "WPA Key")};
+        case ModuleField::WepKey1:
+            return {kWindowContext, "KEY ID 1"};
+        case ModuleField::WepKey2:
+            return {kWindowContext, "KEY ID 2"};
+        case ModuleField::WepKey3:
+            return {kWindowContext, "KEY ID 3"};
+        case ModuleField::WepKey4:
+            return {kWindowContext, "KEY ID 4"};
+        case ModuleField::EapIdentity:
+            return {kWindowContext, "EAP ID"};
+        case ModuleField::EapPassword:
+            return {kWindowContext, "EAP PASSWORD"};
+        case ModuleField::CaCertificateFile:
+            return {kWindowContext, "CA Certificate File Name"};
+        case ModuleField::ClientCertificateFile:
+            return {kWindowContext, "Client Certificate File Name"};
+        case ModuleField::PrivateKeyFile:
+            return {kWindowContext, "Private Key File Name"};
+        default:
+            break;
+    }
+    return {kWindowContext, "SSID"};
+}
+
+std::string saveRefusalMessage(
+    const SaveRefusal& refusal,
+    const std::function<std::string(const TranslatableText&)>& translate) {
+    const std::string text = translate(saveRefusalText(refusal.reason));
+    if (!refusal.field) {
+        return text;
+    }
+    const std::string caption = translate(fieldCaption(*refusal.field));
+    return withArguments(text, {caption});
 }
 
 std::optional<TranslatableText> portOpeningFailureText(ModulePortOutcome outcome,

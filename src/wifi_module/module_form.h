@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,8 +73,15 @@ ModuleForm formOfBlock(WiFiModuleProgramState& state, CodePage codePage);
 ModuleControlValues controlValuesOf(const ModuleForm& form);
 
 // The message Save or the export shows for a refusal, under the window's context; the texts the
-// product gives only in English are not offered for translation.
+// product gives only in English are not offered for translation. A refusal about one of several
+// texts has "%1" where the field's caption goes.
 TranslatableText saveRefusalText(ModuleSaveRefusal refusal);
+// The caption that names a text field in a message, as the window labels it.
+TranslatableText fieldCaption(ModuleField field);
+// The whole message of a refusal, the field named, in the language translate gives.
+std::string saveRefusalMessage(
+    const SaveRefusal& refusal,
+    const std::function<std::string(const TranslatableText&)>& translate);
 
 // The window's messages, under its context, for the window and the command-line program alike.
 namespace wifi_text {

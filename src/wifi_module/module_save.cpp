@@ -101,6 +101,39 @@ bool wpaKeyTooLong(const ModuleControlValues& values) {
     return characterCount(values.wpaKey) > maxTextLength(ModuleField::WpaKey);
 }
 
+bool isHexDigits(std::string_view text) {
+    return std::ranges::all_of(text, [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+bool isPrintableAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The window's hint: a pass phrase of 8 to 63 ASCII characters, or 64 hex digits.
+constexpr std::size_t kShortestPassPhrase = 8;
+constexpr std::size_t kLongestPassPhrase = 63;
+bool isPreSharedKey(std::string_view key) {
+    if (key.size() == maxTextLength(ModuleField::WpaKey)) {
+        return isHexDigits(key);
+    }
+    return key.size() >= kShortestPassPhrase && key.size() <= kLongestPassPhrase &&
+           isPrintableAscii(key);
+}
+
+// WPA without an enterprise method authenticates with the WPA key. The key is write-only to
+// some modules, which then report none: no key given leaves the module its own.
+bool checksPreSharedKey(const ModuleControlValues& values, const ModuleSettingsBlock& block) {
+    return values.encryption == kEncryptionWpa && !values.wpaKey.empty() &&
+           readNumber(block, ModuleField::EnterpriseMethod).value_or(0) == 0;
+}
+
+std::optional<SaveRefusal> controlCharacterIn(std::string_view text, ModuleField field) {
+    if (holdsControlCharacter(text)) {
+        return SaveRefusal{ModuleSaveRefusal::ControlCharacter, field};
+    }
+    return std::nullopt;
+}
+
 // Save's writes into the block, one step each; a step that refuses leaves the rest unwritten.
 class SaveWriter {
 public:
@@ -108,7 +141,7 @@ public:
                ModuleSettingsBlock& block)
         : values_(values), context_(context), block_(block) {}
 
-    std::optional<ModuleSaveRefusal> write() {
+    std::optional<SaveRefusal> write() {
         // The port's edit takes any text: like a text over its edit's limit, a port that is no
         // number stops Save before anything is written.
         if (values_.tcpPort < 0 || values_.tcpPort > kMaxTcpPort) {
@@ -117,10 +150,13 @@ public:
         if (characterCount(values_.ssid) > maxTextLength(ModuleField::Ssid)) {
             return ModuleSaveRefusal::SsidTooLong;
         }
+        if (auto refusal = controlCharacterIn(values_.ssid, ModuleField::Ssid)) {
+            return refusal;
+        }
         const std::optional<std::string> ssid =
             storableText(values_.ssid, context_.codePage, ModuleField::Ssid);
         if (!ssid) {
-            return ModuleSaveRefusal::NotStorable;
+            return SaveRefusal{ModuleSaveRefusal::NotStorable, ModuleField::Ssid};
         }
         if (!subnetMaskSavable(values_.addresses[1], context_.subnetMaskAsRead)) {
             return ModuleSaveRefusal::SubnetMaskWithGap;
@@ -134,6 +170,9 @@ public:
             return refusal;
         }
         writeNumber(block_, ModuleField::TcpPort, values_.tcpPort);
+        if (auto refusal = enterpriseValuesRefusal(values_.enterprise)) {
+            return refusal;
+        }
         storeEnterpriseValues(values_.enterprise, block_);
         if (context_.moduleLevel >= kBandFieldsModuleLevel) {
             writeBand();
@@ -161,7 +200,7 @@ private:
         writeNumber(block_, ModuleField::WepKeyInUse, values_.keyInUse + 1);
     }
 
-    std::optional<ModuleSaveRefusal> writeEncryptionKey() {
+    std::optional<SaveRefusal> writeEncryptionKey() {
         if (isWep(values_.encryption)) {
             const auto digits = checkWepKey(values_, context_.codePage);
             if (!digits) {
@@ -170,6 +209,8 @@ private:
             writeText(block_, kWepKeyFields[static_cast<std::size_t>(values_.keyInUse)], *digits);
         } else if (values_.encryption == kEncryptionWpa && wpaKeyTooLong(values_)) {
             return ModuleSaveRefusal::WpaKeyTooLong;
+        } else if (checksPreSharedKey(values_, block_) && !isPreSharedKey(values_.wpaKey)) {
+            return ModuleSaveRefusal::WpaKeyOutOfRange;
         }
         return std::nullopt;
     }
@@ -187,12 +228,18 @@ private:
         writeNumber(block_, ModuleField::WpaCipher, values_.wpaCipher);
     }
 
-    std::optional<ModuleSaveRefusal> writeWpaKey() {
+    // The key goes into the block whatever the encryption.
+    std::optional<SaveRefusal> writeWpaKey() {
+        if (auto refusal = controlCharacterIn(values_.wpaKey, ModuleField::WpaKey)) {
+            return refusal;
+        }
         const std::optional<std::string> wpaKey =
             storableText(values_.wpaKey, context_.codePage, ModuleField::WpaKey);
         if (!wpaKey) {
-            return wpaKeyTooLong(values_) ? ModuleSaveRefusal::WpaKeyTooLong
-                                          : ModuleSaveRefusal::NotStorable;
+            if (wpaKeyTooLong(values_)) {
+                return ModuleSaveRefusal::WpaKeyTooLong;
+            }
+            return SaveRefusal{ModuleSaveRefusal::NotStorable, ModuleField::WpaKey};
         }
         writeText(block_, ModuleField::WpaKey, *wpaKey);
         return std::nullopt;
@@ -238,6 +285,9 @@ public:
         if (const std::optional<std::string> mac = macDigits(values_.macText)) {
             add("MacAddress", *mac);
         }
+        if (auto refusal = controlCharacterIn(values_.ssid, ModuleField::Ssid)) {
+            return stop(*refusal);
+        }
         add("SSID", values_.ssid);
         add("DHCP", values_.dhcp ? "1" : "0");
         for (std::size_t i = 0; i < kAddressKeys.size(); ++i) {
@@ -259,6 +309,9 @@ public:
         if (values_.encryption == kEncryptionWpa && wpaKeyTooLong(values_)) {
             return stop(ModuleSaveRefusal::WpaKeyTooLong);
         }
+        if (auto refusal = controlCharacterIn(values_.wpaKey, ModuleField::WpaKey)) {
+            return stop(*refusal);
+        }
         add("WPA", std::to_string(values_.wpaAuthentication));
         add("WPAENC", std::to_string(values_.wpaCipher));
         add("WPAKEY", values_.wpaKey);
@@ -270,7 +323,7 @@ private:
     void add(std::string_view key, std::string value) {
         profile_.entries.push_back({std::string(key), std::move(value)});
     }
-    ModuleProfile stop(ModuleSaveRefusal refusal) {
+    ModuleProfile stop(SaveRefusal refusal) {
         profile_.refusal = refusal;
         return std::move(profile_);
     }
@@ -283,29 +336,66 @@ private:
 
 }  // namespace
 
-ParseResult<std::string, ModuleSaveRefusal> checkWepKey(const ModuleControlValues& values,
-                                                        CodePage codePage) {
+ParseResult<std::string, SaveRefusal> checkWepKey(const ModuleControlValues& values,
+                                                  CodePage codePage) {
     const std::size_t digits = wepKeyDigitCount(values.encryption);
     const std::size_t key = static_cast<std::size_t>(std::clamp(values.keyInUse, 0, 3));
+    const ModuleField field = kWepKeyFields[key];
     const std::string& typed = values.wepKeys[key];
     const bool hex = values.keyFormats[key] == WepKeyFormat::Hex;
     if (hex && characterCount(typed) != digits) {
-        return ModuleSaveRefusal::WepKeyLengthMismatch;
+        return SaveRefusal{ModuleSaveRefusal::WepKeyLengthMismatch};
     }
     const std::optional<std::string> bytes = toCodePage(typed, codePage);
-    if (hex) {
-        if (!bytes || bytes->size() != digits) {
-            return ModuleSaveRefusal::NotStorable;
+    if (!bytes || (hex && bytes->size() != digits)) {
+        return SaveRefusal{ModuleSaveRefusal::NotStorable, field};
+    }
+    if (!hex) {
+        // Characters go as their hex digits, control characters too.
+        if (bytes->size() > digits / 2) {
+            return SaveRefusal{ModuleSaveRefusal::WepKeyTooLong};
         }
-        return *bytes;
+        return upperHex(*bytes);
     }
+    if (auto refusal = controlCharacterIn(*bytes, field)) {
+        return *refusal;
+    }
+    return *bytes;
+}
+
+std::optional<SaveRefusal> enterpriseTextRefusal(ModuleField field, std::string_view bytes) {
+    if (auto refusal = controlCharacterIn(bytes, field)) {
+        return refusal;
+    }
+    if (bytes.find(' ') != std::string_view::npos) {
+        return SaveRefusal{ModuleSaveRefusal::TextHoldsSpace, field};
+    }
+    if (bytes.size() > kEnterpriseTextLimit) {
+        return SaveRefusal{ModuleSaveRefusal::TextTooLong, field};
+    }
+    return std::nullopt;
+}
+
+std::optional<SaveRefusal> enterpriseValuesRefusal(const EnterpriseValues& values) {
+    for (const EnterpriseTextField& text : kEnterpriseTextFields) {
+        if (auto refusal = enterpriseTextRefusal(text.field, values.*text.member)) {
+            return refusal;
+        }
+    }
+    return std::nullopt;
+}
+
+ParseResult<std::string, SaveRefusal> storableEnterpriseText(ModuleField field,
+                                                             std::string_view utf8,
+                                                             CodePage codePage) {
+    std::optional<std::string> bytes = toCodePage(utf8, codePage);
     if (!bytes) {
-        return ModuleSaveRefusal::NotStorable;
+        return SaveRefusal{ModuleSaveRefusal::NotStorable, field};
     }
-    if (bytes->size() > digits / 2) {
-        return ModuleSaveRefusal::WepKeyTooLong;
+    if (auto refusal = enterpriseTextRefusal(field, *bytes)) {
+        return *refusal;
     }
-    return upperHex(*bytes);
+    return std::move(*bytes);
 }
 
 SavePreparation prepareSave(const ModuleControlValues& values, const ModuleSaveContext& context,

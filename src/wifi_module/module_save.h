@@ -31,7 +31,35 @@ enum class ModuleSaveRefusal {
     TcpPortOutOfRange,     // not a number from 0 to 65535
     SubnetMaskWithGap,     // its one bits have a gap, and the module did not report it so
     NotStorable,           // a character the module's code page has no byte for, or too many bytes
+    WpaKeyOutOfRange,      // a pre-shared key that is not 8 to 63 ASCII characters or 64 hex digits
+    TextTooLong,           // an 802.1X text longer than the 64 characters its field holds
+    TextHoldsSpace,        // an 802.1X text with a space, where the module ends the value
+    ControlCharacter,      // a line break, a NUL or another control character, in any text
 };
+
+// A refusal, with the text it is about where the reason can be about several.
+struct SaveRefusal {
+    ModuleSaveRefusal reason;
+    std::optional<ModuleField> field;
+
+    SaveRefusal(ModuleSaveRefusal reason, std::optional<ModuleField> field = std::nullopt)
+        : reason(reason), field(field) {}
+    bool operator==(const SaveRefusal&) const = default;
+    // The reason, whichever text it names.
+    bool operator==(ModuleSaveRefusal other) const { return reason == other; }
+};
+
+// The rule every 802.1X text Korrin stores keeps, in the bytes of the module's code page: at
+// most 64 of them, no space (the module ends the value at its first) and no control character.
+// A value read from the block already ends at its first space and is cut to 64.
+std::optional<SaveRefusal> enterpriseTextRefusal(ModuleField field, std::string_view bytes);
+// The first of the texts that the rule refuses.
+std::optional<SaveRefusal> enterpriseValuesRefusal(const EnterpriseValues& values);
+// A typed (UTF-8) text in the module's code page, when it has a byte for every character and the
+// rule takes it.
+ParseResult<std::string, SaveRefusal> storableEnterpriseText(ModuleField field,
+                                                             std::string_view utf8,
+                                                             CodePage codePage);
 
 using Ipv4Octets = std::array<std::uint8_t, 4>;
 
@@ -71,14 +99,14 @@ struct ModuleSaveContext {
 
 // The hex digits stored for the key in use (a key typed as characters gives two uppercase digits
 // per character), or why it is refused. Only for WEP64 and WEP128.
-ParseResult<std::string, ModuleSaveRefusal> checkWepKey(const ModuleControlValues& values,
-                                                        CodePage codePage);
+ParseResult<std::string, SaveRefusal> checkWepKey(const ModuleControlValues& values,
+                                                  CodePage codePage);
 
 struct SavePreparation {
     // The working block with the controls written into it: all of them when there is no refusal,
     // those before the failing check otherwise (they stay in the working block).
     ModuleSettingsBlock block{};
-    std::optional<ModuleSaveRefusal> refusal;
+    std::optional<SaveRefusal> refusal;
 };
 
 // Save's checks and writes, in order, on a copy of the working block; the first failing check
@@ -97,7 +125,7 @@ struct ModuleProfile {
     // In the order they are written.
     std::vector<IniEntry> entries;
     // The check that stopped the entries: the ones after it are missing.
-    std::optional<ModuleSaveRefusal> refusal;
+    std::optional<SaveRefusal> refusal;
 };
 
 // The export's keys from the controls and the working block.
@@ -108,7 +136,7 @@ ModuleProfile moduleProfile(const ModuleControlValues& values, CodePage codePage
 // a refusal are written too.
 struct ModuleProfileExport {
     IniFileOutcome file = IniFileOutcome::NoFile;
-    std::optional<ModuleSaveRefusal> refusal;
+    std::optional<SaveRefusal> refusal;
 };
 ModuleProfileExport exportModuleProfile(const std::filesystem::path& file,
                                         const ModuleControlValues& values, CodePage codePage,

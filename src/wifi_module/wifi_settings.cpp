@@ -702,8 +702,8 @@ ModuleControlValues CWiFiSettings::controlValues() const {
     return controlValuesOf(form);
 }
 
-void CWiFiSettings::showSaveRefusal(QWidget* parent, ModuleSaveRefusal refusal) {
-    showMessage(parent, QStringLiteral("Error"), translated(saveRefusalText(refusal)));
+void CWiFiSettings::showSaveRefusal(QWidget* parent, const SaveRefusal& refusal) {
+    showMessage(parent, QStringLiteral("Error"), refusalText(refusal));
 }
 
 // The window is going: a message of the export goes over the window that opened it.

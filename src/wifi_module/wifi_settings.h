@@ -93,7 +93,7 @@ private:
     void showSavedBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block);
     void selectBandOfSavedChannel();
     ModuleControlValues controlValues() const;
-    void showSaveRefusal(QWidget* parent, ModuleSaveRefusal refusal);
+    void showSaveRefusal(QWidget* parent, const SaveRefusal& refusal);
     void exportProfile();
     void sendWps();
     void resetToFactorySettings();

@@ -30,6 +30,9 @@ struct RunOptions {
     std::vector<std::string> commandPrefix;
     // Standard error on a pseudo-terminal instead of a pipe; err holds what the terminal showed.
     bool errorOnTerminal = false;
+    // Standard input on a pseudo-terminal instead of a pipe: standardInput is typed on it, and
+    // the terminal stays open until the program has ended.
+    bool inputOnTerminal = false;
 };
 
 // Runs the program (looked for on PATH when the name has no '/') with these arguments and waits

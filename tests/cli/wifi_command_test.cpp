@@ -123,6 +123,67 @@ TEST_F(WiFiCommand, RefusesWhatTheWindowRefusesNamingTheField) {
     EXPECT_EQ(printer.log().find("block written"), std::string::npos) << printer.log();
 }
 
+// A value the module's block cannot hold as it is given is refused naming the field; nothing is
+// cut, dropped or sent.
+TEST_F(WiFiCommand, RefusesWhatTheModuleCannotHoldAndWritesNothing) {
+    const std::string long65(65, 'x');
+    struct Case {
+        std::string profile;
+        std::string secrets;
+        std::string said;
+    };
+    const Case cases[] = {
+        {R"({"ssid": "Shop\nfloor"})", "{}",
+         "korrin-cli: ssid: SSID cannot hold a line break or another control character."},
+        {R"({"ssid": "Shop\u0000"})", "{}", "ssid: SSID cannot hold a line break"},
+        {R"({"ssid": "Shop\tfloor"})", "{}", "ssid: SSID cannot hold a line break"},
+        {R"({"eap_identity": "correct horse battery"})", "{}",
+         "eap_identity: EAP ID cannot hold a space: the module ends the value at its first "
+         "space."},
+        {R"({"eap_identity": ")" + long65 + "\"}", "{}",
+         "eap_identity: EAP ID takes at most 64 characters."},
+        {R"({"ca_certificate_file": "ca.pem\r\nx"})", "{}",
+         "ca_certificate_file: CA Certificate File Name cannot hold a line break"},
+        {R"({"client_certificate_file": ")" + long65 + "\"}", "{}",
+         "client_certificate_file: Client Certificate File Name takes at most 64"},
+        {R"({"private_key_file": "my key.pem"})", "{}",
+         "private_key_file: Private Key File Name cannot hold a space"},
+        {"{}", R"({"eap_password": "correct horse battery"})",
+         "eap_password: EAP PASSWORD cannot hold a space"},
+        {"{}", R"({"eap_password": ")" + long65 + "\"}",
+         "eap_password: EAP PASSWORD takes at most 64"},
+        {R"({"security": "WPA"})", R"({"wpa_key": "short"})",
+         "wpa_key: WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex"},
+        {R"({"security": "WPA"})", R"({"wpa_key": "Schlüssel-123"})",
+         "wpa_key: WPA Key is a write-only."},
+        {R"({"security": "WPA"})", R"({"wpa_key": ")" + std::string(65, 'A') + "\"}",
+         "wpa_key: WPA Key Length is too long"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run =
+            runCli({"wifi", "set", fileHolding("profile.json", c.profile), "--usb",
+                    "--secrets-file", fileHolding("secrets.json", c.secrets)},
+                   reaching(printer));
+        EXPECT_EQ(run.exitCode, 2) << c.profile << c.secrets;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.said << "\n" << run.err;
+    }
+    EXPECT_EQ(printer.log().find("block written"), std::string::npos) << printer.log();
+    EXPECT_EQ(get(printer, "--usb")["ssid"], "Korrin-WiFi");
+}
+
+TEST_F(WiFiCommand, RefusesAControlCharacterInTheInterfaceLanguage) {
+    RunOptions options = reaching(printer);
+    options.environment["LANG"] = "ko_KR.UTF-8";
+    const ProgramRun run =
+        runCli({"wifi", "set", fileHolding("profile.json", R"({"ssid": "Shop\nfloor"})"), "--usb"},
+               options);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("ssid: SSID에는 줄바꿈이나 다른 제어 문자를 넣을 수 없습니다."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(printer.log().find("block written"), std::string::npos) << printer.log();
+}
+
 TEST_F(WiFiCommand, NoSecretIsTakenFromTheCommandLine) {
     const ProgramRun run =
         runCli({"wifi", "set", fileHolding("profile.json", "{}"), "--usb", "--wpa-key", "hunter22"},
@@ -137,14 +198,74 @@ TEST_F(WiFiCommand, WpsAndTheFactoryResetReachTheModule) {
                reaching(printer))
             .exitCode,
         0);
-    for (const char* command : {"wps", "reset"}) {
-        const ProgramRun run = runCli({"wifi", command, "--usb"}, reaching(printer));
-        EXPECT_EQ(run.exitCode, 0) << command << run.err;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"wifi", "wps", "--usb"}, {"wifi", "reset", "--usb", "--yes"}}) {
+        const ProgramRun run = runCli(command, reaching(printer));
+        EXPECT_EQ(run.exitCode, 0) << command[1] << run.err;
     }
     // Neither request awaits a reply: the read that follows them shows they were handled.
     EXPECT_EQ(get(printer, "--usb")["ssid"], "Korrin-WiFi");
     EXPECT_NE(printer.log().find("WPS started"), std::string::npos) << printer.log();
     EXPECT_NE(printer.log().find("reset to factory settings"), std::string::npos);
+}
+
+// The reset asks on a terminal; without one it needs --yes, and refuses before it opens the port.
+TEST_F(WiFiCommand, TheFactoryResetAsksFirst) {
+    const std::string question = "Reset the Wi-Fi module to its factory settings? [y/N] ";
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool onTerminal;
+        const char* typed;
+        int exitCode;
+        const char* said;  // on standard error
+    };
+    const Case cases[] = {
+        {"no terminal, no --yes",
+         {},
+         false,
+         "y\n",
+         2,
+         "korrin-cli: Standard input is no terminal to ask on: give --yes to confirm. Nothing "
+         "was done."},
+        {"a terminal, answered no",
+         {},
+         true,
+         "n\n",
+         2,
+         "korrin-cli: Not confirmed. Nothing was "
+         "done."},
+        {"a terminal, answered with nothing", {}, true, "\n", 2, "Not confirmed."},
+        {"a terminal, answered yes", {}, true, "yes\n", 0, ""},
+        {"--yes", {"--yes"}, false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun changed =
+            runCli({"wifi", "set", fileHolding("profile.json", R"({"ssid": "Changed"})"), "--usb"},
+                   reaching(printer));
+        ASSERT_EQ(changed.exitCode, 0) << c.name << "\n" << changed.err;
+        const std::size_t logBefore = printer.log().size();
+        RunOptions options = reaching(printer);
+        options.inputOnTerminal = c.onTerminal;
+        options.standardInput = c.typed;
+        std::vector<std::string> arguments{"wifi", "reset", "--usb"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProgramRun run = runCli(arguments, options);
+
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.err.find(question) != std::string::npos, c.onTerminal) << c.name;
+        // The module handles the reset after the program has gone.
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(printer.logShows("reset to factory settings", logBefore)) << c.name;
+            EXPECT_EQ(get(printer, "--usb")["ssid"], "Korrin-WiFi") << c.name;
+        } else {
+            // Refused before the port opens: the module was not even switched into settings mode.
+            const std::string log = printer.log().substr(logBefore);
+            EXPECT_EQ(log.find("settings mode on"), std::string::npos) << c.name << log;
+            EXPECT_EQ(get(printer, "--usb")["ssid"], "Changed") << c.name;
+        }
+    }
 }
 
 TEST(WiFiFailures, AModuleThatStaysOutOfSettingsModeFailsTheCommand) {

@@ -139,6 +139,48 @@ TEST(IniFile, TheExportWritesTheKeysBeforeAFailingKey) {
               "AUTHENTICATION=0\nUSEKEY=1\n");
 }
 
+// A line break in a value would add lines of its own to the file: no entry with a control
+// character is written, and the file stays as it was.
+TEST(IniFile, AnEntryWithAControlCharacterIsRefusedAndTheFileKept) {
+    const std::string before = "[WiFiInfo]\nSSID=old\n";
+    const IniEntry refused[] = {{"SSID", "Front\r\nMODE=2"},
+                                {"SSID", "Front\ndesk"},
+                                {"SSID", std::string("a\0b", 3)},
+                                {"SSID", "tab\there"},
+                                {"SS\nID", "x"}};
+    for (const IniEntry& entry : refused) {
+        const ScratchDirectory directory;
+        directory.write(before, fs::perms::owner_read | fs::perms::owner_write);
+        const IniEntry entries[] = {{"DHCP", "1"}, entry};
+        EXPECT_EQ(updateIniFile(directory.file(), "WiFiInfo", entries), IniFileOutcome::Refused)
+            << entry.value;
+        EXPECT_EQ(directory.read(), before) << entry.value;
+    }
+}
+
+// The export stops at a text with a control character, as at a key that fails its check.
+TEST(IniFile, TheExportStopsAtATextWithAControlCharacter) {
+    const ScratchDirectory directory;
+    directory.write("[WiFiInfo]\n", fs::perms::owner_all);
+    const struct {
+        std::string ssid;
+        std::string wpaKey;
+        ModuleField field;
+    } rows[] = {{"Front\ndesk", "", ModuleField::Ssid},
+                {"Front desk", "pass\r\nphrase", ModuleField::WpaKey}};
+    for (const auto& [ssid, wpaKey, field] : rows) {
+        ModuleControlValues values;
+        values.ssid = ssid;
+        values.wpaKey = wpaKey;
+        const ModuleProfileExport result =
+            exportModuleProfile(directory.file(), values, CodePage::Cp1252, {});
+        EXPECT_EQ(result.refusal, (SaveRefusal{ModuleSaveRefusal::ControlCharacter, field}));
+        const std::string text = directory.read();
+        EXPECT_EQ(text.find("desk\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("phrase"), std::string::npos) << text;
+    }
+}
+
 TEST(IniFile, TheExportCreatesNoFileAndReportsNoRefusalWithoutOne) {
     const ScratchDirectory directory;
     ModuleControlValues values;

@@ -11,6 +11,7 @@
 #include "test_bytes.h"
 #include "wifi_module/enterprise_values.h"
 #include "wifi_module/module_block.h"
+#include "wifi_module/module_save.h"
 
 namespace korrin {
 
@@ -145,26 +146,52 @@ TEST(EnterpriseValues, BothLayoutsCutAt64AndReadBackAsWritten) {
     }
 }
 
-TEST(EnterpriseValues, FirstOverlongTextNamesTheFieldOver64) {
-    EXPECT_EQ(firstOverlongText(kSample), nullptr);
+// The texts the user or a profile gives are refused, naming the field, where the block could not
+// give them back as they are: never cut at 64 or at a space.
+TEST(EnterpriseValues, TheTextRuleNamesTheFieldOfATextTheBlockCannotHold) {
+    EXPECT_EQ(enterpriseValuesRefusal(kSample), std::nullopt);
     const struct {
         std::string EnterpriseValues::*member;
         ModuleField field;
-    } cases[] = {
+    } fields[] = {
         {&EnterpriseValues::identity, ModuleField::EapIdentity},
         {&EnterpriseValues::password, ModuleField::EapPassword},
         {&EnterpriseValues::caCertificateFile, ModuleField::CaCertificateFile},
         {&EnterpriseValues::clientCertificateFile, ModuleField::ClientCertificateFile},
         {&EnterpriseValues::privateKeyFile, ModuleField::PrivateKeyFile},
     };
-    for (const auto& c : cases) {
-        EnterpriseValues values = kSample;
-        values.*c.member = std::string(64, 'x');
-        EXPECT_EQ(firstOverlongText(values), nullptr);
-        values.*c.member += 'x';
-        const EnterpriseTextField* overlong = firstOverlongText(values);
-        ASSERT_NE(overlong, nullptr);
-        EXPECT_EQ(overlong->field, c.field);
+    const struct {
+        std::string text;
+        std::optional<ModuleSaveRefusal> refusal;
+    } texts[] = {
+        {std::string(64, 'x'), std::nullopt},
+        {"", std::nullopt},
+        {std::string(65, 'x'), ModuleSaveRefusal::TextTooLong},
+        {"correct horse battery", ModuleSaveRefusal::TextHoldsSpace},
+        {" leading", ModuleSaveRefusal::TextHoldsSpace},
+        {"line\nbreak", ModuleSaveRefusal::ControlCharacter},
+        {"ca.pem\r\n", ModuleSaveRefusal::ControlCharacter},
+        {std::string("nul\0byte", 8), ModuleSaveRefusal::ControlCharacter},
+        {"tab\tbed", ModuleSaveRefusal::ControlCharacter},
+        {"del\x7f", ModuleSaveRefusal::ControlCharacter},
+    };
+    for (const auto& field : fields) {
+        for (const auto& text : texts) {
+            EnterpriseValues values = kSample;
+            values.*field.member = text.text;
+            const std::optional<SaveRefusal> expected =
+                text.refusal ? std::optional(SaveRefusal{*text.refusal, field.field})
+                             : std::nullopt;
+            EXPECT_EQ(enterpriseTextRefusal(field.field, text.text), expected) << text.text;
+            EXPECT_EQ(enterpriseValuesRefusal(values), expected) << text.text;
+            const auto storable = storableEnterpriseText(field.field, text.text, CodePage::Cp1252);
+            EXPECT_EQ(storable.ok() ? std::nullopt : std::optional(storable.error()), expected);
+        }
+        // A character the code page has no byte for is never dropped; the Korean one has this.
+        const std::string omega = "\xce\xa9";
+        EXPECT_EQ(storableEnterpriseText(field.field, omega, CodePage::Cp1252).error(),
+                  (SaveRefusal{ModuleSaveRefusal::NotStorable, field.field}));
+        EXPECT_EQ(storableEnterpriseText(field.field, omega, CodePage::Cp949), "\xa5\xd8");
     }
 }
 

@@ -19,6 +19,13 @@ void PrintTo(const IniEntry& entry, std::ostream* out) {
     *out << entry.key << "=" << entry.value;
 }
 
+void PrintTo(const SaveRefusal& refusal, std::ostream* out) {
+    *out << "refusal " << static_cast<int>(refusal.reason);
+    if (refusal.field) {
+        *out << " of " << fieldLayout(*refusal.field).name;
+    }
+}
+
 namespace {
 
 using Refusal = ModuleSaveRefusal;
@@ -417,6 +424,111 @@ TEST(ModuleProfileExport, WritesTheKeysInOrderAndStopsAtAFailingKey) {
         EXPECT_EQ(profile.entries, row.entries) << row.name;
         EXPECT_EQ(profile.refusal, row.refusal) << row.name;
     }
+}
+
+// --- Values the module's format cannot hold ---------------------------------------------------
+
+struct UnfitRow {
+    const char* name;
+    std::function<void(ModuleControlValues&)> change;
+    std::optional<SaveRefusal> refusal;  // nothing: the value fits
+};
+
+void wpa(ModuleControlValues& values, std::string key) {
+    values.encryption = wifi_position::kEncryptionWpa;
+    values.wpaKey = std::move(key);
+}
+
+const SaveRefusal kSsidControl{Refusal::ControlCharacter, ModuleField::Ssid};
+
+const UnfitRow kUnfitValues[] = {
+    {"an SSID with a line break", [](ModuleControlValues& v) { v.ssid = "Front\ndesk"; },
+     kSsidControl},
+    {"an SSID with a NUL", [](ModuleControlValues& v) { v.ssid = std::string("Front\0desk", 10); },
+     kSsidControl},
+    {"an SSID with a tab", [](ModuleControlValues& v) { v.ssid = "Front\tdesk"; }, kSsidControl},
+    {"an SSID with DEL", [](ModuleControlValues& v) { v.ssid = "Front desk\x7f"; }, kSsidControl},
+    {"an SSID character CP1252 has no byte for",
+     [](ModuleControlValues& v) { v.ssid = "\xce\xa9mega"; },
+     SaveRefusal{Refusal::NotStorable, ModuleField::Ssid}},
+    {"an EAP identity with a space",
+     [](ModuleControlValues& v) { v.enterprise.identity = "correct horse battery"; },
+     SaveRefusal{Refusal::TextHoldsSpace, ModuleField::EapIdentity}},
+    {"an EAP identity of 65 characters",
+     [](ModuleControlValues& v) { v.enterprise.identity = std::string(65, 'i'); },
+     SaveRefusal{Refusal::TextTooLong, ModuleField::EapIdentity}},
+    {"an EAP identity of 64 characters",
+     [](ModuleControlValues& v) { v.enterprise.identity = std::string(64, 'i'); }, std::nullopt},
+    {"an EAP password with a space",
+     [](ModuleControlValues& v) { v.enterprise.password = "correct horse battery"; },
+     SaveRefusal{Refusal::TextHoldsSpace, ModuleField::EapPassword}},
+    {"an EAP password of 65 characters",
+     [](ModuleControlValues& v) { v.enterprise.password = std::string(65, 'p'); },
+     SaveRefusal{Refusal::TextTooLong, ModuleField::EapPassword}},
+    {"a CA certificate file name with CR LF",
+     [](ModuleControlValues& v) { v.enterprise.caCertificateFile = "ca.pem\r\nx"; },
+     SaveRefusal{Refusal::ControlCharacter, ModuleField::CaCertificateFile}},
+    {"a client certificate file name of 65 characters",
+     [](ModuleControlValues& v) { v.enterprise.clientCertificateFile = std::string(65, 'c'); },
+     SaveRefusal{Refusal::TextTooLong, ModuleField::ClientCertificateFile}},
+    {"a private key file name with a space",
+     [](ModuleControlValues& v) { v.enterprise.privateKeyFile = "my key.pem"; },
+     SaveRefusal{Refusal::TextHoldsSpace, ModuleField::PrivateKeyFile}},
+    {"a WPA-PSK key of 7 characters", [](ModuleControlValues& v) { wpa(v, "1234567"); },
+     Refusal::WpaKeyOutOfRange},
+    {"a WPA-PSK key of 8 characters", [](ModuleControlValues& v) { wpa(v, "12345678"); },
+     std::nullopt},
+    {"a WPA-PSK key of 63 characters with spaces",
+     [](ModuleControlValues& v) { wpa(v, "correct horse " + std::string(49, 'b')); }, std::nullopt},
+    // Write-only to some modules: they report none, and an unchanged save sends none.
+    {"no WPA-PSK key", [](ModuleControlValues& v) { wpa(v, ""); }, std::nullopt},
+    {"a WPA-PSK key of 64 characters, not all hex digits",
+     [](ModuleControlValues& v) { wpa(v, std::string(63, 'a') + "g"); }, Refusal::WpaKeyOutOfRange},
+    {"a WPA-PSK key of 64 hex digits, either case",
+     [](ModuleControlValues& v) { wpa(v, std::string(32, 'a') + std::string(32, 'F')); },
+     std::nullopt},
+    {"a WPA-PSK key of 65 hex digits: the WPA message",
+     [](auto& v) { wpa(v, std::string(65, 'A')); }, Refusal::WpaKeyTooLong},
+    {"a WPA-PSK key with a line break", [](ModuleControlValues& v) { wpa(v, "correct\nhorse"); },
+     Refusal::WpaKeyOutOfRange},
+    {"a WPA-PSK key with a character outside ASCII",
+     [](ModuleControlValues& v) { wpa(v, "Schl\xc3\xbcssel1"); }, Refusal::WpaKeyOutOfRange},
+    {"no WPA key for 802.1x",
+     [](ModuleControlValues& v) { v.encryption = wifi_position::kEncryption8021x; }, std::nullopt},
+    {"a WPA key with a control character, encryption None",
+     [](ModuleControlValues& v) { v.wpaKey = "pass\tphrase"; },
+     SaveRefusal{Refusal::ControlCharacter, ModuleField::WpaKey}},
+    {"a HEX WEP key with a line break",
+     [](ModuleControlValues& v) {
+         v.encryption = wifi_position::kEncryptionWep64;
+         v.keyInUse = 1;
+         v.wepKeys[1] = "01234\n6789";
+     },
+     SaveRefusal{Refusal::ControlCharacter, ModuleField::WepKey2}},
+};
+
+// Nothing is cut, dropped or sent with a control character: the value is refused naming its
+// field. What the checks before it wrote stays in the working block, as for every refusal.
+TEST(ModuleSave, RefusesWhatTheModuleCannotHoldAsGiven) {
+    for (const UnfitRow& row : kUnfitValues) {
+        ModuleControlValues values = shownValues();
+        row.change(values);
+        const SavePreparation save = prepareSave(values, {}, readBlock());
+        EXPECT_EQ(save.refusal, row.refusal) << row.name;
+        if (!save.refusal) {
+            EXPECT_EQ(readText(save.block, ModuleField::WpaKey), values.wpaKey) << row.name;
+            EXPECT_EQ(loadEnterpriseValues(save.block), values.enterprise) << row.name;
+        }
+    }
+}
+
+// With an enterprise method the WPA key is no pre-shared key: the window disables it.
+TEST(ModuleSave, AnEnterpriseMethodTakesNoPreSharedKey) {
+    ModuleSettingsBlock block = readBlock();
+    apply(block, {{302, "1"}});
+    ModuleControlValues values = shownValues();
+    wpa(values, "short");
+    EXPECT_EQ(prepareSave(values, {}, block).refusal, std::nullopt);
 }
 
 }  // namespace

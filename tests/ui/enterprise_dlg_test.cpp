@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 // The Enterprise dialog on its own: its controls and lists, what it shows of a block, the method
-// rule, and Accept with its 64-character limit in both languages.
+// rule, and Accept with the texts' rules in both languages.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -147,29 +147,63 @@ TEST_P(EnterpriseDialogInBothLanguages, CaptionsAndLists) {
     }
 }
 
-// The file names have no limit of their own while typing; Accept refuses one over 64 characters
-// with a message and stays open, and takes 64.
-TEST_P(EnterpriseDialogInBothLanguages, AcceptRefusesATextOver64Characters) {
-    const QString message = GetParam() == UiLanguage::Korean
-                                ? QString::fromUtf8("64자 이하로 입력하십시오.")
-                                : QStringLiteral("Please enter no more than 64 characters.");
-    for (const char* id : {"1286", "1287", "1288"}) {
-        EnterpriseDialog window;
-        window.chooseMethod(2);  // TLS: every file name is shown
-        window.type(id, QString(65, QLatin1Char('f')));
-        window.control<QAbstractButton>("1")->click();
+// The file names have no limit of their own while typing. Accept refuses a text the module's
+// block cannot hold as it is (over 64 characters; a space, where the module ends the value; a
+// control character; a character the printer's code page has no byte for) with a message naming
+// the field and stays open, and takes a text that fits.
+TEST_P(EnterpriseDialogInBothLanguages, AcceptRefusesATextTheBlockCannotHold) {
+    const bool korean = GetParam() == UiLanguage::Korean;
+    const struct {
+        const char* id;
+        const char* field;
+    } fields[] = {{"1278", "EAP ID"},
+                  {"1279", "EAP PASSWORD"},
+                  {"1286", "CA Certificate File Name"},
+                  {"1287", "Client Certificate File Name"},
+                  {"1288", "Private Key File Name"}};
+    const struct {
+        QString text;
+        bool fileNamesOnly;  // the credentials' edits stop at 64 characters while typing
+        const char* english;
+        const char* korean;
+    } refused[] = {
+        {QString(65, QLatin1Char('f')), true, "%1 takes at most 64 characters.",
+         "%1은(는) 최대 64자까지 입력할 수 있습니다."},
+        {QStringLiteral("correct horse battery"), false,
+         "%1 cannot hold a space: the module ends the value at its first space.",
+         "%1에는 공백을 넣을 수 없습니다. 모듈은 첫 공백에서 값을 끝냅니다."},
+        {QStringLiteral("ca.pem\nx"), false,
+         "%1 cannot hold a line break or another control character.",
+         "%1에는 줄바꿈이나 다른 제어 문자를 넣을 수 없습니다."},
+        {QString::fromUtf8("x\xf0\x9f\x98\x80"), false,
+         "%1 holds a character the printer cannot store.",
+         "%1에 프린터에 저장할 수 없는 문자가 있습니다."},
+    };
+    for (const auto& field : fields) {
+        for (const auto& text : refused) {
+            if (text.fileNamesOnly && std::string_view(field.id) < "1286") {
+                continue;
+            }
+            EnterpriseDialog window;
+            window.chooseMethod(2);  // TLS: every field is shown
+            window.edit(field.id)->setText(text.text);
+            window.control<QAbstractButton>("1")->click();
 
-        ASSERT_EQ(window.messages().size(), 1) << id;
-        EXPECT_EQ(window.messages()[0]->text(), message) << id;
-        EXPECT_EQ(window.messages()[0]->windowTitle(), QStringLiteral("Enterprise  Settings"));
-        EXPECT_TRUE(window.dialog.isVisible()) << id;
-        EXPECT_EQ(window.dialog.result(), QDialog::Rejected) << id;
-        delete window.messages()[0];
+            const QString message =
+                QString::fromUtf8(korean ? text.korean : text.english).arg(field.field);
+            ASSERT_EQ(window.messages().size(), 1) << field.id << " " << message.toStdString();
+            EXPECT_EQ(window.messages()[0]->text(), message) << field.id;
+            EXPECT_EQ(window.messages()[0]->windowTitle(), QStringLiteral("Error"));
+            EXPECT_TRUE(window.dialog.isVisible()) << field.id;
+            EXPECT_EQ(window.dialog.result(), QDialog::Rejected) << field.id;
+            EXPECT_EQ(window.dialog.settings().values, EnterpriseValues{}) << field.id;
+            delete window.messages()[0];
 
-        window.type(id, QString(64, QLatin1Char('f')));
-        window.control<QAbstractButton>("1")->click();
-        EXPECT_TRUE(window.messages().empty()) << id;
-        EXPECT_EQ(window.dialog.result(), QDialog::Accepted) << id;
+            window.type(field.id, QString(64, QLatin1Char('f')));
+            window.control<QAbstractButton>("1")->click();
+            EXPECT_TRUE(window.messages().empty()) << field.id;
+            EXPECT_EQ(window.dialog.result(), QDialog::Accepted) << field.id;
+        }
     }
 }
 
@@ -258,7 +292,7 @@ TEST(EnterpriseDialog, AcceptTakesTheTypedTextsAndCancelTakesNothing) {
         const char* id;
         const char* text;
     } typed[] = {{"1278", "user@example.org"},
-                 {"1279", "pass phrase"},
+                 {"1279", "pass-phrase"},
                  {"1286", "ca.pem"},
                  {"1287", "client.pem"},
                  {"1288", "client.key"}};
@@ -273,7 +307,7 @@ TEST(EnterpriseDialog, AcceptTakesTheTypedTextsAndCancelTakesNothing) {
     window.control<QAbstractButton>("1")->click();
     EXPECT_EQ(window.dialog.result(), QDialog::Accepted);
     EXPECT_EQ(window.dialog.settings().values,
-              (EnterpriseValues{"user@example.org", "pass phrase", "ca.pem", "client.pem",
+              (EnterpriseValues{"user@example.org", "pass-phrase", "ca.pem", "client.pem",
                                 "client.key"}));
 }
 

@@ -261,6 +261,53 @@ TEST_P(WiFiSaveFailures, AFailedWriteShowsWhyAndKeepsTheWorkingBlock) {
     }
 }
 
+// A value the module's block cannot hold as it is stops Save with a message naming the field,
+// before anything is sent: typed, or read from a block that holds it.
+TEST_P(WiFiSaveFailures, AValueTheBlockCannotHoldStopsTheSaveNamingTheField) {
+    const struct {
+        const char* name;
+        std::function<void(ModulePrinter&)> stored;
+        std::function<void(WiFiWindow&)> edit;
+        const char* english;
+        const char* korean;
+    } rows[] = {
+        {"an SSID with a line break", [](ModulePrinter&) {},
+         [](WiFiWindow& window) {
+             window.control<QLineEdit>("1164")->setText(QStringLiteral("Front\ndesk"));
+         },
+         "SSID cannot hold a line break or another control character.",
+         "SSID에는 줄바꿈이나 다른 제어 문자를 넣을 수 없습니다."},
+        {"a WPA key of 7 characters", [](ModulePrinter&) {},
+         [](WiFiWindow& window) {
+             choose(window, "1170", "WPA");
+             type(window, "1187", "1234567");
+         },
+         "WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex characters",
+         "WPA 키는 8 ~ 64 문자입니다."},
+        {"an EAP identity with a tab, as read",
+         [](ModulePrinter& printer) { printer.putInBlock(303, "ali\tce\r\n"); }, [](WiFiWindow&) {},
+         "EAP ID cannot hold a line break or another control character.",
+         "EAP ID에는 줄바꿈이나 다른 제어 문자를 넣을 수 없습니다."},
+    };
+    for (const auto& row : rows) {
+        ModulePrinter printer(ConnectionKind::Usb);
+        row.stored(printer);
+        WiFiModuleProgramState state;
+        WiFiWindow window(&state);
+        openAndRead(window, printer);
+        row.edit(window);
+        window.click("1219");
+
+        ASSERT_EQ(window.messages().size(), 1) << row.name;
+        EXPECT_EQ(window.messages()[0]->windowTitle(), QStringLiteral("Error")) << row.name;
+        EXPECT_EQ(window.messageTexts()[0], inLanguage(GetParam(), row.english, row.korean))
+            << row.name;
+        EXPECT_EQ(printer.commands(),
+                  (Commands{WiFiModuleCommand::EnterSettingsMode, WiFiModuleCommand::ReadBlock}))
+            << row.name;
+    }
+}
+
 // A key that breaks its rule stops Save before anything is sent; the fields before it stay in
 // the working block.
 TEST(WiFiSave, AKeyThatBreaksItsRuleStopsTheSave) {
