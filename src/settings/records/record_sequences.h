@@ -77,6 +77,7 @@ enum class SequenceOutcome {
     NoReply,                 // the printer did not answer `unanswered` within the bound
     InvalidEthernetAddress,  // an address text is not a dotted IPv4 address; nothing more sent
     MalformedReply,          // cause: what is wrong with a reply whose value no control can show
+    WriteFailed,  // a command did not go out; cause: the link's reason. Nothing more sent
 };
 
 struct SequenceResult {
