@@ -53,8 +53,9 @@ struct LinePacing {
 };
 
 // The printer is unplugged once it has taken the occurrence-th command that starts with prefix
-// (counted from the configuration that sets this) and Korrin has read its reply: what Korrin writes next fails, as on a printer whose cable was
-// pulled then. Only the pseudo-terminal links (serial, parallel, USB) are unplugged.
+// (counted from the configuration that sets this) and Korrin has read its reply: what Korrin
+// writes next fails, as on a printer whose cable was pulled then. Only the pseudo-terminal links
+// (serial, parallel, USB) are unplugged.
 struct UnplugTrigger {
     Bytes prefix;
     int occurrence = 1;
