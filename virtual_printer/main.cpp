@@ -90,6 +90,11 @@ Printer:
   --malformed-command HEX
                        only the replies to the commands that start with these bytes, e.g. 1d4944
                        for the identity query (may be given more than once; default: every reply)
+  --unplug-after HEX[:N]
+                       unplug the printer once it has taken the Nth command (default the first)
+                       that starts with these bytes and Korrin has read its reply: Korrin's next
+                       write fails with an I/O error, as when the cable is pulled then (serial,
+                       parallel and USB; e.g. 1b3d01:2 for the second printer selection)
   --ethernet-protocol P
                        text | binary | both (default text): the search protocols the interfaces
                        answer and the saves they take
@@ -294,6 +299,19 @@ bool addMalformedCommand(Options& options, std::string_view text) {
     return prefix.has_value();
 }
 
+// HEX or HEX:N.
+bool setUnplugTrigger(Options& options, std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const std::optional<Bytes> prefix = hexBytes(text.substr(0, colon));
+    korrin::vp::UnplugTrigger trigger{prefix.value_or(Bytes{}), 1};
+    if (!prefix || (colon != std::string_view::npos &&
+                    !storeNumber(text.substr(colon + 1), 1, kMaxPieces, trigger.occurrence))) {
+        return false;
+    }
+    options.config.unplugAfter = std::move(trigger);
+    return true;
+}
+
 // Pacing at the rate Korrin sets on the port, or at the one given.
 bool setPacing(Options& options, std::string_view rate) {
     options.config.pacing.enabled = true;
@@ -428,6 +446,7 @@ const std::vector<OptionRule>& optionRules() {
              return storeNamed(v, kMalformations, o.config.malformed.kind);
          }},
         {"--malformed-command", OptionValue::Required, addMalformedCommand},
+        {"--unplug-after", OptionValue::Required, setUnplugTrigger},
         {"--pace", OptionValue::Optional, setPacing},
         {"--line-rate", OptionValue::Required,
          [](Options& o, std::string_view v) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -22,11 +23,12 @@ public:
     ~PtyEndpoint() override;
 
     const std::string& terminalPath() const { return terminalPath_; }
-    void sendUnasked(const Bytes& bytes) override { pump_->send(bytes); }
+    void sendUnasked(const Bytes& bytes) override;
 
 private:
     VirtualPrinter& printer_;
-    int master_ = -1;
+    std::mutex masterMutex_;  // guards closing the master against unasked sends
+    int master_ = -1;         // -1 once unplugged
     int terminal_ = -1;  // held open so the master side keeps working between Korrin's sessions
     std::string terminalPath_;
     std::unique_ptr<StreamPump> pump_;
@@ -35,6 +37,11 @@ private:
     std::optional<int> pacedRate() const;
     // Whether Korrin set the port to the printer's own rate, if it has one.
     bool hearsTheLine() const;
+    // Stops the terminal side's output, so that what Korrin writes waits instead of arriving.
+    void holdWrites();
+    // Once Korrin has read what was sent to it, closes the master: the terminal side hangs up and
+    // Korrin's waiting write fails with an I/O error.
+    void hangUp();
 };
 
 }  // namespace korrin::vp

@@ -76,12 +76,13 @@ void throwSystemError(const char* what) {
 }
 
 StreamPump::StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate, std::size_t packetSize,
-                       Hearing hears)
+                       Hearing hears, Unplugging unplugging)
     : printer_(printer),
       fd_(fd),
       lineRate_(std::move(lineRate)),
       packetSize_(packetSize),
       hears_(std::move(hears)),
+      unplugging_(std::move(unplugging)),
       wake_(::eventfd(0, EFD_CLOEXEC)) {
     if (wake_ < 0) {
         throwSystemError("eventfd");
@@ -126,8 +127,18 @@ void StreamPump::serve() {
         if (count < 0 || (hears_ && !hears_())) {
             continue;
         }
-        for (const Bytes& answer : printer_.handle(Bytes(buffer.begin(), buffer.begin() + count))) {
+        const std::vector<Bytes> answers =
+            printer_.handle(Bytes(buffer.begin(), buffer.begin() + count));
+        const bool unplug = unplugging_.hangUp && printer_.takeUnplug();
+        if (unplug) {
+            unplugging_.holdWrites();
+        }
+        for (const Bytes& answer : answers) {
             reply(answer);
+        }
+        if (unplug) {
+            unplugging_.hangUp();
+            return;
         }
     }
 }

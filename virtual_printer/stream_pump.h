@@ -20,10 +20,16 @@ public:
     using LineRate = std::function<std::optional<int>()>;
     // Whether what arrives now reaches the printer; empty: always.
     using Hearing = std::function<bool()>;
+    // How the link is unplugged when the printer asks for it: first Korrin's writes are held back,
+    // then (after the replies went out) the link hangs up. Empty: the link is never unplugged.
+    struct Unplugging {
+        std::function<void()> holdWrites;
+        std::function<void()> hangUp;
+    };
 
     // packetSize > 0: unpaced writes go out in packets of at most that many bytes.
     StreamPump(VirtualPrinter& printer, int fd, LineRate lineRate = {}, std::size_t packetSize = 0,
-               Hearing hears = {});
+               Hearing hears = {}, Unplugging unplugging = {});
     ~StreamPump();
     StreamPump(const StreamPump&) = delete;
     StreamPump& operator=(const StreamPump&) = delete;
@@ -37,6 +43,7 @@ private:
     LineRate lineRate_;
     std::size_t packetSize_;
     Hearing hears_;
+    Unplugging unplugging_;
     int wake_;
     std::thread thread_;
 

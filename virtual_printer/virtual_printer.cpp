@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "connection/device_auth.h"
 #include "connection/printer_queries.h"
@@ -165,6 +166,7 @@ void VirtualPrinter::detach(const Endpoint& endpoint) {
 void VirtualPrinter::setConfig(const PrinterConfig& config) {
     std::lock_guard lock(mutex_);
     config_ = config;
+    unplugTriggersSeen_ = 0;  // counted from the configuration that names them
 }
 
 PrinterConfig VirtualPrinter::config() const {
@@ -217,6 +219,11 @@ void VirtualPrinter::record(Direction direction, const Bytes& bytes) {
     }
 }
 
+bool VirtualPrinter::takeUnplug() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(unplugDue_, false);
+}
+
 std::array<PrinterFeature*, 5> VirtualPrinter::features() const {
     return {settingsRecords_.get(), bluetooth_.get(), capture_.get(), directCommands_.get(),
             wifiModule_.get()};
@@ -239,6 +246,10 @@ std::vector<Bytes> VirtualPrinter::handle(const Bytes& incoming) {
             const auto end = pending_.begin() + static_cast<std::ptrdiff_t>(whole->length);
             const Bytes command(pending_.begin(), end);
             pending_.erase(pending_.begin(), end);
+            if (config.unplugAfter && startsWith(command, config.unplugAfter->prefix) &&
+                ++unplugTriggersSeen_ == config.unplugAfter->occurrence) {
+                unplugDue_ = true;
+            }
             if (Bytes reply =
                     asConfigured(config.malformed, command, whole->rule.reply(command, config));
                 !reply.empty()) {

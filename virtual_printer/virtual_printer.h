@@ -52,6 +52,15 @@ struct LinePacing {
     std::optional<int> baudRate;
 };
 
+// The printer is unplugged once it has taken the occurrence-th command that starts with prefix
+// (counted from the configuration that sets this) and Korrin has read its reply: what Korrin
+// writes next fails, as on a printer whose cable was pulled then. Only the pseudo-terminal links
+// (serial, parallel, USB) are unplugged.
+struct UnplugTrigger {
+    Bytes prefix;
+    int occurrence = 1;
+};
+
 struct PrinterConfig {
     // Reply to the identity query; nullopt ignores the query.
     std::optional<std::string> identityReply = std::string("PX207 V123");
@@ -66,6 +75,7 @@ struct PrinterConfig {
     // The baud rate of the printer's serial line: what comes while the port is set to another
     // rate reaches it as noise, which it ignores. nullopt: it hears every rate.
     std::optional<int> lineRate;
+    std::optional<UnplugTrigger> unplugAfter;
 };
 
 // What the direct-command family answers to the identity query.
@@ -139,6 +149,9 @@ public:
     std::vector<Bytes> handle(const Bytes& incoming);
     // Endpoints note here every byte they send.
     void record(Direction direction, const Bytes& bytes);
+    // Whether the command that unplugs the printer has been taken since the last call; an endpoint
+    // that handled it unplugs itself.
+    bool takeUnplug();
 
 private:
     // The devices that understand commands of their own, in the order their rules are tried.
@@ -147,6 +160,8 @@ private:
     mutable std::mutex mutex_;  // guards the printer's state below
     PrinterConfig config_;
     Bytes pending_;
+    int unplugTriggersSeen_ = 0;
+    bool unplugDue_ = false;
     std::vector<TranscriptEntry> transcript_;
     std::function<void(const Bytes&)> receivedWatcher_;
     std::unique_ptr<SettingsRecordsDevice> settingsRecords_;  // guards its own state

@@ -319,6 +319,10 @@ or
         <translation>프린터가 보낸 응답을 읽을 수 없습니다.</translation>
     </message>
     <message>
+        <source>The printer did not take the settings: the link failed.</source>
+        <translation>프린터가 설정을 받지 못했습니다: 연결이 끊어졌습니다.</translation>
+    </message>
+    <message>
         <source>Capture Data</source>
         <translation>데이터 캡처 기능</translation>
     </message>

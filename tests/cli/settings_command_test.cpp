@@ -294,6 +294,45 @@ TEST(SettingsFailures, SpeakTheSettingsWindowsTextInTheLocalesLanguage) {
     }
 }
 
+// A PRINTER reply one byte too long is no record: the read fails with the reason instead of
+// leaving the printer's settings out of the profile.
+TEST(SettingsFailures, AReplyThatRunsOnFailsTheReadWithItsReason) {
+    const NetworkPrinter printer(
+        "K310", 3, {"--malformed", "long", "--malformed-command", "1b235052494e54455252"});
+    const ProgramRun run = runCli({"settings", "get", "--ip", printer.address, "--json"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find("The printer sent a reply that Korrin cannot read."), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("Bad framing: 11 bytes, not 10"), std::string::npos) << run.err;
+}
+
+// Unplugged after the save's printer selection, the K310 takes no "#PRINTERW": the save fails and
+// says so, in both languages.
+TEST(SettingsFailures, APrinterUnpluggedBeforeTheWriteFailsTheSave) {
+    struct Case {
+        const char* locale;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"C.UTF-8", "korrin-cli: The printer did not take the settings: the link failed."},
+          Case{"ko_KR.UTF-8",
+               "korrin-cli: 프린터가 설정을 받지 못했습니다: 연결이 끊어졌습니다."}}) {
+        const VirtualPrinterProcess printer{
+            {"--com", "3", "--model", "K310", "--unplug-after", "1b3d01:2"}};
+        const TemporaryFile profile(R"({"density": "Low"})");
+        RunOptions options = reaching(printer);
+        options.environment["LC_ALL"] = c.locale;
+        const ProgramRun run =
+            runCli({"settings", "set", profile.path(), "--port", "COM3", "--json"}, options);
+        EXPECT_EQ(run.exitCode, 1) << c.locale << ": " << run.err;
+        EXPECT_EQ(run.out.find("\"written\": true"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message) << c.locale;
+        EXPECT_NE(run.err.find("Input/output error"), std::string::npos) << run.err;
+        EXPECT_EQ(printer.log().find("settings write"), std::string::npos) << printer.log();
+    }
+}
+
 TEST(SettingsUsage, AProfileItCannotUseIsRefusedNamingTheSettingAndItsValues) {
     struct Case {
         std::string profile;

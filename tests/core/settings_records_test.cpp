@@ -4,6 +4,8 @@
 // the ExtendedBlock and ETHERNET layouts, model identification and change tracking.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -297,13 +299,24 @@ TEST(RecordReplies, EveryLengthFromNothingToAFullBufferSetsOnlyWhatArrived) {
              return s;
          }},
     };
+    // The lengths printers send; any other reply broke off or ran on and stores nothing.
+    const std::map<Record, std::vector<std::size_t>> sentLengths{
+        {Record::Serial, {0, 7}},       {Record::Printer, {0, 8, 9, 10}},
+        {Record::Width, {0, 3}},        {Record::Korea, {0, 6}},
+        {Record::Option2, {0, 10, 11}}, {Record::Ethernet, {0, 28}},
+        {Record::ExtendedBlock, {210}},
+    };
     for (const auto& parser : parsers) {
+        const std::vector<std::size_t>& sent = sentLengths.at(parser.record);
         for (std::size_t length = 0; length <= 256; ++length) {
             SCOPED_TRACE(std::string(parser.name) + " reply of " + std::to_string(length));
             const Bytes reply = patternReplyFor(parser.record, length);
             StoredSettings actual = sentinelSettings();
-            storeReply(parser.record, reply, actual);
-            EXPECT_EQ(actual, parser.expected(sentinelSettings(), reply));
+            const bool stored = !storeReply(parser.record, reply, actual).has_value();
+            const bool sentLength = std::find(sent.begin(), sent.end(), length) != sent.end();
+            EXPECT_EQ(stored, sentLength);
+            EXPECT_EQ(actual,
+                      sentLength ? parser.expected(sentinelSettings(), reply) : sentinelSettings());
         }
     }
 }
@@ -340,7 +353,7 @@ const Bytes kEthernetReply{'_', 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, '_', 10, 0,
                            1,   200,  '_',  255,  255,  0,    0,    '_', 10, 0,
                            0,   254,  '_',  0x23, 0x8C, '_',  1,    0x0D};
 
-TEST(EthernetRecord, ReplyOfTwentyEightBytesFillsTheFieldsShorterCountsAsAbsent) {
+TEST(EthernetRecord, ReplyOfTwentyEightBytesFillsTheFieldsNoneCountsAsAbsent) {
     StoredSettings s;
     storeReply(Record::Ethernet, kEthernetReply, s);
     EXPECT_EQ(s.ethernetPresent, 1);
@@ -350,10 +363,16 @@ TEST(EthernetRecord, ReplyOfTwentyEightBytesFillsTheFieldsShorterCountsAsAbsent)
     EXPECT_EQ(s.port, 9100);
     EXPECT_EQ(s.dhcp, 1);
 
+    StoredSettings absent = s;
+    storeReply(Record::Ethernet, {}, absent);
+    EXPECT_EQ(absent.ethernetPresent, 0);
+    EXPECT_EQ(absent.ipAddress, "10.0.1.200");  // as before: nothing of it is used
+
+    // Cut off: no record at all, and not a sign of no interface either.
     StoredSettings truncated = s;
-    storeReply(Record::Ethernet, ReplyBytes(kEthernetReply).first(27), truncated);
-    EXPECT_EQ(truncated.ethernetPresent, 0);
-    EXPECT_EQ(truncated.ipAddress, "10.0.1.200");  // as before: nothing of it is used
+    EXPECT_EQ(storeReply(Record::Ethernet, ReplyBytes(kEthernetReply).first(27), truncated),
+              shortReply(27, 28));
+    EXPECT_EQ(truncated, s);
 }
 
 TEST(EthernetRecord, SeparatorsAreNotChecked) {

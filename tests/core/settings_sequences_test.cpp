@@ -299,7 +299,14 @@ TEST_F(RecordsOverSerial, PrinterWriteCarriesTheValuesItsReplyAnnounced) {
         records().setState(vp::defaultRecordsMemory());
         StoredSettings settings;
         StoredSettings asRead;
-        ASSERT_TRUE(read(settings, asRead, false).completed());
+        const SequenceResult readResult = read(settings, asRead, false);
+        if (!c.write) {
+            // A length no variant has: the reply ran on, and the read fails.
+            EXPECT_EQ(readResult.outcome, SequenceOutcome::MalformedReply);
+            EXPECT_EQ(readResult.cause, "Bad framing: 12 bytes, not 10");
+            continue;
+        }
+        ASSERT_TRUE(readResult.completed());
         EXPECT_EQ(settings.printerReplyLength, c.replyLength);
         settings.density = 0;
         settings.rotate180 = 1;
@@ -369,27 +376,82 @@ TEST_F(RecordsOverSerial, Px207SavesItsBlockAndWrites2400BaudAs9600) {
     EXPECT_EQ(fresh.autoCutter, 0);
 }
 
-TEST_F(RecordsOverSerial, ShortBlockReplyLeavesTheMissingFieldsZero) {
-    imitate(ModelCode::PX207, [](RecordsConfig& config) { config.extendedReplyLength = 30; });
-    StoredSettings settings;
-    settings.baudIndex = 4;
-    StoredSettings asRead;
-    ASSERT_TRUE(read(settings, asRead, false).completed());
-    EXPECT_EQ(settings.autoCutter, 1);   // offset 11 arrived
-    EXPECT_EQ(settings.paperReduce, 0);  // offset 30 did not
-    EXPECT_EQ(settings.melodyVolume, 0);
-    EXPECT_EQ(settings.baudIndex, 4);  // rate 0: unchanged
-}
-
-TEST_F(RecordsOverSerial, TwentySevenByteEthernetReplyMeansNoEthernet) {
-    imitate(ModelCode::K520, [](RecordsConfig& config) { config.ethernetReplyLength = 27; });
-    StoredSettings settings;
-    StoredSettings asRead;
-    ASSERT_TRUE(read(settings, asRead, false).completed());
-    EXPECT_EQ(settings.ethernetPresent, 0);
-    settings.port = 80;
-    ASSERT_TRUE(write(settings, asRead, false).completed());
-    EXPECT_EQ(commandsReceived(), std::vector<RecordCommand>{RecordCommand::SelectAndAskModelId});
+// A reply one byte short, one byte long or cut off is no record: the read fails with the reason
+// and keeps nothing of it. The shorter variants of PRINTER and OPTION2 are what printers with
+// fewer values send.
+TEST_F(RecordsOverSerial, ARecordReplyThatBreaksOffOrRunsOnFailsTheRead) {
+    enum class Fault { OneShort, OneLong, CutAt };
+    const struct {
+        const char* name;
+        ModelCode model;
+        bool korean;
+        Bytes readCommand;
+        Fault fault;
+        int cutAt;                         // with CutAt
+        std::optional<std::string> cause;  // nullopt: a variant, read as such
+    } cases[] = {
+        {"SERIAL short", ModelCode::K520, false, recordCommand("#SERIALR"), Fault::OneShort, 0,
+         "Short reply: 6 of 7 bytes"},
+        {"SERIAL long", ModelCode::K520, false, recordCommand("#SERIALR"), Fault::OneLong, 0,
+         "Bad framing: 8 bytes, not 7"},
+        {"PRINTER short: seven values", ModelCode::K310, false, recordCommand("#PRINTERR"),
+         Fault::OneShort, 0, std::nullopt},
+        {"PRINTER long", ModelCode::K310, false, recordCommand("#PRINTERR"), Fault::OneLong, 0,
+         "Bad framing: 11 bytes, not 10"},
+        {"WIDTH short", ModelCode::K520, false, recordCommand("#WIDTHR"), Fault::OneShort, 0,
+         "Short reply: 2 of 3 bytes"},
+        {"WIDTH long", ModelCode::K520, false, recordCommand("#WIDTHR"), Fault::OneLong, 0,
+         "Bad framing: 4 bytes, not 3"},
+        {"KOREA short", ModelCode::K520, true, recordCommand("#KOREAR"), Fault::OneShort, 0,
+         "Short reply: 5 of 6 bytes"},
+        {"KOREA long", ModelCode::K520, true, recordCommand("#KOREAR"), Fault::OneLong, 0,
+         "Bad framing: 7 bytes, not 6"},
+        {"OPTION2 short: eight values", ModelCode::K520, false, recordCommand("#OPTION2R"),
+         Fault::OneShort, 0, std::nullopt},
+        {"OPTION2 long", ModelCode::K520, false, recordCommand("#OPTION2R"), Fault::OneLong, 0,
+         "Bad framing: 12 bytes, not 11"},
+        {"ETHERNET short", ModelCode::K520, false, recordCommand("#ETHERNET0R"), Fault::OneShort, 0,
+         "Short reply: 27 of 28 bytes"},
+        {"ETHERNET long", ModelCode::K520, false, recordCommand("#ETHERNET0R"), Fault::OneLong, 0,
+         "Bad framing: 29 bytes, not 28"},
+        {"ETHERNET cut", ModelCode::K520, false, recordCommand("#ETHERNET0R"), Fault::CutAt, 14,
+         "Short reply: 14 of 28 bytes"},
+        {"QG short", ModelCode::PX207, false, recordCommand("#tarvo"), Fault::OneShort, 0,
+         "Short reply: 209 of 210 bytes"},
+        {"QG long", ModelCode::PX207, false, recordCommand("#tarvo"), Fault::OneLong, 0,
+         "Bad framing: 211 bytes, not 210"},
+        {"QG cut", ModelCode::PX207, false, recordCommand("#tarvo"), Fault::CutAt, 30,
+         "Short reply: 30 of 210 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        imitate(c.model, [&](RecordsConfig& config) {
+            if (c.fault == Fault::CutAt && c.model == ModelCode::PX207) {
+                config.extendedReplyLength = c.cutAt;
+            } else if (c.fault == Fault::CutAt) {
+                config.ethernetReplyLength = c.cutAt;
+            }
+        });
+        configure(printer, [&](vp::PrinterConfig& config) {
+            config.malformed = {c.fault == Fault::OneShort  ? vp::Malformation::Short
+                                : c.fault == Fault::OneLong ? vp::Malformation::Long
+                                                            : vp::Malformation::None,
+                                {c.readCommand}};
+        });
+        StoredSettings settings;
+        settings.density = 2;
+        StoredSettings asRead;
+        const StoredSettings before = settings;
+        const SequenceResult result = read(settings, asRead, c.korean);
+        if (!c.cause) {
+            EXPECT_TRUE(result.completed()) << result.cause;
+            continue;
+        }
+        EXPECT_EQ(result.outcome, SequenceOutcome::MalformedReply);
+        EXPECT_EQ(result.cause, *c.cause);
+        EXPECT_EQ(settings, before);
+        EXPECT_EQ(asRead, StoredSettings{});
+    }
 }
 
 TEST_F(RecordsOverSerial, UnacceptedAddressReplySkipsTheEthernetWrite) {
@@ -452,6 +514,114 @@ TEST_F(RecordsOverSerial, ValuesOutsideTheirFieldsFailTheReadOrComeBackUnchanged
     EXPECT_EQ(records().state().printer[0], 7);
     EXPECT_EQ(records().state().printer[6], 1);
 }
+
+// The printer is unplugged just before one write of a save: that write fails with the link's
+// reason, nothing after it is sent, and AsRead stays as read.
+struct UnpluggedCase {
+    const char* name;
+    ModelCode model;
+    bool korean;
+    std::function<void(StoredSettings&)> change;
+    Bytes unplugAfter;                    // the command before the write that fails
+    std::vector<RecordCommand> received;  // by the printer during the save
+};
+
+void PrintTo(const UnpluggedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnpluggedPrinter : public RecordsOverSerial,
+                         public testing::WithParamInterface<UnpluggedCase> {};
+
+TEST_P(UnpluggedPrinter, TheWriteFailsAndTheSaveStopsThere) {
+    using C = RecordCommand;
+    const UnpluggedCase& c = GetParam();
+    imitate(c.model);
+    StoredSettings settings;
+    StoredSettings asRead;
+    ASSERT_TRUE(read(settings, asRead, c.korean).completed());
+    c.change(settings);
+    configure(printer, [&](vp::PrinterConfig& config) {
+        config.unplugAfter = vp::UnplugTrigger{c.unplugAfter};
+    });
+    const StoredSettings before = asRead;
+    const vp::RecordsMemory memory = records().state();
+    const SequenceResult result = write(settings, asRead, c.korean);
+    EXPECT_EQ(result.outcome, SequenceOutcome::WriteFailed);
+    EXPECT_EQ(result.cause.rfind("Input/output error: /dev/pts/", 0), 0u) << result.cause;
+    EXPECT_EQ(asRead, before);
+    EXPECT_EQ(records().state(), memory);
+    std::vector<C> received = commandsReceived();
+    EXPECT_EQ(received, c.received);
+}
+
+const Bytes kHandshake(kHandshakePrefix.begin(), kHandshakePrefix.end());
+const Bytes kSelect(kSelectAndAskModelId.begin(), kSelectAndAskModelId.end());
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, UnpluggedPrinter,
+    testing::Values(UnpluggedCase{"Select",
+                                  ModelCode::K310,
+                                  false,
+                                  [](StoredSettings& s) { s.density = 0; },
+                                  kHandshake,
+                                  {}},
+                    UnpluggedCase{"Serial",
+                                  ModelCode::K310,
+                                  false,
+                                  [](StoredSettings& s) { s.stopBits = 1; },
+                                  kSelect,
+                                  {RecordCommand::SelectAndAskModelId}},
+                    UnpluggedCase{"Printer",
+                                  ModelCode::K310,
+                                  false,
+                                  [](StoredSettings& s) { s.density = 0; },
+                                  kSelect,
+                                  {RecordCommand::SelectAndAskModelId}},
+                    UnpluggedCase{"Width",
+                                  ModelCode::K520,
+                                  false,
+                                  [](StoredSettings& s) { s.printingWidth = 1 - s.printingWidth; },
+                                  kSelect,
+                                  {RecordCommand::SelectAndAskModelId}},
+                    UnpluggedCase{"Korea",
+                                  ModelCode::K520,
+                                  true,
+                                  [](StoredSettings& s) { s.melodyType = 1 - s.melodyType; },
+                                  kSelect,
+                                  {RecordCommand::SelectAndAskModelId}},
+                    UnpluggedCase{"Option2",
+                                  ModelCode::K520,
+                                  false,
+                                  [](StoredSettings& s) { s.macOs = 1 - s.macOs; },
+                                  kSelect,
+                                  {RecordCommand::SelectAndAskModelId}},
+                    UnpluggedCase{"EthernetAddressRead",
+                                  ModelCode::K520,
+                                  false,
+                                  [](StoredSettings&) {},
+                                  kSelect,
+                                  {RecordCommand::SelectAndAskModelId}},
+                    UnpluggedCase{
+                        "EthernetWrite",
+                        ModelCode::K520,
+                        false,
+                        [](StoredSettings& s) { s.port = 80; },
+                        recordCommand("#ETHERNET1R"),
+                        {RecordCommand::SelectAndAskModelId, RecordCommand::EthernetAddressRead}},
+                    UnpluggedCase{"Px207Printer",
+                                  ModelCode::PX207,
+                                  false,
+                                  [](StoredSettings& s) { s.density = 0; },
+                                  kHandshake,
+                                  {}},
+                    UnpluggedCase{"Px207Block",
+                                  ModelCode::PX207,
+                                  false,
+                                  [](StoredSettings& s) { s.melodyVolume = 0; },
+                                  kHandshake,
+                                  {}}),
+    [](const testing::TestParamInfo<UnpluggedCase>& info) { return std::string(info.param.name); });
 
 // A printer that stops answering ends the sequence with the exchange it did not answer, within
 // the patient bound, and leaves StoredSettings and AsRead as they were.

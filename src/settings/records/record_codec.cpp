@@ -107,6 +107,29 @@ void storeOption2Presence(const RecordReply& reply, StoredSettings& settings) {
     }
 }
 
+// A reply of a length between the shortest and the longest the printer may send is one of its
+// variants; anything else broke off or ran on.
+ParseError lengthError(std::size_t arrived, std::size_t shortest, std::size_t longest) {
+    if (arrived < shortest) {
+        return shortReply(arrived, shortest);
+    }
+    return parseError(ParseFailure::BadFraming,
+                      std::to_string(arrived) + " bytes, not " + std::to_string(longest));
+}
+
+// Nothing (an absent record) or one of the lengths the record's printers send.
+std::optional<ParseError> wrongRecordLength(const RecordLayout& layout, std::size_t arrived) {
+    const std::size_t longest = wholeReplyLength(layout);
+    std::size_t shortest = longest;
+    for (const WriteVariant& variant : layout.variants) {
+        shortest = std::min(shortest, static_cast<std::size_t>(variant.valueCount) + 2);
+    }
+    if (arrived == 0 || (arrived >= shortest && arrived <= longest)) {
+        return std::nullopt;
+    }
+    return lengthError(arrived, shortest, longest);
+}
+
 }  // namespace
 
 std::optional<int> writtenValueCount(const RecordLayout& layout, const StoredSettings& settings) {
@@ -144,6 +167,9 @@ std::optional<CommandBytes> recordWriteCommand(const RecordLayout& layout,
 }
 
 ParseResult<RecordReply> parseRecordReply(const RecordLayout& layout, ReplyBytes reply) {
+    if (const auto wrong = wrongRecordLength(layout, reply.size())) {
+        return *wrong;
+    }
     RecordReply parsed{{}, static_cast<int>(reply.size())};
     // Byte 0 carries nothing; value n is byte n.
     const auto values = reply.empty() ? reply : reply.subspan(1);
@@ -185,10 +211,11 @@ void storeRecordReply(const RecordLayout& layout, const RecordReply& reply,
 
 ParseResult<EthernetReply> parseEthernetReply(ReplyBytes reply) {
     namespace layout = ethernet_layout;
-    if (reply.size() < layout::kMinimumReplyLength) {
-        return {EthernetReply{}, reply.empty()
-                                     ? parseError(ParseFailure::Missing)
-                                     : shortReply(reply.size(), layout::kMinimumReplyLength)};
+    if (reply.empty()) {
+        return {EthernetReply{}, parseError(ParseFailure::Missing)};
+    }
+    if (reply.size() != layout::kReplyLength) {
+        return lengthError(reply.size(), layout::kReplyLength, layout::kReplyLength);
     }
     EthernetReply parsed;
     parsed.present = true;
@@ -217,14 +244,14 @@ void storeEthernetReply(const EthernetReply& reply, StoredSettings& settings) {
 }
 
 ParseResult<ExtendedBlockReply> parseExtendedBlockReply(ReplyBytes reply) {
-    std::array<std::uint8_t, extended_block::kLength> block{};
-    std::copy_n(reply.begin(), std::min(reply.size(), block.size()), block.begin());
-    FlawTracker flaws;
     if (reply.empty()) {
-        flaws.note(parseError(ParseFailure::Missing));
-    } else if (reply.size() < block.size()) {
-        flaws.note(shortReply(reply.size(), block.size()));
+        return parseError(ParseFailure::Missing);
     }
+    if (reply.size() != extended_block::kLength) {
+        return lengthError(reply.size(), extended_block::kLength, extended_block::kLength);
+    }
+    const auto block = reply.first<extended_block::kLength>();
+    FlawTracker flaws;
     flaws.checkExtendedBlockHeader(block);
     ExtendedBlockReply parsed;
     for (std::size_t i = 0; i < extended_block::kFields.size(); ++i) {
@@ -236,17 +263,12 @@ ParseResult<ExtendedBlockReply> parseExtendedBlockReply(ReplyBytes reply) {
     for (std::size_t i = extended_block::kBaudRateSize; i-- > 0;) {
         rate = (rate << 8) | block[extended_block::kBaudRate + i];
     }
-    parsed.baudIndex = baudIndexForRate(rate);
-    if (!parsed.baudIndex) {
-        // The block goes back on every save with the rate of baudIndex: a rate that came whole
-        // would silently turn into that one. A rate cut short is the tolerated short reply.
-        ParseError unknownRate =
-            parseError(ParseFailure::OutOfRange, "baud rate " + std::to_string(rate));
-        if (reply.size() >= extended_block::kBaudRate + extended_block::kBaudRateSize) {
-            flaws.fail(std::move(unknownRate));
-        } else {
-            flaws.note(std::move(unknownRate));
-        }
+    if (const auto baudIndex = baudIndexForRate(rate)) {
+        parsed.baudIndex = *baudIndex;
+    } else {
+        // The block goes back on every save with the rate of baudIndex: an unknown rate would
+        // silently turn into that one.
+        flaws.fail(parseError(ParseFailure::OutOfRange, "baud rate " + std::to_string(rate)));
     }
     return flaws.result(std::move(parsed));
 }
@@ -255,9 +277,7 @@ void storeExtendedBlockReply(const ExtendedBlockReply& reply, StoredSettings& se
     for (std::size_t i = 0; i < extended_block::kFields.size(); ++i) {
         settings.*extended_block::kFields[i].field = reply.values[i];
     }
-    if (reply.baudIndex) {
-        settings.baudIndex = *reply.baudIndex;
-    }
+    settings.baudIndex = reply.baudIndex;
     splitPaperReduce(settings);
     settings.macOs = 1;
 }

@@ -41,9 +41,10 @@ struct RecordReply {
 };
 
 // Value n of the record from reply byte n (byte 0 carries nothing), for every value whose byte
-// arrived. Taken with what was wrong: an empty reply (Missing), fewer values than the record
-// has (Short), a value its field shows as unknown (OutOfRange). Fails for a value its field
-// cannot show (see kFieldRanges).
+// arrived. Taken with what was wrong: an empty reply (Missing: an absent record), a variant with
+// fewer values than the record has (Short), a value its field shows as unknown (OutOfRange).
+// Fails for a length no printer sends (Short, or BadFraming when longer: the reply broke off or
+// ran on) and for a value its field cannot show (see kFieldRanges).
 ParseResult<RecordReply> parseRecordReply(const RecordLayout& layout, ReplyBytes reply);
 // The values that arrived; the PRINTER and OPTION2 records also keep the reply length, which
 // selects the write variant. An empty WIDTH reply (no WIDTH record) sets printingWidth to 0; an
@@ -60,9 +61,9 @@ struct EthernetReply {
 
     bool operator==(const EthernetReply&) const = default;
 };
-// Taken with what was wrong: a reply too short for the record (Short, or Missing when empty:
-// absent), a separator that is not "_" (BadFraming; the separators are not checked). Fails for
-// a dhcp byte other than 0 and 1.
+// Taken with what was wrong: an empty reply (Missing: no Ethernet interface), a separator that is
+// not "_" (BadFraming; the separators are not checked). Fails for a reply of another length than
+// the record's (Short, BadFraming) and for a dhcp byte other than 0 and 1.
 ParseResult<EthernetReply> parseEthernetReply(ReplyBytes reply);
 // Sets ethernetPresent, and the addresses, port and dhcp of a present record.
 void storeEthernetReply(const EthernetReply& reply, StoredSettings& settings);
@@ -70,17 +71,16 @@ void storeEthernetReply(const EthernetReply& reply, StoredSettings& settings);
 // The fields of a QG reply in the order of extended_block::kFields.
 struct ExtendedBlockReply {
     std::array<int, extended_block::kFields.size()> values{};
-    std::optional<int> baudIndex;  // nullopt for a rate cut short
+    int baudIndex = 0;
 
     bool operator==(const ExtendedBlockReply&) const = default;
 };
-// Bytes that did not come read as 0, as in the cleared reply buffer. Taken with what was wrong: a
-// short reply (Short, Missing), a header that is not ESC "#tarvo" n "QG" (BadFraming), a value its
-// field shows as unknown or a baud rate cut short (OutOfRange). Fails for a value its field
-// cannot show and for a whole baud rate the block does not carry.
+// Fails for anything but the whole block (Missing, Short, BadFraming when it runs on), a value its
+// field cannot show and a baud rate the block does not carry. Taken with what was wrong: a header
+// that is not ESC "#tarvo" n "QG" (BadFraming), a value its field shows as unknown (OutOfRange).
 ParseResult<ExtendedBlockReply> parseExtendedBlockReply(ReplyBytes reply);
-// Stores the fields, baudIndex for a rate that came (else it keeps its value), and the
-// parts of paperReduce; sets macOs to 1, which the PX207 always has.
+// Stores the fields, baudIndex and the parts of paperReduce; sets macOs to 1, which the PX207
+// always has.
 void storeExtendedBlockReply(const ExtendedBlockReply& reply, StoredSettings& settings);
 
 // Parses the reply to the read of record and stores what it carries; the reason when the reply

@@ -165,8 +165,8 @@ inline constexpr std::size_t kGateway = 18;
 inline constexpr std::size_t kPort = 23;
 inline constexpr std::size_t kDhcp = 26;
 inline constexpr std::size_t kPayloadLength = 27;
-// A shorter "#ETHERNET0R" reply means the printer has no Ethernet interface.
-inline constexpr std::size_t kMinimumReplyLength = 28;
+// The "#ETHERNET0R" reply of an Ethernet interface; a printer without one sends nothing.
+inline constexpr std::size_t kReplyLength = 28;
 inline constexpr std::size_t kWriteLength = kEthernetWritePrefix.size() + kPayloadLength;
 static_assert(kWriteLength == 39);
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <variant>
 
 #include "connection/descriptor_io.h"
 #include "connection/printer_queries.h"
@@ -28,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 struct Reply {
     std::array<std::uint8_t, kRecordReplyCapacity> buffer{};
     int length = 0;
+    bool sent = true;  // false: the command did not go out, and nothing was read
 
     ReplyBytes bytes() const { return ReplyBytes(buffer.data(), static_cast<std::size_t>(length)); }
     std::string_view text() const {
@@ -38,26 +40,52 @@ struct Reply {
 
 Reply exchange(Link& link, std::span<const std::uint8_t> command, int boundMs,
                const ReplyEnd& end) {
-    // The printers confirm no write: a lost command shows as a missing reply.
-    link.send(command);
     Reply reply;
+    if (link.send(command) != WriteStatus::Sent) {
+        reply.sent = false;
+        return reply;
+    }
     reply.length = readFirstReply(link, reply.buffer.data(), static_cast<int>(reply.buffer.size()),
                                   boundMs, end);
     return reply;
 }
 
-// The reply to a command that the printer must answer; nullopt when it did not.
-std::optional<Reply> askPatiently(Link& link, std::span<const std::uint8_t> command,
-                                  const ReplyEnd& end) {
+SequenceResult noReply(Exchange exchange) {
+    return {SequenceOutcome::NoReply, exchange, {}};
+}
+
+SequenceResult writeFailed(const Link& link) {
+    return {SequenceOutcome::WriteFailed, {}, link.lastError()};
+}
+
+// The reply to a command that the printer must answer, or why there is none.
+using Answer = std::variant<Reply, SequenceResult>;
+
+std::optional<SequenceResult> failureOf(const Answer& answer) {
+    if (const auto* failed = std::get_if<SequenceResult>(&answer)) {
+        return *failed;
+    }
+    return std::nullopt;
+}
+
+Answer askPatiently(Link& link, std::span<const std::uint8_t> command, const ReplyEnd& end,
+                    Exchange asked) {
     Reply reply = exchange(link, command, kPatientReplyBoundMs, end);
+    if (!reply.sent) {
+        return writeFailed(link);
+    }
     if (reply.length == 0) {
-        return std::nullopt;
+        return noReply(asked);
     }
     return reply;
 }
 
-SequenceResult noReply(Exchange exchange) {
-    return {SequenceOutcome::NoReply, exchange, {}};
+// Sends a command that gets no reply.
+std::optional<SequenceResult> sendWrite(Link& link, std::span<const std::uint8_t> command) {
+    if (link.send(command) != WriteStatus::Sent) {
+        return writeFailed(link);
+    }
+    return std::nullopt;
 }
 
 // Closes the link however the sequence ends.
@@ -115,7 +143,7 @@ static_assert(std::equal(kRecordReads.begin(), kRecordReads.end(), kRecordOrder.
                          }));
 
 constexpr RecordRead kEthernetRecordRead{
-    Record::Ethernet, kEthernetRead, ReplyEnd::afterBytes(ethernet_layout::kMinimumReplyLength),
+    Record::Ethernet, kEthernetRead, ReplyEnd::afterBytes(ethernet_layout::kReplyLength),
     std::nullopt,     std::nullopt,  false};
 
 constexpr ReplyEnd kModelIdReplyEnd = ReplyEnd::afterBytes(kModelIdReplyLength);
@@ -148,6 +176,9 @@ std::optional<SequenceResult> readRecord(Link& link, const RecordRead& read, Sto
     const Reply reply =
         exchange(link, read.command, read.mustAnswer ? kPatientReplyBoundMs : kBoundedReplyBoundMs,
                  read.end);
+    if (!reply.sent) {
+        return writeFailed(link);
+    }
     if (read.mustAnswer && reply.length == 0) {
         return noReply(*read.mustAnswer);
     }
@@ -164,15 +195,17 @@ SequenceResult runRead(Link& link, StoredSettings& read, bool koreanInterface,
     if (auto failed = session.open()) {
         return *failed;
     }
-    if (!askPatiently(link, kSelectAndAskModelId, kModelIdReplyEnd)) {
-        return noReply(Exchange::SelectPrinter);
+    if (auto failed = failureOf(
+            askPatiently(link, kSelectAndAskModelId, kModelIdReplyEnd, Exchange::SelectPrinter))) {
+        return *failed;
     }
     report(ProgressStep::ReadPrinterSelected);
-    const auto modelReply = askPatiently(link, kIdentityQuery, kModelReplyEnd);
-    if (!modelReply) {
-        return noReply(Exchange::ModelReply);
+    const Answer modelReply =
+        askPatiently(link, kIdentityQuery, kModelReplyEnd, Exchange::ModelReply);
+    if (auto failed = failureOf(modelReply)) {
+        return *failed;
     }
-    const ModelIdentity identity = IdentifyModel(modelReply->text());
+    const ModelIdentity identity = IdentifyModel(std::get<Reply>(modelReply).text());
     read.model = identity.model;
     read.firmwareVersion = identity.firmwareVersion;
     report(ProgressStep::ReadModelIdentified);
@@ -200,12 +233,13 @@ SequenceResult runRead(Link& link, StoredSettings& read, bool koreanInterface,
 std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettings& settings) {
     const auto reply =
         askPatiently(link, kEthernetAddressRead,
-                     ReplyEnd::afterBytes(ethernet_layout::kAddressReplyMinimumLength));
-    if (!reply) {
-        return noReply(Exchange::EthernetAddressRead);
+                     ReplyEnd::afterBytes(ethernet_layout::kAddressReplyMinimumLength),
+                     Exchange::EthernetAddressRead);
+    if (auto failed = failureOf(reply)) {
+        return *failed;
     }
-    if (const auto field = parseEthernetAddressReply(reply->bytes())) {
-        link.send(*buildEthernetWrite(settings, *field));
+    if (const auto field = parseEthernetAddressReply(std::get<Reply>(reply).bytes())) {
+        return sendWrite(link, *buildEthernetWrite(settings, *field));
     }
     return std::nullopt;
 }
@@ -223,14 +257,17 @@ SequenceResult runWrite(Link& link, const StoredSettings& settings, const Stored
     }
     report(ProgressStep::WriteOpened);
     if (printerModel(settings.model).selectsBeforeWrite) {
-        if (!askPatiently(link, kSelectAndAskModelId, kModelIdReplyEnd)) {
-            return noReply(Exchange::SelectPrinter);
+        if (auto failed = failureOf(askPatiently(link, kSelectAndAskModelId, kModelIdReplyEnd,
+                                                 Exchange::SelectPrinter))) {
+            return *failed;
         }
         report(ProgressStep::WritePrinterSelected);
     }
     for (const Record record : recordWriteOrder(settings.model)) {
         if (const auto command = changedRecordWrite(record, settings, asRead, koreanInterface)) {
-            link.send(*command);
+            if (auto failed = sendWrite(link, *command)) {
+                return *failed;
+            }
         }
         for (const auto& [written, step] : kStepsAfterWriting) {
             if (written == record) {

@@ -79,6 +79,7 @@ enum class SequenceOutcome {
     InvalidEthernetAddress,  // an address text is not a dotted IPv4 address; nothing more sent
     InvalidSubnetMask,       // the subnet mask is none and not the one read; nothing sent
     MalformedReply,          // cause: what is wrong with a reply whose value no control can show
+    WriteFailed,  // a command did not go out; cause: the link's reason. Nothing more sent
 };
 
 struct SequenceResult {

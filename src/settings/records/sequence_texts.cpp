@@ -21,6 +21,10 @@ TranslatableText sequenceFailureText(SequenceOutcome outcome, ConnectionKind kin
             return {"korrin::CPrinterSetting",
                     QT_TRANSLATE_NOOP("korrin::CPrinterSetting",
                                       "The printer sent a reply that Korrin cannot read.")};
+        case SequenceOutcome::WriteFailed:
+            return {"korrin::CPrinterSetting",
+                    QT_TRANSLATE_NOOP("korrin::CPrinterSetting",
+                                      "The printer did not take the settings: the link failed.")};
         case SequenceOutcome::NoReply:
         case SequenceOutcome::Completed:
             break;
