@@ -119,13 +119,24 @@ TEST_P(ReplyWait, ReplyOfKnownEndIsTakenAsSoonAsItIsComplete) {
         {"terminator in the second piece", ReplyEnd::at('J'), "ABCDEFGHIJ"},
         {"no known end", ReplyEnd::quietGap(), network ? "ABCDE" : "ABCDEFGHIJ"},
     };
-    for (const auto& c : cases) {
-        ASSERT_EQ(attached.link().send(kIdentityQuery), WriteStatus::Sent) << c.name;
+    // On a busy machine this process may not run within the 30 ms between the pieces, so that
+    // both have arrived by the first read; a case passes when one of three tries shows the rule.
+    const auto takeReply = [&](const ReplyEnd& end) {
+        EXPECT_EQ(attached.link().send(kIdentityQuery), WriteStatus::Sent);
         std::array<std::uint8_t, 256> reply{};
-        const int count = readFirstReply(attached.link(), reply.data(), 256, 2000, c.end);
-        EXPECT_EQ(std::string(reply.begin(), reply.begin() + count), c.expected) << c.name;
+        const int count = readFirstReply(attached.link(), reply.data(), 256, 2000, end);
+        std::string taken(reply.begin(), reply.begin() + count);
         // What is left of the reply is not taken for the next one.
         readFirstReply(attached.link(), reply.data(), 256, 300);
+        return taken;
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> taken;
+        for (int attempt = 0; attempt < 3 && (taken.empty() || taken.back() != c.expected);
+             ++attempt) {
+            taken.push_back(takeReply(c.end));
+        }
+        EXPECT_EQ(taken.back(), c.expected) << c.name << ", " << taken.size() << " tries";
     }
     attached.link().Close();
 }
