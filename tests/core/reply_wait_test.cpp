@@ -23,10 +23,11 @@ namespace {
 using namespace test;  // the shared helpers of link_test_support.h
 
 // A virtual printer behind an open link of one kind. The link speaks the direct-command family,
-// so that opening it exchanges nothing.
+// so that opening it exchanges nothing. Each test gives its own loopback address, since ctest runs
+// the tests at once.
 class PrinterBehindLink {
 public:
-    explicit PrinterBehindLink(ConnectionKind kind) {
+    PrinterBehindLink(ConnectionKind kind, const char* loopbackAddress) {
         ConnectionSettings settings;
         switch (kind) {
             case ConnectionKind::Serial:
@@ -44,7 +45,7 @@ public:
                 settings.portText = "USB";
                 break;
             case ConnectionKind::Ethernet:
-                settings.portText = "127.92.0.7";
+                settings.portText = loopbackAddress;
                 ownPrinter().attach(
                     std::make_unique<vp::TcpEndpoint>(*printer_, settings.portText));
                 break;
@@ -80,7 +81,7 @@ double threadCpuSeconds() {
 
 // A wait that spun instead of pausing on the descriptor would burn a whole core for two seconds.
 TEST_P(ReplyWait, SilentPrinterCostsNoProcessorTimeWhileTheWaitRuns) {
-    PrinterBehindLink attached(GetParam());
+    PrinterBehindLink attached(GetParam(), "127.92.0.7");
     ASSERT_EQ(attached.link().Open(), 0);
     std::array<std::uint8_t, 256> reply{};
     const auto start = Clock::now();
@@ -101,7 +102,7 @@ TEST_P(ReplyWait, SilentPrinterCostsNoProcessorTimeWhileTheWaitRuns) {
 // gathers until the line falls quiet for the read interval (50 ms). The network link takes what
 // one receive brings unless it knows the end.
 TEST_P(ReplyWait, ReplyOfKnownEndIsTakenAsSoonAsItIsComplete) {
-    PrinterBehindLink attached(GetParam());
+    PrinterBehindLink attached(GetParam(), "127.92.0.8");
     vp::PrinterConfig config;
     config.identityReply = "ABCDEFGHIJ";
     config.timing = {0, 2, 30};
