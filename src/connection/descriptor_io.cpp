@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace korrin {
@@ -70,6 +71,13 @@ int gatherReply(int fd, std::uint8_t* buffer, int capacity, const ReplyEnd& end)
 
 std::string systemError(const std::string& subject, int error) {
     return std::string(std::strerror(error)) + ": " + subject;
+}
+
+std::optional<std::string> hangUpReason(short events, const std::string& subject) {
+    if ((events & (POLLHUP | POLLERR)) == 0) {
+        return std::nullopt;
+    }
+    return systemError(subject, EIO);
 }
 
 }  // namespace korrin

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "connection/link.h"
@@ -31,5 +32,10 @@ int gatherReply(int fd, std::uint8_t* buffer, int capacity, const ReplyEnd& end)
 
 // The cause text of a failed system call: "<system message>: <subject>".
 std::string systemError(const std::string& subject, int error = errno);
+
+// What a write that waited for room is told when poll reports the device gone (the far side of a
+// terminal closed, a printer unplugged): the input/output error the next write would get.
+// Nothing when poll reported no hang-up.
+std::optional<std::string> hangUpReason(short events, const std::string& subject);
 
 }  // namespace korrin

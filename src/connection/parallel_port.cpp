@@ -119,7 +119,12 @@ int CParallelPort::writePending(const std::uint8_t* data, int count, Clock::time
                 std::min(kParallelPendingWriteCheckMs, millisecondsUntil(deadline))));
         }
         const int wait = millisecondsUntil(deadline);
-        reportedWritable = wait > 0 && (pollFor(fd_, POLLOUT, wait) & POLLOUT) != 0;
+        const short events = wait > 0 ? pollFor(fd_, POLLOUT, wait) : 0;
+        if (const auto gone = hangUpReason(events, devicePath_)) {
+            setLastError(*gone);
+            return -1;
+        }
+        reportedWritable = (events & POLLOUT) != 0;
         if (!reportedWritable) {
             setLastError("The parallel port did not take the data in time.");
             return -1;

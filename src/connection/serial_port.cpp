@@ -234,7 +234,12 @@ bool CSerialPort::writeChunk(const std::uint8_t* data, int count) {
             setLastError(systemError(devicePath_));
             return false;
         }
-        if ((pollFor(fd_, POLLOUT, millisecondsUntil(deadline)) & POLLOUT) == 0) {
+        const short events = pollFor(fd_, POLLOUT, millisecondsUntil(deadline));
+        if (const auto gone = hangUpReason(events, devicePath_)) {
+            setLastError(*gone);
+            return false;
+        }
+        if ((events & POLLOUT) == 0) {
             setLastError("The serial port did not take the data in time.");
             return false;
         }

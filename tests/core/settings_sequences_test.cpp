@@ -454,14 +454,25 @@ TEST_F(RecordsOverSerial, ARecordReplyThatBreaksOffOrRunsOnFailsTheRead) {
     }
 }
 
-TEST_F(RecordsOverSerial, UnacceptedAddressReplySkipsTheEthernetWrite) {
+// Without the interface's field no ETHERNET record can be written: an unchanged save skips it,
+// but one that changes the interface's values fails instead of reporting them saved.
+TEST_F(RecordsOverSerial, UnacceptedAddressReplySkipsTheEthernetWriteAndFailsAChangedOne) {
     using C = RecordCommand;
     imitate(ModelCode::K520, [](RecordsConfig& config) { config.ethernetAddressReplyLength = 7; });
     StoredSettings settings;
     StoredSettings asRead;
     ASSERT_TRUE(read(settings, asRead, false).completed());
-    settings.port = 80;
     ASSERT_TRUE(write(settings, asRead, false).completed());
+    EXPECT_EQ(commandsReceived(), (std::vector<C>{C::SelectAndAskModelId, C::EthernetAddressRead}));
+
+    const StoredSettings before = asRead;
+    settings.port = 80;
+    const SequenceResult changed = write(settings, asRead, false);
+    EXPECT_EQ(changed.outcome, SequenceOutcome::MalformedReply);
+    EXPECT_EQ(changed.cause,
+              "The Ethernet interface's field reply was not accepted: the Ethernet settings were "
+              "not written.");
+    EXPECT_EQ(asRead.port, before.port);
     EXPECT_EQ(commandsReceived(), (std::vector<C>{C::SelectAndAskModelId, C::EthernetAddressRead}));
 }
 

@@ -17,6 +17,8 @@ bool fieldsDiffer(std::span<const SettingsField> fields, const StoredSettings& s
                        [&](SettingsField field) { return settings.*field != asRead.*field; });
 }
 
+}  // namespace
+
 bool ethernetFieldsDiffer(const StoredSettings& settings, const StoredSettings& asRead) {
     const bool addressDiffers =
         std::any_of(kEthernetAddressFields.begin(), kEthernetAddressFields.end(),
@@ -25,8 +27,6 @@ bool ethernetFieldsDiffer(const StoredSettings& settings, const StoredSettings& 
                     });
     return addressDiffers || settings.port != asRead.port || settings.dhcp != asRead.dhcp;
 }
-
-}  // namespace
 
 bool editableFieldsDiffer(const StoredSettings& settings, const StoredSettings& asRead) {
     const bool recordValueDiffers = std::any_of(

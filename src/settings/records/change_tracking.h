@@ -18,6 +18,10 @@ namespace korrin {
 // Identification and presence fields do not count.
 bool editableFieldsDiffer(const StoredSettings& settings, const StoredSettings& asRead);
 
+// True when an address (compared as text), the port or the DHCP choice of the ETHERNET record
+// differs from asRead.
+bool ethernetFieldsDiffer(const StoredSettings& settings, const StoredSettings& asRead);
+
 // True when one of the first valueCount values of the record differs from asRead.
 bool recordChanged(const RecordLayout& layout, int valueCount, const StoredSettings& settings,
                    const StoredSettings& asRead);

@@ -229,8 +229,9 @@ SequenceResult runRead(Link& link, StoredSettings& read, bool koreanInterface,
 }
 
 // The ETHERNET write carries the six-byte field that "#ETHERNET1R" reports; an unaccepted reply
-// skips the write.
-std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettings& settings) {
+// skips the write, which loses nothing unless the interface's values were changed.
+std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettings& settings,
+                                                  const StoredSettings& asRead) {
     const auto reply =
         askPatiently(link, kEthernetAddressRead,
                      ReplyEnd::afterBytes(ethernet_layout::kAddressReplyMinimumLength),
@@ -240,6 +241,11 @@ std::optional<SequenceResult> writeEthernetRecord(Link& link, const StoredSettin
     }
     if (const auto field = parseEthernetAddressReply(std::get<Reply>(reply).bytes())) {
         return sendWrite(link, *buildEthernetWrite(settings, *field));
+    }
+    if (ethernetFieldsDiffer(settings, asRead)) {
+        return SequenceResult{SequenceOutcome::MalformedReply, Exchange::EthernetAddressRead,
+                              "The Ethernet interface's field reply was not accepted: the Ethernet "
+                              "settings were not written."};
     }
     return std::nullopt;
 }
@@ -276,7 +282,7 @@ SequenceResult runWrite(Link& link, const StoredSettings& settings, const Stored
         }
     }
     if (writesEthernet) {
-        if (auto failed = writeEthernetRecord(link, settings)) {
+        if (auto failed = writeEthernetRecord(link, settings, asRead)) {
             return *failed;
         }
     }
