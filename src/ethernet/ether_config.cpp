@@ -430,10 +430,11 @@ void CEtherConfig::save() {
     if (!request) {
         return;
     }
-    m_transport->send(request->datagram);
-    // A binary-protocol interface does not answer its save frame.
-    openStatus(request->awaitsConfirmation ? CStatusMsg::kSaveMode
-                                           : CStatusMsg::kSettingsSavedMode);
+    const bool sent = m_transport->sendOn(request->datagram, request->cards) > 0;
+    // A binary-protocol interface does not answer its save frame: done once sent. A save that
+    // went out nowhere is never confirmed, and the saving status window says so.
+    openStatus(sent && !request->awaitsConfirmation ? CStatusMsg::kSettingsSavedMode
+                                                    : CStatusMsg::kSaveMode);
 }
 
 std::optional<InterfaceAddresses> CEtherConfig::addressesFromFields() {

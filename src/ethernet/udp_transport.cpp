@@ -48,11 +48,9 @@ std::uint16_t broadcastPort(std::size_t datagramLength) {
                : kTextProtocolPort;
 }
 
-std::size_t deliveredLength(std::size_t datagramLength) {
-    if (datagramLength >= printer_record::kLength) {
-        return printer_record::kLength;
-    }
-    return datagramLength == binary_frame::kFoundLength ? binary_frame::kFoundLength : 0;
+bool isDeliveredLength(std::size_t datagramLength) {
+    return datagramLength == printer_record::kLength ||
+           datagramLength == binary_frame::kFoundLength;
 }
 
 std::string NetworkCard::addressText() const {
@@ -200,17 +198,36 @@ CUdpAsySk::~CUdpAsySk() {
 std::vector<UdpSendFailure> CUdpAsySk::send(std::span<const std::uint8_t> datagram) {
     std::vector<UdpSendFailure> failures;
     for (std::size_t card = 0; card < servers_.size(); ++card) {
-        if (servers_[card]->fd() < 0) {
-            continue;
-        }
-        if (std::string problem = servers_[card]->broadcast(datagram); !problem.empty()) {
-            failures.push_back({card, std::move(problem)});
-            continue;
-        }
-        std::lock_guard lock(statusMutex_);
-        ++statuses_[card].sent;
+        sendFrom(card, datagram, failures);
     }
     return failures;
+}
+
+std::size_t CUdpAsySk::sendOn(std::span<const std::uint8_t> datagram,
+                              std::span<const std::size_t> cards) {
+    std::vector<UdpSendFailure> failures;
+    std::size_t sent = 0;
+    for (const std::size_t card : cards) {
+        if (card < servers_.size() && sendFrom(card, datagram, failures)) {
+            ++sent;
+        }
+    }
+    return sent;
+}
+
+// Whether the datagram went out from card; a card without a socket sends nothing and fails not.
+bool CUdpAsySk::sendFrom(std::size_t card, std::span<const std::uint8_t> datagram,
+                         std::vector<UdpSendFailure>& failures) {
+    if (servers_[card]->fd() < 0) {
+        return false;
+    }
+    if (std::string problem = servers_[card]->broadcast(datagram); !problem.empty()) {
+        failures.push_back({card, std::move(problem)});
+        return false;
+    }
+    std::lock_guard lock(statusMutex_);
+    ++statuses_[card].sent;
+    return true;
 }
 
 void CUdpAsySk::close() {
@@ -250,19 +267,23 @@ void CUdpAsySk::receiveUntilClosed() {
     }
 }
 
+// What is left waiting is taken at the next turn, after the wake-up and the other cards had theirs.
 void CUdpAsySk::receiveWaiting(std::size_t card) {
     std::array<std::uint8_t, kReceiveBufferLength> buffer{};
-    while (const std::optional<ReceivedDatagram> datagram =
-               receiveDatagram(servers_[card]->fd(), buffer)) {
-        const std::size_t length = deliveredLength(datagram->length);
-        if (length == 0 || isOwnDatagram(datagram->sender)) {
+    for (std::size_t taken = 0; taken < kReceiveTurnLimit; ++taken) {
+        const std::optional<ReceivedDatagram> datagram =
+            receiveDatagram(servers_[card]->fd(), buffer);
+        if (!datagram) {
+            return;
+        }
+        if (!isDeliveredLength(datagram->length) || isOwnDatagram(datagram->sender)) {
             continue;
         }
         {
             std::lock_guard lock(statusMutex_);
             ++statuses_[card].delivered;
         }
-        handler_(std::span(buffer.data(), length), card);
+        handler_(std::span(buffer.data(), datagram->length), card);
     }
 }
 

@@ -23,13 +23,16 @@
 namespace korrin {
 
 // Text records go to kTextProtocolPort, where Korrin's own sockets listen too; the binary find and
-// save requests to kBinaryProtocolPort. Only found replies and text records (longer datagrams cut
-// to a record's length) are handed on; datagrams of any other length are dropped.
+// save requests to kBinaryProtocolPort. Only found replies and text records are handed on;
+// datagrams of any other length, longer ones too, are dropped.
 
 // The port a datagram of this length is broadcast to.
 std::uint16_t broadcastPort(std::size_t datagramLength);
-// How many leading bytes of a received datagram of this true length are handed on; 0: dropped.
-std::size_t deliveredLength(std::size_t datagramLength);
+// Whether a received datagram of this true length is handed on.
+bool isDeliveredLength(std::size_t datagramLength);
+// A socket gives at most this many datagrams in one turn of the worker, so that a flood on one
+// card neither starves the others nor keeps close() waiting.
+inline constexpr std::size_t kReceiveTurnLimit = 64;
 
 // An IPv4 network card that is up, loopback excluded.
 struct NetworkCard {
@@ -136,6 +139,8 @@ public:
 
     // Broadcasts the datagram from every card whose socket works; the cards it failed on.
     std::vector<UdpSendFailure> send(std::span<const std::uint8_t> datagram);
+    // The same from these cards only (indexes in cards()); how many it went out on.
+    std::size_t sendOn(std::span<const std::uint8_t> datagram, std::span<const std::size_t> cards);
     // Stops the worker and closes the sockets; cards() still answers afterwards.
     void close();
 
@@ -155,6 +160,8 @@ private:
 
     void receiveUntilClosed();
     void receiveWaiting(std::size_t card);
+    bool sendFrom(std::size_t card, std::span<const std::uint8_t> datagram,
+                  std::vector<UdpSendFailure>& failures);
     bool isOwnDatagram(const sockaddr_in& sender) const;
 };
 

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli_process.h"
+#include "ethernet/ethernet_protocol.h"
 #include "ethernet/test_print.h"
 #include "network_namespaces.h"
 
@@ -51,6 +53,7 @@ protected:
         return printer_.emplace(all, insideOf(*printerSide_));
     }
     void stopPrinter() { printer_.reset(); }
+    const NetworkNamespace& printerSide() const { return *printerSide_; }
 
     // korrin-cli run inside Korrin's namespace.
     ProgramRun ethernet(std::vector<std::string> arguments, const char* locale = "C.UTF-8") const {
@@ -175,6 +178,31 @@ TEST_F(EthernetCommand, SetSavesOverEitherProtocolAndTheNextSearchShowsIt) {
         EXPECT_EQ(saved["protocol"], protocol);
         stopPrinter();
     }
+}
+
+// Another host confirms a save every 50 ms on each card, for an interface that is not the one
+// saved; the one saved takes no save. Nothing confirms it.
+TEST_F(EthernetCommand, SetFailsWhenOnlyAnotherInterfaceConfirms) {
+    FillerGenerator filler(18);
+    const PrinterRecord reply = buildSaveReplyRecord({0x02, 0x4B, 0x52, 0x00, 0x00, 0x07}, filler);
+    std::vector<std::unique_ptr<RepeatingSender>> spoofers;
+    for (const TestCard& card : kTestCards) {
+        spoofers.push_back(std::make_unique<RepeatingSender>(
+            printerSide(), card.printerName,
+            RepeatingSender::Plan{{std::vector<std::uint8_t>(reply.begin(), reply.end())},
+                                  card.korrinAddress,
+                                  kTextProtocolPort,
+                                  std::chrono::milliseconds(50),
+                                  10'000,
+                                  std::chrono::seconds(60)}));
+    }
+    startPrinter({"--ethernet-ignore-saves"});
+
+    const ProgramRun set = ethernet({"set", kSecondMac, "--ip", "10.78.9.7"});
+
+    EXPECT_EQ(set.exitCode, 1) << set.out;
+    EXPECT_TRUE(contains(set.err, "korrin-cli: Save Error !!!")) << set.err;
+    EXPECT_GT(spoofers[0]->sent(), 10U);
 }
 
 TEST_F(EthernetCommand, TestPrintSendsTheInterfacesPageToIt) {

@@ -221,7 +221,7 @@ TEST_F(UdpTransportTest, RepliesOnEveryCardAreDeliveredAndCountedPerCard) {
 // Replies of every length come from one socket in order: once the last has arrived, every
 // earlier one has been delivered or dropped. Korrin's own request, broadcast back to it, is not a
 // reply either.
-TEST_F(UdpTransportTest, OnlyFoundFramesAndRecordsAreDeliveredLongerRecordsCut) {
+TEST_F(UdpTransportTest, OnlyFoundFramesAndRecordsAreDeliveredLongerOnesDropped) {
     const std::vector<std::size_t> replyLengths{40, 33, 35, 127, 1, 34, 200, 128};
     startPrinter([replyLengths](const UdpDatagram& request) {
         std::vector<UdpReply> replies;
@@ -236,11 +236,8 @@ TEST_F(UdpTransportTest, OnlyFoundFramesAndRecordsAreDeliveredLongerRecordsCut) 
 
     transport_->send(datagram(printer_record::kLength));
 
-    const Bytes cut = datagram(200, 200);
-    EXPECT_EQ(waitForDeliveries(3),
-              (std::vector<Delivery>{{datagram(34, 34), 0},
-                                     {Bytes(cut.begin(), cut.begin() + printer_record::kLength), 0},
-                                     {datagram(128, 128), 0}}));
+    EXPECT_EQ(waitForDeliveries(2),
+              (std::vector<Delivery>{{datagram(34, 34), 0}, {datagram(128, 128), 0}}));
 }
 
 TEST_F(UdpTransportTest, ACardWhoseBindFailsIsReportedAndTheOthersGoOn) {

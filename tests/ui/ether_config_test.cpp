@@ -334,8 +334,9 @@ protected:
     }
 
     void linkCards(std::size_t count) { linkTestCards(*m_korrinSide, *m_printerSide, count); }
-    void startInterfaces(const vp::EthernetInterfaces& interfaces) {
+    void startInterfaces(const vp::EthernetInterfaces& interfaces, vp::EthernetConfig config = {}) {
         m_interfaces = std::make_unique<vp::EthernetInterfaceDevice>(interfaces);
+        m_interfaces->setConfig(config);
         m_endpoint = m_printerSide->run(
             [this] { return std::make_unique<vp::UdpEndpoint>(m_interfaces->responder()); });
     }
@@ -552,6 +553,45 @@ TEST_F(EtherConfigNetworkTest, SaveOverTheTextProtocolWaitsForTheConfirmation) {
     const InterfaceAddresses stored = m_interfaces->state()[0].addresses;
     EXPECT_EQ(stored.ipAddress, (Ipv4Bytes{10, 78, 1, 77}));
     EXPECT_EQ(stored.port, 9101);
+}
+
+// Another host confirms saves all the time: for another interface on the card the save goes out
+// on, and for the interface saved on a card it did not answer on. The interface saved takes no
+// save, so nothing confirms it.
+TEST_F(EtherConfigNetworkTest, SaveIsConfirmedOnlyByTheInterfaceSavedOnItsCard) {
+    linkCards(2);
+    startInterfaces({kTextInterface}, {vp::DatagramFault::None, false, true});
+    const auto spoofer = [this](const TestCard& card, std::uint8_t lastMacByte) {
+        FillerGenerator filler(17);
+        const PrinterRecord reply =
+            buildSaveReplyRecord({0x02, 0x5A, 0xC7, 0x00, 0x00, lastMacByte}, filler);
+        return std::make_unique<RepeatingSender>(
+            *m_printerSide, card.printerName,
+            RepeatingSender::Plan{{Bytes(reply.begin(), reply.end())},
+                                  card.korrinAddress,
+                                  kTextProtocolPort,
+                                  std::chrono::milliseconds(50),
+                                  10'000,
+                                  std::chrono::seconds(30)});
+    };
+    const auto otherInterface = spoofer(kCards[0], 0x07);
+    const auto otherCard = spoofer(kCards[1], kTextInterface.mac[5]);
+    auto window = openWindow();
+    searchFor(*window, 1);
+
+    window->button("1117")->click();
+
+    EXPECT_TRUE(window->hasStatus(CStatusMsg::kSaveMode));
+    ASSERT_TRUE(waitUntil([&] { return !requestsWithCode(printer_record::kSaveCode).empty(); },
+                          kReplyBoundMs));
+    const std::size_t spoofedBefore = otherInterface->sent() + otherCard->sent();
+    ASSERT_TRUE(
+        waitUntil([&] { return otherInterface->sent() + otherCard->sent() >= spoofedBefore + 10; },
+                  kReplyBoundMs));
+    EXPECT_FALSE(SaveConfirmed.load());
+    for (const UdpDatagram& save : requestsWithCode(printer_record::kSaveCode)) {
+        EXPECT_EQ(save.card, kCards[0].printerName) << "only on the card it answered on";
+    }
 }
 
 TEST_F(EtherConfigNetworkTest, SaveOverTheBinaryProtocolShowsTheCompletionAtOnce) {
