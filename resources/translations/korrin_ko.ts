@@ -752,6 +752,18 @@ or
         <source>The connection to the printer was lost during the firmware download.</source>
         <translation>펌웨어 다운로드 중 프린터와의 연결이 끊어졌습니다.</translation>
     </message>
+    <message>
+        <source>The path of a firmware file must contain &quot;%1&quot; and &quot;%2&quot;.</source>
+        <translation>펌웨어 파일의 경로에는 &quot;%1&quot;와 &quot;%2&quot;이 들어 있어야 합니다.</translation>
+    </message>
+    <message>
+        <source>The firmware file is empty.</source>
+        <translation>펌웨어 파일이 비어 있습니다.</translation>
+    </message>
+    <message>
+        <source>The firmware file is not a regular file.</source>
+        <translation>펌웨어 파일이 일반 파일이 아닙니다.</translation>
+    </message>
 </context>
 <context>
     <name>korrin::CBluetoothSet</name>
@@ -1811,6 +1823,22 @@ and execute again.</source>
     <message>
         <source>No interface %1 answered the search.</source>
         <translation>검색에 응답한 인터페이스 중 %1이(가) 없습니다.</translation>
+    </message>
+    <message>
+        <source>The firmware of the interface %1 at %2 (now %3) is to be replaced with %4 (%5 bytes).</source>
+        <translation>%2의 인터페이스 %1의 펌웨어(현재 %3)를 %4(%5 바이트)로 바꿉니다.</translation>
+    </message>
+    <message>
+        <source>This command asks before it changes the printer, and there is no terminal to ask on: add --yes to go on without asking.</source>
+        <translation>이 명령은 프린터를 바꾸기 전에 확인을 묻지만 물어볼 터미널이 없습니다: 묻지 않고 진행하려면 --yes를 붙이십시오.</translation>
+    </message>
+    <message>
+        <source>Go on? [y/N] </source>
+        <translation>계속하시겠습니까? [y/N] </translation>
+    </message>
+    <message>
+        <source>Nothing was done.</source>
+        <translation>아무것도 하지 않았습니다.</translation>
     </message>
     <message>
         <source>Nothing stands between you and the printer.</source>

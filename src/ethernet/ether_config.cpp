@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -108,6 +107,12 @@ CEtherConfig::CEtherConfig(QWidget* parent, TransportFactory makeTransport)
     createControls();
     connectControls();
     m_runner = new ExchangeRunner(this, {m_testPrint, m_openFirmware, m_updateFirmware});
+    // The runner enables its widgets again after an exchange; the update needs a file as well.
+    connect(m_runner, &ExchangeRunner::busyChanged, this, [this](bool busy) {
+        if (!busy) {
+            m_updateFirmware->setEnabled(m_firmware != nullptr);
+        }
+    });
     applyStartUpState();
 }
 
@@ -494,18 +499,14 @@ void CEtherConfig::openFirmware() {
     ParseResult<firmware::FirmwareFile, firmware::FileError> file =
         firmware::loadFirmwareFile(path.toStdString());
     if (!file) {
-        if (file.error().failure == firmware::FileFailure::TooLarge) {
-            showError(
-                tr("Warning"),
-                translated(kFileTooLarge)
-                    .arg(QLocale(QLocale::English)
-                             .toString(static_cast<qulonglong>(firmware::kLargestFirmwareFile))),
-                file.error().detail);
-        } else {
-            showError(QStringLiteral("Warning"), QString::fromLatin1(kCannotOpenFile),
-                      file.error().detail)
-                ->setIcon(QMessageBox::Critical);
-        }
+        const firmware::FileError& error = file.error();
+        const TextWithArguments refusal = firmwareFileRefusal(error.failure);
+        // "Can't Open File !" keeps its caption as it always was, untranslated.
+        const QString caption = error.failure == firmware::FileFailure::CannotOpen
+                                    ? QStringLiteral("Warning")
+                                    : tr("Warning");
+        showError(caption, filled(refusal.text, refusal.arguments), error.detail)
+            ->setIcon(QMessageBox::Critical);
         return;
     }
     m_firmware = std::make_shared<const firmware::FirmwareFile>(std::move(file.value()));

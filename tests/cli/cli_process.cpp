@@ -111,17 +111,21 @@ std::pair<int, int> errorStreamEnds(bool onTerminal) {
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const RunOptions& options) {
     Pipe input, output;
-    const auto [errorRead, errorWrite] = errorStreamEnds(options.errorOnTerminal);
-    const pid_t pid = spawn(options.commandPrefix, program, arguments, options.environment,
-                            {input.read, output.write, errorWrite});
+    const auto [errorRead, errorWrite] =
+        errorStreamEnds(options.errorOnTerminal || options.inputOnTerminal);
+    const pid_t pid =
+        spawn(options.commandPrefix, program, arguments, options.environment,
+              {options.inputOnTerminal ? errorWrite : input.read, output.write, errorWrite});
     close(input.read);
     close(output.write);
     close(errorWrite);
-    // Standard input is small: written whole, then closed so the program sees its end.
+    // Standard input is small: written whole, then closed so the program sees its end; typed on
+    // the terminal, it waits there until the program reads it.
     if (!options.standardInput.empty()) {
         signal(SIGPIPE, SIG_IGN);
         [[maybe_unused]] const auto written =
-            write(input.write, options.standardInput.data(), options.standardInput.size());
+            write(options.inputOnTerminal ? errorRead : input.write, options.standardInput.data(),
+                  options.standardInput.size());
     }
     close(input.write);
     ProgramRun run;

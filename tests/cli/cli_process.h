@@ -30,6 +30,8 @@ struct RunOptions {
     std::vector<std::string> commandPrefix;
     // Standard error on a pseudo-terminal instead of a pipe; err holds what the terminal showed.
     bool errorOnTerminal = false;
+    // Standard input on that terminal too, standardInput typed on it (and echoed into err).
+    bool inputOnTerminal = false;
 };
 
 // Runs the program (looked for on PATH when the name has no '/') with these arguments and waits

@@ -4,6 +4,7 @@
 // virtual printer's interfaces inside another, linked by two cards. Nothing leaves the namespaces
 // the tests create.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,12 +56,17 @@ protected:
     void stopPrinter() { printer_.reset(); }
     const NetworkNamespace& printerSide() const { return *printerSide_; }
 
-    // korrin-cli run inside Korrin's namespace.
-    ProgramRun ethernet(std::vector<std::string> arguments, const char* locale = "C.UTF-8") const {
+    // korrin-cli run inside Korrin's namespace; with typed, on a terminal where that is typed.
+    ProgramRun ethernet(std::vector<std::string> arguments, const char* locale = "C.UTF-8",
+                        std::optional<std::string> typed = std::nullopt) const {
         arguments.insert(arguments.begin(), "ethernet");
         RunOptions options;
         options.environment = {{"LC_ALL", locale}};
         options.commandPrefix = insideOf(*korrinSide_);
+        if (typed) {
+            options.inputOnTerminal = true;
+            options.standardInput = *typed;
+        }
         return runCli(arguments, options);
     }
     json searchResult(std::vector<std::string> arguments = {}) const {
@@ -241,7 +247,7 @@ class EthernetFirmware : public EthernetCommand {
 protected:
     void TearDown() override { std::filesystem::remove_all(directory_); }
 
-    // A file of size bytes named name.
+    // A file of size bytes named name, in directory_.
     std::string firmwareFile(const std::string& name, std::size_t size = 100 * 1024) {
         std::filesystem::create_directories(directory_);
         const std::string path = directory_ / name;
@@ -249,7 +255,6 @@ protected:
         return path;
     }
 
-private:
     std::filesystem::path directory_ =
         std::filesystem::temp_directory_path() / ("korrin-firmware-" + std::to_string(getpid()));
 };
@@ -270,7 +275,7 @@ TEST_F(EthernetFirmware, OutcomesSpeakTheWindowsMessages) {
     for (const Case& c : cases) {
         startPrinter({"--ethernet-firmware", c.behaviour});
 
-        const ProgramRun run = ethernet({"firmware", file, "--ip", kFirstIp});
+        const ProgramRun run = ethernet({"firmware", file, "--ip", kFirstIp, "--yes"});
 
         EXPECT_EQ(run.exitCode, c.exitCode) << c.behaviour << run.err;
         EXPECT_TRUE(contains(c.exitCode == 0 ? run.out : run.err, c.said))
@@ -283,21 +288,67 @@ TEST_F(EthernetFirmware, FilesTheWindowRefusesAreRefusedWithItsMessages) {
     struct Case {
         std::string file;
         const char* said;
+        const char* korean;
     };
+    const std::string fifo = firmwareFile("QMEther_v2.33.bin");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path folder = directory_ / "QMEther_v2_folder.bin";
+    std::filesystem::create_directories(folder);
     const Case cases[] = {
         {firmwareFile("QMEther_v3.01.bin"),
+         "korrin-cli: Firmware file that does not match the current version.",
          "korrin-cli: Firmware file that does not match the current version."},
-        {firmwareFile("Ether_v2.31.bin"), "korrin-cli: Can't Open File !"},
+        {firmwareFile("Ether_v2.31.bin"),
+         "korrin-cli: The path of a firmware file must contain \"QMEther_v\" and \"bin\".",
+         "korrin-cli: 펌웨어 파일의 경로에는 \"QMEther_v\"와 \"bin\"이 들어 있어야 합니다."},
         {firmwareFile("QMEther_v2.32.bin", 1'572'865),
-         "korrin-cli: The firmware file is larger than 1,572,864 bytes."},
+         "korrin-cli: The firmware file is larger than 1,572,864 bytes.",
+         "korrin-cli: 펌웨어 파일이 1,572,864 바이트보다 큽니다."},
+        {firmwareFile("QMEther_v2.34.bin", 0), "korrin-cli: The firmware file is empty.",
+         "korrin-cli: 펌웨어 파일이 비어 있습니다."},
+        {fifo, "korrin-cli: The firmware file is not a regular file.",
+         "korrin-cli: 펌웨어 파일이 일반 파일이 아닙니다."},
+        {folder.string(), "korrin-cli: The firmware file is not a regular file.",
+         "korrin-cli: 펌웨어 파일이 일반 파일이 아닙니다."},
     };
     startPrinter();
     for (const Case& c : cases) {
-        const ProgramRun run = ethernet({"firmware", c.file, "--ip", kFirstIp});
+        for (const char* locale : {"C.UTF-8", "ko_KR.UTF-8"}) {
+            const ProgramRun run =
+                ethernet({"firmware", c.file, "--ip", kFirstIp, "--yes"}, locale);
 
-        EXPECT_EQ(run.exitCode, 2) << c.file;
-        EXPECT_TRUE(contains(run.err, c.said)) << run.err;
+            EXPECT_EQ(run.exitCode, 2) << c.file;
+            EXPECT_TRUE(contains(run.err, *locale == 'C' ? c.said : c.korean)) << run.err;
+        }
     }
+}
+
+// Nothing goes out before the question can be asked: without a terminal and --yes the update is
+// refused at once, no interface needed; on a terminal it shows what it will do and goes on only
+// on yes.
+TEST_F(EthernetFirmware, AsksOnATerminalAndNeedsYesWithoutOne) {
+    const std::string file = firmwareFile("QMEther_v2.31.bin", 1000);
+    const ProgramRun refused = ethernet({"firmware", file, "--ip", kFirstIp});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(contains(refused.err, "add --yes")) << refused.err;
+    EXPECT_FALSE(contains(refused.err, "answered")) << "no search: " << refused.err;
+
+    startPrinter();
+    const std::string plan =
+        "The firmware of the interface 02:4B:52:00:00:01 at 10.78.1.2 (now "
+        "2.30) is to be replaced with " +
+        file + " (1000 bytes).";
+    const ProgramRun declined = ethernet({"firmware", file, "--ip", kFirstIp}, "C.UTF-8", "n\n");
+    EXPECT_EQ(declined.exitCode, 1) << declined.out;
+    EXPECT_TRUE(contains(declined.err, plan)) << declined.err;
+    EXPECT_TRUE(contains(declined.err, "Go on? [y/N] ")) << declined.err;
+    EXPECT_TRUE(contains(declined.err, "korrin-cli: Nothing was done.")) << declined.err;
+
+    const ProgramRun accepted = ethernet({"firmware", file, "--ip", kFirstIp}, "C.UTF-8", "y\n");
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
+    EXPECT_TRUE(contains(accepted.out, "Firmware downloading is completed.")) << accepted.out;
+    EXPECT_FALSE(contains(declined.out, "Firmware downloading")) << declined.out;
 }
 
 TEST_F(EthernetCommand, BadAddressesAreRefusedBeforeAnythingIsSent) {

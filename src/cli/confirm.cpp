@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Korrin developers
+#include "cli/confirm.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+#include "cli/cli_error.h"
+#include "cli/texts.h"
+
+namespace korrin::cli {
+namespace {
+
+bool isYes(std::string answer) {
+    std::ranges::transform(answer, answer.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return answer == "y" || answer == "yes";
+}
+
+}  // namespace
+
+bool canAskOnTerminal() {
+    return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
+}
+
+void requireTerminalOrYes(bool yes) {
+    if (!yes && !canAskOnTerminal()) {
+        failBadInput(text(QT_TRANSLATE_NOOP(
+            "korrin::cli",
+            "This command asks before it changes the printer, and there is no terminal to ask "
+            "on: add --yes to go on without asking.")));
+    }
+}
+
+void confirmOrRequireYes(const std::string& plan, bool yes) {
+    requireTerminalOrYes(yes);
+    std::cerr << plan << '\n';
+    if (yes) {
+        return;
+    }
+    std::cerr << text(QT_TRANSLATE_NOOP("korrin::cli", "Go on? [y/N] ")) << std::flush;
+    std::string answer;
+    if (!std::getline(std::cin, answer) || !isYes(answer)) {
+        failOnPrinter(text(QT_TRANSLATE_NOOP("korrin::cli", "Nothing was done.")));
+    }
+}
+
+}  // namespace korrin::cli
