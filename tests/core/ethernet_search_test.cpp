@@ -193,14 +193,16 @@ TEST_F(EthernetSearchTest, OnlyTheSavedInterfaceOnItsCardsConfirmsTheSave) {
     }
 }
 
-TEST_F(EthernetSearchTest, SaveToABinaryProtocolInterfaceSendsTheFrame) {
-    receive(foundReply(interfaceNumber(9)));
+TEST_F(EthernetSearchTest, SaveToABinaryProtocolInterfaceSendsTheFrameOnItsCardsOnly) {
+    receive(foundReply(interfaceNumber(9)), 1000, 1);
+    receive(foundReply(interfaceNumber(10)), 1000, 0);
     const InterfaceAddresses addresses{{10, 0, 0, 9}, {255, 0, 0, 0}, {10, 0, 0, 1}, 9100, true};
     const auto request = search.beginSave(0, addresses, filler);
     ASSERT_TRUE(request);
     EXPECT_FALSE(request->awaitsConfirmation);
     const SaveFrame frame = buildSaveFrame(interfaceNumber(9).mac, addresses);
     EXPECT_EQ(request->datagram, Bytes(frame.begin(), frame.end()));
+    EXPECT_EQ(request->cards, std::vector<std::size_t>{1});
 }
 
 TEST_F(EthernetSearchTest, SaveWithoutAnEntrySendsNothingButStopsListing) {
