@@ -23,8 +23,10 @@
 namespace korrin {
 
 // Text records go to kTextProtocolPort, where Korrin's own sockets listen too; the binary find and
-// save requests to kBinaryProtocolPort. Only found replies and text records are handed on;
-// datagrams of any other length, longer ones too, are dropped.
+// save requests to kBinaryProtocolPort. Only what can be a reply is handed on: a found frame (34
+// bytes, "FOUND" at its offset) or a text record (128 bytes) of a reply code; datagrams of any
+// other length, longer ones too, and records of other codes (Korrin's own requests among them)
+// are dropped, by the kernel before they take room in the socket's queue.
 
 // The port a datagram of this length is broadcast to.
 std::uint16_t broadcastPort(std::size_t datagramLength);
@@ -59,6 +61,8 @@ struct CardSocket {
     std::string problem;  // "Address already in use: bind eth1 (10.0.0.1) to port 27700"
 };
 CardSocket openCardSocket(const NetworkCard& card, std::uint16_t port);
+// The same, receiving only what can be a reply.
+CardSocket openReplySocket(const NetworkCard& card, std::uint16_t port);
 
 // Sends the datagram to address:port; the cause text when that fails, empty when it went out.
 std::string sendDatagram(int fd, std::span<const std::uint8_t> datagram, in_addr address,

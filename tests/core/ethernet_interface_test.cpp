@@ -293,9 +293,10 @@ TEST_F(EthernetInterfaceTest, MalformedDatagramsAreNeverListed) {
     waitForOutcome(ReceiveOutcome::Listed);
 
     EXPECT_EQ(listedMacs(), (std::set{sound.mac}));
-    // Wrong lengths never reach the search; the other two faults come 7 times each.
-    const std::vector<ReceiveOutcome> outcomes = outcomesOfExactly(1 + 2 * 7);
-    EXPECT_EQ(std::ranges::count(outcomes, ReceiveOutcome::Dropped), 2 * 7);
+    // Wrong lengths, and FOUND frames whose marker the other two faults break, never reach the
+    // search; the four records with those faults do.
+    const std::vector<ReceiveOutcome> outcomes = outcomesOfExactly(1 + 2 * 4);
+    EXPECT_EQ(std::ranges::count(outcomes, ReceiveOutcome::Dropped), 2 * 4);
 }
 
 TEST_F(EthernetInterfaceTest, TwoHundredAreListedAndTheRestCounted) {
@@ -353,9 +354,9 @@ TEST_F(EthernetInterfaceTest, OnlyTheInterfaceSavedConfirmsItsSaveOnItsCard) {
     }
 }
 
-// Datagrams that are no interface's pour in on one card, faster than they can be taken: the
-// search still ends on time with the interfaces listed, and its transport closes at once while
-// the flood goes on.
+// Datagrams that cannot be an interface's pour in on one card from four threads of another host:
+// the search still ends on time with the interfaces of both cards listed, and its transport
+// closes at once while the flood goes on.
 TEST_F(EthernetInterfaceTest, ASearchUnderAFloodEndsOnTimeWithTheInterfacesListed) {
     transport_.reset();  // the session brings its own
     const EthernetInterfaces interfaces{interfaceOf(1, EthernetProtocol::Text, "pcard0"),
@@ -366,7 +367,7 @@ TEST_F(EthernetInterfaceTest, ASearchUnderAFloodEndsOnTimeWithTheInterfacesListe
         toKorrinOn(kCards[0],
                    {vp::Bytes(printer_record::kLength, 'x'), vp::Bytes(200, 'y'),
                     vp::Bytes(binary_frame::kFoundLength, 'z'), vp::Bytes(40, 'w')},
-                   std::chrono::microseconds(0), 2));
+                   std::chrono::microseconds(0), 4));
     const auto started = std::chrono::steady_clock::now();
     std::set<MacAddress> listed;
     {
