@@ -186,7 +186,8 @@ TEST(FirmwareFileRules, EmptyFilesAndWhatIsNoRegularFileAreRefusedAtOnce) {
         {directory, FileFailure::NotRegularFile},
     };
     for (const auto& [path, failure] : refused) {
-        auto loading = std::async(std::launch::async, [&path] { return loadFirmwareFile(path); });
+        auto loading =
+            std::async(std::launch::async, [target = path] { return loadFirmwareFile(target); });
         if (loading.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
             ADD_FAILURE() << path << " still waits";
             // A writer that comes and goes lets a reader of the FIFO end.
