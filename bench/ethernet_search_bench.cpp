@@ -67,8 +67,10 @@ class TimedSearch {
 public:
     explicit TimedSearch(const test::NetworkNamespace& korrinSide)
         : transport_(korrinSide.run([this] {
-              return std::make_unique<CUdpAsySk>([this](std::span<const std::uint8_t> datagram,
-                                                        std::size_t) { handle(datagram); });
+              return std::make_unique<CUdpAsySk>(
+                  [this](std::span<const std::uint8_t> datagram, std::size_t card) {
+                      handle(datagram, card);
+                  });
           })) {}
     ~TimedSearch() { transport_->close(); }
 
@@ -101,8 +103,8 @@ private:
     Clock::time_point lastAnswer_;
     std::unique_ptr<CUdpAsySk> transport_;  // last: its thread uses the members above
 
-    void handle(std::span<const std::uint8_t> datagram) {
-        const ReceiveResult result = search_.receive(datagram, monotonicMilliseconds());
+    void handle(std::span<const std::uint8_t> datagram, std::size_t card) {
+        const ReceiveResult result = search_.receive(datagram, card, monotonicMilliseconds());
         std::lock_guard lock(mutex_);
         lastAnswer_ = Clock::now();
         if (result.outcome == ReceiveOutcome::Listed) {

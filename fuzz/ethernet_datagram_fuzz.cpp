@@ -2,11 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 // A UDP datagram from anyone on the network: dropped with a reason, or a reply whose fields all
 // read back as what they must be. One search takes every input of the run, so its list fills up
-// and must stay within its limit. The same datagram as an interface reads it: dropped with a
-// reason, or a request whose frame Korrin would build byte for byte the same.
+// and must stay within its limit, and no save confirmation counts while no save awaits one. The
+// same datagram as an interface reads it: dropped with a reason, or a request whose frame Korrin
+// would build byte for byte the same.
 #include <algorithm>
 
 #include "ethernet/ethernet_search.h"
+#include "ethernet/search_status.h"
 #include "fuzz_support.h"
 
 using namespace korrin;
@@ -72,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         requireValidRecord(parsed->record, parsed->fields);
     }
     require(parsed || !parsed.error().detail.empty(), "a dropped datagram says what was wrong");
+    require(!parsed || size == binary_frame::kFoundLength || size == printer_record::kLength,
+            "only a found frame or a record is an interface's");
 
     const auto request = parseInterfaceRequest(datagram);
     if (request) {
@@ -80,9 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(request || !request.error().detail.empty(), "a dropped request says what was wrong");
 
     static EthernetSearch search;
-    const ReceiveResult result = search.receive(datagram, 0);
+    const ReceiveResult result = search.receive(datagram, 0, 0);
     require((result.outcome == ReceiveOutcome::Dropped) == !parsed,
             "the search drops exactly what the parser drops");
+    require(result.outcome != ReceiveOutcome::SaveConfirmed && !SaveConfirmed,
+            "nothing confirms a save that never began");
     const std::size_t entryCount = search.entryCount();
     require(entryCount <= kFoundListLimit, "never more than 200 entries");
     if (result.outcome == ReceiveOutcome::Listed) {

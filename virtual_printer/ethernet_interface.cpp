@@ -43,6 +43,10 @@ bool isFor(const EthernetInterface& interface, const InterfaceRequest& request) 
     return false;
 }
 
+bool isSave(Kind kind) {
+    return kind == Kind::Save || kind == Kind::SaveFrame;
+}
+
 Bytes bytesOf(std::span<const std::uint8_t> datagram) {
     return Bytes(datagram.begin(), datagram.end());
 }
@@ -108,7 +112,7 @@ std::vector<UdpReply> EthernetInterfaceDevice::respond(const UdpDatagram& datagr
     std::vector<UdpReply> replies;
     for (EthernetInterface& interface : state_) {
         if ((interface.card.empty() || interface.card == datagram.card) &&
-            isFor(interface, *request)) {
+            isFor(interface, *request) && !(config_.ignoresSaves && isSave(request->kind))) {
             for (UdpReply& reply : answer(interface, *request)) {
                 replies.push_back(faulty(std::move(reply)));
             }
@@ -125,8 +129,8 @@ std::vector<UdpReply> EthernetInterfaceDevice::answer(EthernetInterface& interfa
             return {searchReply(interface)};
         case Kind::Save:
             interface.addresses = request.addresses;
-            return {{bytesOf(buildSaveReplyRecord(filler_)), ReplyDestination::Broadcast,
-                     interface.lateBy}};
+            return {{bytesOf(buildSaveReplyRecord(interface.mac, filler_)),
+                     ReplyDestination::Broadcast, interface.lateBy}};
         case Kind::Find:
             return {{bytesOf(buildFoundFrame({interface.mac, interface.addresses, {}})),
                      ReplyDestination::Sender, interface.lateBy}};

@@ -48,6 +48,8 @@ struct EthernetConfig {
     DatagramFault fault = DatagramFault::None;
     // Answers nothing; saves are still stored.
     bool silent = false;
+    // Answers the searches but takes no save: stores and confirms nothing.
+    bool ignoresSaves = false;
 };
 
 using EthernetInterfaces = std::vector<EthernetInterface>;

@@ -101,6 +101,9 @@ Printer:
   --ethernet-malformed KIND
                        make the interfaces' UDP answers wrong: checksum, length or fields
   --ethernet-silent    the interfaces answer nothing over UDP (saves are still stored)
+  --ethernet-ignore-saves
+                       the interfaces answer the searches but take no save: nothing is stored
+                       and nothing confirmed
   --ethernet-firmware B
                        how the interfaces take a firmware update: accept (default; a file whose
                        CRC matches its header), not-ready, fail, close (drops the connection
@@ -393,6 +396,11 @@ const std::vector<OptionRule>& optionRules() {
         {"--ethernet-silent", OptionValue::None,
          [](Options& o, std::string_view) {
              o.ethernet.config.silent = true;
+             return true;
+         }},
+        {"--ethernet-ignore-saves", OptionValue::None,
+         [](Options& o, std::string_view) {
+             o.ethernet.config.ignoresSaves = true;
              return true;
          }},
         {"--ethernet-firmware", OptionValue::Required,

@@ -770,6 +770,18 @@ or
         <source>The connection to the printer was lost during the firmware download.</source>
         <translation>펌웨어 다운로드 중 프린터와의 연결이 끊어졌습니다.</translation>
     </message>
+    <message>
+        <source>The path of a firmware file must contain &quot;%1&quot; and &quot;%2&quot;.</source>
+        <translation>펌웨어 파일의 경로에는 &quot;%1&quot;와 &quot;%2&quot;이 들어 있어야 합니다.</translation>
+    </message>
+    <message>
+        <source>The firmware file is empty.</source>
+        <translation>펌웨어 파일이 비어 있습니다.</translation>
+    </message>
+    <message>
+        <source>The firmware file is not a regular file.</source>
+        <translation>펌웨어 파일이 일반 파일이 아닙니다.</translation>
+    </message>
 </context>
 <context>
     <name>korrin::CBluetoothSet</name>
@@ -1844,6 +1856,18 @@ and execute again.</source>
         <translation>검색에 응답한 인터페이스 중 %1이(가) 없습니다.</translation>
     </message>
     <message>
+        <source>The firmware of the interface %1 at %2 (now %3) is to be replaced with %4 (%5 bytes).</source>
+        <translation>%2의 인터페이스 %1의 펌웨어(현재 %3)를 %4(%5 바이트)로 바꿉니다.</translation>
+    </message>
+    <message>
+        <source>This command asks before it changes the printer, and there is no terminal to ask on: add --yes to go on without asking.</source>
+        <translation>이 명령은 프린터를 바꾸기 전에 확인을 묻지만 물어볼 터미널이 없습니다: 묻지 않고 진행하려면 --yes를 붙이십시오.</translation>
+    </message>
+    <message>
+        <source>Go on? [y/N] </source>
+        <translation>계속하시겠습니까? [y/N] </translation>
+    </message>
+    <message>
         <source>Nothing stands between you and the printer.</source>
         <translation>프린터 연결을 막는 문제가 없습니다.</translation>
     </message>
@@ -1876,12 +1900,8 @@ and execute again.</source>
         <translation>Wi-Fi 모듈은 시리얼 포트나 USB로만 연결할 수 있습니다.</translation>
     </message>
     <message>
-        <source>Reset the Wi-Fi module to its factory settings?</source>
-        <translation>Wi-Fi 모듈을 공장 초기값으로 되돌릴까요?</translation>
-    </message>
-    <message>
-        <source>Standard input is no terminal to ask on: give --yes to confirm. Nothing was done.</source>
-        <translation>표준 입력이 터미널이 아니어서 물어볼 수 없습니다. 확인하려면 --yes를 주십시오. 아무것도 하지 않았습니다.</translation>
+        <source>The Wi-Fi module is to be reset to its factory settings.</source>
+        <translation>Wi-Fi 모듈을 공장 초기값으로 되돌립니다.</translation>
     </message>
     <message>
         <source>Not confirmed. Nothing was done.</source>

@@ -27,24 +27,32 @@ bool isYes(std::string answer) {
 }  // namespace
 
 void addYesOption(CLI::App& command, bool& yes) {
-    command.add_flag("--yes", yes,
-                     "Go ahead without asking; needed when standard input is no terminal");
+    command.add_flag("--yes", yes, "Go ahead without asking; needed when there is no terminal");
 }
 
-void confirmOrRequireYes(const std::string& question, bool yes) {
+bool canAskOnTerminal() {
+    return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
+}
+
+void requireTerminalOrYes(bool yes) {
+    if (!yes && !canAskOnTerminal()) {
+        failBadInput(text(QT_TRANSLATE_NOOP(
+            "korrin::cli",
+            "This command asks before it changes the printer, and there is no terminal to ask "
+            "on: add --yes to go on without asking.")));
+    }
+}
+
+void confirmOrRequireYes(const std::string& plan, bool yes) {
+    requireTerminalOrYes(yes);
+    std::cerr << plan << '\n';
     if (yes) {
         return;
     }
-    if (isatty(STDIN_FILENO) == 0) {
-        failBadInput(text(QT_TRANSLATE_NOOP("korrin::cli",
-                                            "Standard input is no terminal to ask on: give --yes "
-                                            "to confirm. Nothing was done.")));
-    }
-    std::cerr << question << " [y/N] " << std::flush;
+    std::cerr << text(QT_TRANSLATE_NOOP("korrin::cli", "Go on? [y/N] ")) << std::flush;
     std::string answer;
-    std::getline(std::cin, answer);
-    if (!isYes(answer)) {
-        failBadInput(text(QT_TRANSLATE_NOOP("korrin::cli", "Not confirmed. Nothing was done.")));
+    if (!std::getline(std::cin, answer) || !isYes(answer)) {
+        failOnPrinter(text(QT_TRANSLATE_NOOP("korrin::cli", "Not confirmed. Nothing was done.")));
     }
 }
 

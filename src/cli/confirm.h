@@ -13,9 +13,16 @@ namespace korrin::cli {
 // Adds --yes to such a command; yes is set when it is given.
 void addYesOption(CLI::App& command, bool& yes);
 
-// Returns when the command may go on: given --yes, or answered yes to question (asked on
-// standard error) on the terminal that standard input is. Otherwise throws CliError (BadInput)
-// saying why; call it before anything reaches the printer.
-void confirmOrRequireYes(const std::string& question, bool yes);
+// Whether the program can ask: its standard input and standard error are a terminal.
+bool canAskOnTerminal();
+
+// Before anything is sent: a command that will ask needs a terminal, unless yes (--yes) was
+// given. BadInput otherwise, naming --yes.
+void requireTerminalOrYes(bool yes);
+
+// Shows plan (what the command is about to do) on standard error and, unless yes was given,
+// asks on the terminal whether to go on; only "y" or "yes" goes on. BadInput when there is no
+// terminal and no yes, Failed when the answer is anything else; nothing has been done then.
+void confirmOrRequireYes(const std::string& plan, bool yes);
 
 }  // namespace korrin::cli

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/confirm.h"
 #include "cli/progress.h"
 #include "cli/texts.h"
 #include "connection/subnet_mask.h"
@@ -310,8 +311,9 @@ void addSet(CLI::App& ethernet, CommandContext& context) {
         "Search, then save new addresses to the interface with this MAC address, as the Ethernet "
         "window's Save");
     command.footer(
-        "Options not given keep the interface's current values. An interface of the text\n"
-        "protocol must confirm the save; one of the binary protocol sends no answer.\n"
+        "Options not given keep the interface's current values. The save goes out on the cards\n"
+        "the interface answered on; one of the text protocol must confirm it there itself, one\n"
+        "of the binary protocol sends no answer.\n"
         "Examples:\n"
         "  korrin-cli ethernet set 02:5A:C7:12:34:56 --ip 192.168.0.50 --mask 255.255.255.0\n"
         "  korrin-cli ethernet set 02:5A:C7:12:34:56 --port 9100 --dhcp off --interface eth1");
@@ -334,6 +336,7 @@ struct TargetOptions {
     EthernetOptions ethernet;
     std::string ip;
     std::string file;  // firmware only
+    bool yes = false;  // firmware only: go on without asking
 };
 
 [[noreturn]] void failToConnect(int connectResult, const std::string& cause) {
@@ -385,31 +388,28 @@ void addTestPrint(CLI::App& ethernet, CommandContext& context) {
 
 // --- firmware -----------------------------------------------------------------------------------
 
-// 1572864 as "1,572,864", as the window writes the limit.
-std::string withThousands(std::size_t number) {
-    std::string digits = std::to_string(number);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
-    }
-    return digits;
-}
-
-[[noreturn]] void failTooLarge(const std::string& detail) {
-    failBadInput(withArguments(windowText(kContext, kFileTooLarge),
-                               {withThousands(firmware::kLargestFirmwareFile)}),
-                 detail);
+[[noreturn]] void failFileRefused(firmware::FileFailure failure, const std::string& detail) {
+    failBadInput(windowText(firmwareFileRefusal(failure)), detail);
 }
 
 firmware::FirmwareFile firmwareFile(const std::string& path) {
     ParseResult<firmware::FirmwareFile, firmware::FileError> file =
         firmware::loadFirmwareFile(path);
     if (!file) {
-        if (file.error().failure == firmware::FileFailure::TooLarge) {
-            failTooLarge(file.error().detail);
-        }
-        failBadInput(kCannotOpenFile, file.error().detail);
+        failFileRefused(file.error().failure, file.error().detail);
     }
     return std::move(file.value());
+}
+
+// What the update is about to do, for the question before it.
+std::string firmwarePlan(const ListedInterface& listed, const TargetOptions& options,
+                         const firmware::FirmwareFile& file) {
+    return withArguments(
+        text(QT_TRANSLATE_NOOP("korrin::cli",
+                               "The firmware of the interface %1 at %2 (now %3) is to be replaced "
+                               "with %4 (%5 bytes).")),
+        {listed.entry.macText, options.ip, versionText(listed.fields.firmwareVersion), file.path,
+         std::to_string(file.bytes.size())});
 }
 
 void reportUpload(const firmware::UploadResult& result) {
@@ -424,7 +424,7 @@ void reportUpload(const firmware::UploadResult& result) {
         case UploadOutcome::ConnectionLost:
             failOnPrinter(windowText(kContext, kConnectionLost), result.cause);
         case UploadOutcome::TooLarge:
-            failTooLarge(result.cause);
+            failFileRefused(firmware::FileFailure::TooLarge, result.cause);
         case UploadOutcome::NoVerdict:
             break;
     }
@@ -435,10 +435,13 @@ void reportUpload(const firmware::UploadResult& result) {
 ExitStatus updateFirmware(const TargetOptions& options, const Output& output) {
     addressOption(options.ip);
     const firmware::FirmwareFile file = firmwareFile(options.file);
+    // Refused before the search, which is traffic already.
+    requireTerminalOrYes(options.yes);
     const ListedInterface listed = interfaceAt(options.ip, options.ethernet);
     if (!firmware::matchesGeneration(file.path, listed.fields.firmwareVersion)) {
         failBadInput(kWrongGeneration, file.path);
     }
+    confirmOrRequireYes(firmwarePlan(listed, options, file), options.yes);
     ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Firmware download")));
     firmware::HeaderRandom random = firmware::headerRandomFromClock();
     reportUpload(firmware::uploadFirmware(
@@ -461,14 +464,18 @@ void addFirmware(CLI::App& ethernet, CommandContext& context) {
         "window's Firmware Update");
     command.footer(
         "The file's path must contain \"QMEther_v\" and \"bin\", and the tag of the interface's\n"
-        "firmware generation (\"v2\" for version 2.x, \"v3\" for 3.x, \"v1\" otherwise); files\n"
-        "larger than 1,572,864 bytes are refused. A bar on standard error shows the progress.\n"
+        "firmware generation (\"v2\" for version 2.x, \"v3\" for 3.x, \"v1\" otherwise); a file\n"
+        "that is empty, not a regular file or larger than 1,572,864 bytes is refused. Before\n"
+        "the update it shows the interface, its address and firmware version, the file and its\n"
+        "size, and asks on the terminal; without a terminal it needs --yes. A bar on standard\n"
+        "error shows the progress.\n"
         "Examples:\n"
         "  korrin-cli ethernet firmware QMEther_v2.31.bin --ip 192.168.0.50\n"
-        "  korrin-cli ethernet firmware /tmp/QMEther_v3.02.bin --ip 10.0.0.7 --json");
+        "  korrin-cli ethernet firmware /tmp/QMEther_v3.02.bin --ip 10.0.0.7 --yes --json");
     command.add_option("FILE", options->file, "The firmware file")->required();
     command.add_option("--ip", options->ip, "The interface's IP address, e.g. 192.168.0.50")
         ->required();
+    addYesOption(command, options->yes);
     addCardOption(command, options->ethernet);
     context.output.addTo(command);
     whenChosen(command, context,

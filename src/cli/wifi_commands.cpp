@@ -166,7 +166,8 @@ Json requestWps(const Target& target) {
 // port opens, so a refusal leaves the module alone.
 Json resetModule(const Target& target, bool yes) {
     confirmOrRequireYes(
-        text(QT_TRANSLATE_NOOP("korrin::cli", "Reset the Wi-Fi module to its factory settings?")),
+        text(QT_TRANSLATE_NOOP("korrin::cli",
+                               "The Wi-Fi module is to be reset to its factory settings.")),
         yes);
     WiFiModuleProgramState state;
     ModulePort port(target, state);

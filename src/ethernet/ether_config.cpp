@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -110,6 +109,12 @@ CEtherConfig::CEtherConfig(QWidget* parent, TransportFactory makeTransport)
     createControls();
     connectControls();
     m_runner = new ExchangeRunner(this, {m_testPrint, m_openFirmware, m_updateFirmware});
+    // The runner enables its widgets again after an exchange; the update needs a file as well.
+    connect(m_runner, &ExchangeRunner::busyChanged, this, [this](bool busy) {
+        if (!busy) {
+            m_updateFirmware->setEnabled(m_firmware != nullptr);
+        }
+    });
     applyStartUpState();
 }
 
@@ -432,10 +437,11 @@ void CEtherConfig::save() {
     if (!request) {
         return;
     }
-    m_transport->send(request->datagram);
-    // A binary-protocol interface does not answer its save frame.
-    openStatus(request->awaitsConfirmation ? CStatusMsg::kSaveMode
-                                           : CStatusMsg::kSettingsSavedMode);
+    const bool sent = m_transport->sendOn(request->datagram, request->cards) > 0;
+    // A binary-protocol interface does not answer its save frame: done once sent. A save that
+    // went out nowhere is never confirmed, and the saving status window says so.
+    openStatus(sent && !request->awaitsConfirmation ? CStatusMsg::kSettingsSavedMode
+                                                    : CStatusMsg::kSaveMode);
 }
 
 std::optional<InterfaceAddresses> CEtherConfig::addressesFromFields() {
@@ -500,18 +506,14 @@ void CEtherConfig::openFirmware() {
     ParseResult<firmware::FirmwareFile, firmware::FileError> file =
         firmware::loadFirmwareFile(path.toStdString());
     if (!file) {
-        if (file.error().failure == firmware::FileFailure::TooLarge) {
-            showError(
-                tr("Warning"),
-                translated(kFileTooLarge)
-                    .arg(QLocale(QLocale::English)
-                             .toString(static_cast<qulonglong>(firmware::kLargestFirmwareFile))),
-                file.error().detail);
-        } else {
-            showError(QStringLiteral("Warning"), QString::fromLatin1(kCannotOpenFile),
-                      file.error().detail)
-                ->setIcon(QMessageBox::Critical);
-        }
+        const firmware::FileError& error = file.error();
+        const TextWithArguments refusal = firmwareFileRefusal(error.failure);
+        // "Can't Open File !" keeps its caption as it always was, untranslated.
+        const QString caption = error.failure == firmware::FileFailure::CannotOpen
+                                    ? QStringLiteral("Warning")
+                                    : tr("Warning");
+        showError(caption, filled(refusal.text, refusal.arguments), error.detail)
+            ->setIcon(QMessageBox::Critical);
         return;
     }
     m_firmware = std::make_shared<const firmware::FirmwareFile>(std::move(file.value()));

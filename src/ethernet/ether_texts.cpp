@@ -25,6 +25,37 @@ constexpr ConnectMessage kConnectMessages[] = {
 
 }  // namespace
 
+TextWithArguments firmwareFileRefusal(firmware::FileFailure failure) {
+    using firmware::FileFailure;
+    switch (failure) {
+        case FileFailure::NotFirmwareName:
+            return {{kContext, kNotFirmwareName},
+                    {std::string(firmware::kFirmwareNamePrefix),
+                     std::string(firmware::kFirmwareNameBinary)}};
+        case FileFailure::NotRegularFile:
+            return {{kContext, kNotRegularFile}, {}};
+        case FileFailure::Empty:
+            return {{kContext, kFileEmpty}, {}};
+        case FileFailure::TooLarge:
+            return {{kContext, kFileTooLarge}, {withThousands(firmware::kLargestFirmwareFile)}};
+        case FileFailure::CannotOpen:
+            break;
+    }
+    return {{kContext, kCannotOpenFile}, {}};
+}
+
+std::string withThousands(std::size_t number) {
+    const std::string digits = std::to_string(number);
+    std::string grouped;
+    for (std::size_t index = 0; index < digits.size(); ++index) {
+        if (index > 0 && (digits.size() - index) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[index];
+    }
+    return grouped;
+}
+
 std::optional<TranslatableText> connectFailureText(int connectResult) {
     const auto* row = std::find_if(
         std::begin(kConnectMessages), std::end(kConnectMessages),

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
+#include "ethernet/firmware_update.h"
 #include "text/translatable.h"
 
 namespace korrin::ether_texts {
@@ -31,11 +33,25 @@ inline constexpr int kLowestPort = 1;
 inline constexpr int kHighestPort = 65535;
 inline constexpr const char* kFileTooLarge =
     QT_TRANSLATE_NOOP("korrin::CEtherConfig", "The firmware file is larger than %1 bytes.");
+// %1 and %2: the two parts the path must contain.
+inline constexpr const char* kNotFirmwareName = QT_TRANSLATE_NOOP(
+    "korrin::CEtherConfig", "The path of a firmware file must contain \"%1\" and \"%2\".");
+inline constexpr const char* kFileEmpty =
+    QT_TRANSLATE_NOOP("korrin::CEtherConfig", "The firmware file is empty.");
+inline constexpr const char* kNotRegularFile =
+    QT_TRANSLATE_NOOP("korrin::CEtherConfig", "The firmware file is not a regular file.");
 inline constexpr const char* kConnectionLost = QT_TRANSLATE_NOOP(
     "korrin::CEtherConfig", "The connection to the printer was lost during the firmware download.");
 
 // What a failed TestPrintConnect says, for the test print and the firmware update; none for a
 // result it never gives.
 std::optional<TranslatableText> connectFailureText(int connectResult);
+
+// Why Open Firmware refuses a file: which rule it breaks, with its values. A file that cannot be
+// opened or read says "Can't Open File !", as it always did.
+TextWithArguments firmwareFileRefusal(firmware::FileFailure failure);
+
+// 1572864 as "1,572,864", as the messages write the limit.
+std::string withThousands(std::size_t number);
 
 }  // namespace korrin::ether_texts

@@ -149,6 +149,14 @@ ParseError badField(const char* name) {
     return parseError(ParseFailure::OutOfRange, name);
 }
 
+ParseResult<MacAddress> readMac(const PrinterRecord& record) {
+    const auto mac = hexField<kMacBytes>(record, pr::kMac);
+    if (!mac) {
+        return badField("MAC address");
+    }
+    return *mac;
+}
+
 std::string versionText(const PrinterRecord& record) {
     const auto isDigit = [&record](std::size_t offset) {
         return record[offset] >= '0' && record[offset] <= '9';
@@ -204,7 +212,14 @@ ParseResult<InterfaceDatagram> parseRecord(std::span<const std::uint8_t> datagra
     }
     const std::string_view code = fieldText(record, pr::kCode);
     if (code == pr::kSaveReplyCode) {
-        return InterfaceDatagram{InterfaceDatagram::Kind::SaveConfirmation, {}, {}};
+        // Only the interface that saved may confirm its save: the record names it.
+        const auto mac = readMac(record);
+        if (!mac) {
+            return mac.error();
+        }
+        InterfaceDatagram confirmation{InterfaceDatagram::Kind::SaveConfirmation, {}, {}};
+        confirmation.fields.mac = *mac;
+        return confirmation;
     }
     if (code == pr::kSearchReplyCode) {
         return searchReplyOf(record);
@@ -234,14 +249,6 @@ ParseResult<InterfaceAddresses> readAddresses(const PrinterRecord& record, PortO
     }
     addresses.dhcp = dhcp == "1";
     return addresses;
-}
-
-ParseResult<MacAddress> readMac(const PrinterRecord& record) {
-    const auto mac = hexField<kMacBytes>(record, pr::kMac);
-    if (!mac) {
-        return badField("MAC address");
-    }
-    return *mac;
 }
 
 using RequestKind = InterfaceRequest::Kind;
@@ -379,8 +386,10 @@ PrinterRecord buildSearchReplyRecord(const InterfaceIdentity& interface, FillerG
     return reply(record);
 }
 
-PrinterRecord buildSaveReplyRecord(FillerGenerator& filler) {
-    return reply(codedRecord(pr::kSaveReplyCode, filler));
+PrinterRecord buildSaveReplyRecord(const MacAddress& mac, FillerGenerator& filler) {
+    PrinterRecord record = codedRecord(pr::kSaveReplyCode, filler);
+    putHexDigits(record, pr::kMac.offset, mac);
+    return reply(record);
 }
 
 FoundFrame buildFoundFrame(const InterfaceIdentity& interface) {
@@ -407,6 +416,9 @@ ParseResult<InterfaceDatagram> parseInterfaceDatagram(std::span<const std::uint8
     }
     if (datagram.size() < pr::kLength) {
         return shortReply(datagram.size(), pr::kLength);
+    }
+    if (datagram.size() > pr::kLength) {
+        return parseError(ParseFailure::BadFraming, "length " + std::to_string(datagram.size()));
     }
     return parseRecord(datagram);
 }

@@ -148,7 +148,8 @@ SaveFrame buildSaveFrame(const MacAddress& mac, const InterfaceAddresses& addres
 PrinterRecord withSavedAddresses(const PrinterRecord& target, const InterfaceAddresses& addresses);
 
 // What an interface sends, as the virtual printer and the tests build it: a search reply ("20")
-// carrying version "M.mm" when one is given, a save reply ("21"), a FOUND frame.
+// carrying version "M.mm" when one is given, a save reply ("21") naming the interface that saved,
+// a FOUND frame.
 struct InterfaceIdentity {
     MacAddress mac{};
     InterfaceAddresses addresses;
@@ -156,7 +157,7 @@ struct InterfaceIdentity {
     bool binaryProtocol = false;                 // its search reply carries "VERX"
 };
 PrinterRecord buildSearchReplyRecord(const InterfaceIdentity& interface, FillerGenerator& filler);
-PrinterRecord buildSaveReplyRecord(FillerGenerator& filler);
+PrinterRecord buildSaveReplyRecord(const MacAddress& mac, FillerGenerator& filler);
 FoundFrame buildFoundFrame(const InterfaceIdentity& interface);
 // The record with the upper-case checksum of its bytes 8-127, as an interface writes it.
 PrinterRecord withReplyChecksum(const PrinterRecord& record);
@@ -169,12 +170,12 @@ struct InterfaceDatagram {
     };
     Kind kind = Kind::SearchReply;
     PrinterRecord record{};  // SearchReply only
-    RecordFields fields;     // SearchReply only
+    RecordFields fields;     // SearchReply; a SaveConfirmation holds only the MAC of who saved
 };
 
-// A 34-byte FOUND frame or a record of 128 bytes or more (the first 128 count). Anything else, a
-// checksum that differs from the upper-case digits of the computed one, a record code that is
-// no reply, or a search reply whose fields are not what they must be is dropped with the reason.
+// A 34-byte FOUND frame or a 128-byte record; a longer datagram is no interface's. Anything else,
+// a checksum that differs from the upper-case digits of the computed one, a record code that is
+// no reply, or a reply whose fields are not what they must be is dropped with the reason.
 ParseResult<InterfaceDatagram> parseInterfaceDatagram(std::span<const std::uint8_t> datagram);
 
 // A datagram Korrin sent to the interfaces, understood: what an interface reads from it.

@@ -27,29 +27,33 @@ void EthernetSearch::requestsSent(std::int64_t nowMs) {
     SearchSent = true;
 }
 
-ReceiveResult EthernetSearch::receive(std::span<const std::uint8_t> datagram, std::int64_t nowMs) {
+ReceiveResult EthernetSearch::receive(std::span<const std::uint8_t> datagram, std::size_t card,
+                                      std::int64_t nowMs) {
     const auto parsed = parseInterfaceDatagram(datagram);
     if (!parsed) {
         return {ReceiveOutcome::Dropped, parsed.error()};
     }
     if (parsed->kind == InterfaceDatagram::Kind::SaveConfirmation) {
-        confirmSave();
-        return {ReceiveOutcome::SaveConfirmed, std::nullopt};
+        return {confirmSave(parsed->fields.mac, card), std::nullopt};
     }
-    const Addition addition = add(*parsed, nowMs);
+    const Addition addition = add(*parsed, card, nowMs);
     if (addition.outcome == ReceiveOutcome::Listed && onEntryAdded_) {
         onEntryAdded_(addition.index, addition.entry);
     }
     return {addition.outcome, std::nullopt};
 }
 
-EthernetSearch::Addition EthernetSearch::add(const InterfaceDatagram& reply, std::int64_t nowMs) {
+EthernetSearch::Addition EthernetSearch::add(const InterfaceDatagram& reply, std::size_t card,
+                                             std::int64_t nowMs) {
     const std::lock_guard lock(mutex_);
     if (saveInProgress_) {
         return {ReceiveOutcome::IgnoredWhileSaving, 0, {}};
     }
     const MacAddress& mac = reply.fields.mac;
-    if (std::ranges::any_of(stored_, [&mac](const auto& s) { return s.fields.mac == mac; })) {
+    if (const auto listed =
+            std::ranges::find_if(stored_, [&mac](const auto& s) { return s.fields.mac == mac; });
+        listed != stored_.end()) {
+        listed->cards.insert(card);
         return {ReceiveOutcome::AlreadyListed, 0, {}};
     }
     if (stored_.size() >= kFoundListLimit) {
@@ -58,22 +62,24 @@ EthernetSearch::Addition EthernetSearch::add(const InterfaceDatagram& reply, std
         }
         return {ReceiveOutcome::NotListed, 0, {}};
     }
-    stored_.push_back({reply.record, reply.fields});
+    stored_.push_back({reply.record, reply.fields, {card}});
     PrinterFoundCount = static_cast<int>(stored_.size());
     LastActivityTime = nowMs;
     const std::size_t index = stored_.size() - 1;
     return {ReceiveOutcome::Listed, index, entryOf(index)};
 }
 
-void EthernetSearch::confirmSave() {
+ReceiveOutcome EthernetSearch::confirmSave(const MacAddress& mac, std::size_t card) {
     const std::lock_guard lock(mutex_);
-    if (pendingSave_) {
-        StoredInterface& saved = stored_[pendingSave_->index];
-        saved.record = pendingSave_->savedRecord;
-        saved.fields = *readRecordFields(saved.record);
-        pendingSave_.reset();
+    if (!pendingSave_ || pendingSave_->mac != mac || !pendingSave_->cards.contains(card)) {
+        return ReceiveOutcome::UnmatchedConfirmation;
     }
+    StoredInterface& saved = stored_[pendingSave_->index];
+    saved.record = pendingSave_->savedRecord;
+    saved.fields = *readRecordFields(saved.record);
+    pendingSave_.reset();
     SaveConfirmed = true;
+    return ReceiveOutcome::SaveConfirmed;
 }
 
 std::optional<SaveRequest> EthernetSearch::beginSave(std::size_t index,
@@ -82,18 +88,21 @@ std::optional<SaveRequest> EthernetSearch::beginSave(std::size_t index,
     const std::lock_guard lock(mutex_);
     SaveConfirmed = false;
     saveInProgress_ = true;
+    pendingSave_.reset();
     if (index >= stored_.size()) {
         return std::nullopt;
     }
     const StoredInterface& target = stored_[index];
+    const std::vector<std::size_t> cards(target.cards.begin(), target.cards.end());
     if (target.fields.binaryProtocol) {
         const SaveFrame frame = buildSaveFrame(target.fields.mac, addresses);
-        return SaveRequest{{frame.begin(), frame.end()}, false};
+        return SaveRequest{{frame.begin(), frame.end()}, false, cards};
     }
     const PrinterRecord record = buildSaveRecord(target.record, addresses, filler);
     // Kept in the order a reply is read, so that showing the entry again shows what was saved.
-    pendingSave_ = PendingSave{index, withSavedAddresses(target.record, addresses)};
-    return SaveRequest{{record.begin(), record.end()}, true};
+    pendingSave_ = PendingSave{index, withSavedAddresses(target.record, addresses),
+                               target.fields.mac, target.cards};
+    return SaveRequest{{record.begin(), record.end()}, true, cards};
 }
 
 std::vector<FoundEntry> EthernetSearch::entries() const {

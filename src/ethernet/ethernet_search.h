@@ -48,8 +48,11 @@ enum class ReceiveOutcome {
     AlreadyListed,       // its MAC address is listed already: nothing changes
     NotListed,           // a new interface while the list is full: counted only
     IgnoredWhileSaving,  // a search reply after a save began
-    SaveConfirmed,       // a "21" reply
-    Dropped,             // not a reply of an interface; dropReason says why
+    SaveConfirmed,       // the "21" reply of the interface being saved, on a card it was saved on
+    // A "21" reply that confirms no save of this search: another interface's, one on a card the
+    // save did not go out on, or one while no save awaits it. It confirms nothing.
+    UnmatchedConfirmation,
+    Dropped,  // not a reply of an interface; dropReason says why
 };
 
 struct ReceiveResult {
@@ -58,10 +61,12 @@ struct ReceiveResult {
 };
 
 // What a save broadcasts: a "10" record to port 27700, whose "21" reply confirms it, or a save
-// frame to port 9000 to a binary-protocol interface, which sends no answer.
+// frame to port 9000 to a binary-protocol interface, which sends no answer. It goes out only on
+// the cards the interface answered on, so that it reaches the interface listed and no namesake.
 struct SaveRequest {
     std::vector<std::uint8_t> datagram;
     bool awaitsConfirmation = false;
+    std::vector<std::size_t> cards;
 };
 
 class EthernetSearch {
@@ -77,10 +82,12 @@ public:
     // Every request has gone out: LastActivityTime is now and SearchSent 1.
     void requestsSent(std::int64_t nowMs);
 
-    // A datagram from the transport, received at nowMs. A listed interface moves
-    // LastActivityTime and PrinterFoundCount; a "21" reply sets SaveConfirmed and makes the
-    // entry being saved hold the saved values.
-    ReceiveResult receive(std::span<const std::uint8_t> datagram, std::int64_t nowMs);
+    // A datagram from the transport that arrived on card (the transport's index), received at
+    // nowMs. A listed interface moves LastActivityTime and PrinterFoundCount; the "21" reply of
+    // the interface being saved, on a card the save went out on, sets SaveConfirmed and makes the
+    // entry hold the saved values.
+    ReceiveResult receive(std::span<const std::uint8_t> datagram, std::size_t card,
+                          std::int64_t nowMs);
 
     // Saves addresses to the interface of entry index: SaveConfirmed 0, and no further
     // interface is listed until the next search. nullopt when there is no such entry.
@@ -98,10 +105,13 @@ private:
     struct StoredInterface {
         PrinterRecord record;
         RecordFields fields;
+        std::set<std::size_t> cards;  // those it answered on
     };
     struct PendingSave {
         std::size_t index;
         PrinterRecord savedRecord;
+        MacAddress mac;
+        std::set<std::size_t> cards;  // those the save went out on
     };
 
     struct Addition {
@@ -110,8 +120,8 @@ private:
         FoundEntry entry;       // Listed only
     };
 
-    Addition add(const InterfaceDatagram& reply, std::int64_t nowMs);
-    void confirmSave();
+    Addition add(const InterfaceDatagram& reply, std::size_t card, std::int64_t nowMs);
+    ReceiveOutcome confirmSave(const MacAddress& mac, std::size_t card);
     FoundEntry entryOf(std::size_t index) const;
 
     const EntryAdded onEntryAdded_;

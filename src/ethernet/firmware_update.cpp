@@ -2,14 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "ethernet/firmware_update.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 
 #include "connection/descriptor_io.h"
 #include "connection/waits.h"
@@ -93,6 +95,33 @@ std::string sendInParts(int socket, std::span<const std::uint8_t> file, std::siz
     return {};
 }
 
+// At most one byte past the limit of what was opened, which must be a regular file: the type is
+// checked on the open file, not on a name that may have changed meanwhile.
+ParseResult<std::vector<std::uint8_t>, FileError> readRegularFile(int file,
+                                                                  const std::string& path) {
+    struct stat status {};
+    if (::fstat(file, &status) != 0) {
+        return FileError{FileFailure::CannotOpen, systemError("stat " + path)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FileError{FileFailure::NotRegularFile, path};
+    }
+    std::vector<std::uint8_t> bytes(kLargestFirmwareFile + 1);
+    std::size_t count = 0;
+    while (count < bytes.size()) {
+        const ssize_t got = ::read(file, bytes.data() + count, bytes.size() - count);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0 && errno != EINTR) {
+            return FileError{FileFailure::CannotOpen, systemError("read " + path)};
+        }
+        count += got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    bytes.resize(count);
+    return bytes;
+}
+
 UploadOutcome verdictOf(const ParseResult<InterfaceState>& finalAnswer) {
     if (finalAnswer == InterfaceState::Accepted) {
         return UploadOutcome::Accepted;
@@ -128,16 +157,20 @@ ParseResult<FirmwareFile, FileError> loadFirmwareFile(const std::string& path) {
     if (!hasFirmwareName(path)) {
         return FileError{FileFailure::NotFirmwareName, path};
     }
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return FileError{FileFailure::CannotOpen, path};
+    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        return FileError{FileFailure::CannotOpen, systemError("open " + path)};
     }
-    std::vector<std::uint8_t> bytes(kLargestFirmwareFile + 1);
-    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (stream.bad()) {
-        return FileError{FileFailure::CannotOpen, path};
+    ParseResult<std::vector<std::uint8_t>, FileError> read = readRegularFile(file, path);
+    ::close(file);
+    if (!read) {
+        return read.error();
     }
-    bytes.resize(static_cast<std::size_t>(stream.gcount()));
+    std::vector<std::uint8_t>& bytes = read.value();
+    if (bytes.empty()) {
+        return FileError{FileFailure::Empty, path};
+    }
     if (bytes.size() > kLargestFirmwareFile) {
         return FileError{FileFailure::TooLarge,
                          "more than " + std::to_string(kLargestFirmwareFile) + " bytes: " + path};

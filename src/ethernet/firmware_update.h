@@ -76,6 +76,8 @@ enum class InterfaceState : std::uint8_t { Ready = 2, Accepted = 6, Failed = 21 
 enum class FileFailure {
     NotFirmwareName,  // the path lacks the prefix or "bin"
     CannotOpen,
+    NotRegularFile,  // a FIFO, a device, a directory: nothing to send, or no end to it
+    Empty,
     TooLarge,  // more than kLargestFirmwareFile bytes
 };
 
@@ -103,7 +105,8 @@ bool hasFirmwareName(std::string_view path);
 std::string_view requiredGenerationTag(std::string_view versionText);
 bool matchesGeneration(std::string_view path, std::string_view versionText);
 
-// Checks the name, then reads the file; never more than one byte past the limit.
+// Checks the name, then that it is a regular file that is not empty, then reads it; never more
+// than one byte past the limit, and never waits for a writer.
 ParseResult<FirmwareFile, FileError> loadFirmwareFile(const std::string& path);
 
 // --- Header and answers -------------------------------------------------------------------------

@@ -43,11 +43,17 @@ SearchRun::SearchRun(EthernetSearch::EntryAdded onEntryAdded) : search_(std::mov
 
 RunReceipt SearchRun::receive(std::span<const std::uint8_t> datagram, std::size_t card,
                               std::int64_t nowMs) {
-    RunReceipt receipt{search_.receive(datagram, nowMs), false};
+    RunReceipt receipt{search_.receive(datagram, card, nowMs), false};
+    if (receipt.result.outcome == ReceiveOutcome::Dropped) {
+        return receipt;  // not parsed twice: a flood of them costs once
+    }
     const ParseResult<InterfaceDatagram> reply = parseInterfaceDatagram(datagram);
     if (reply && reply->kind == InterfaceDatagram::Kind::SearchReply) {
         std::lock_guard lock(mutex_);
-        receipt.newOnCard = answered_[card].insert(reply->fields.mac).second;
+        std::set<MacAddress>& answered = answered_[card];
+        if (answered.size() < kAnsweredPerCardLimit) {
+            receipt.newOnCard = answered.insert(reply->fields.mac).second;
+        }
     }
     return receipt;
 }

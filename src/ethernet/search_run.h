@@ -27,6 +27,11 @@ inline constexpr TranslatableText kNothingFoundSummary{
                       "Cannot search the ethernet printer.\nPlease check the firewall.\nor\nPlease "
                       "check the setting information of printer")};
 
+// The interfaces a run remembers per card, for the counts it explains; as many as the list and
+// its count of the others can tell apart, so that datagrams from ever new addresses cannot grow
+// it without bound.
+inline constexpr std::size_t kAnsweredPerCardLimit = kFoundListLimit + kNotListedCountLimit;
+
 // A datagram handed to a run, and whether it came from an interface new on its card.
 struct RunReceipt {
     ReceiveResult result;
@@ -47,7 +52,7 @@ public:
     // Every request went out at nowMs.
     void markRequestsSent(std::int64_t nowMs);
     bool requestsSent() const { return requestsSent_; }
-    // Distinct interfaces that answered on card.
+    // Distinct interfaces that answered on card, up to kAnsweredPerCardLimit.
     std::size_t answeredCount(std::size_t card) const;
 
 private:

@@ -65,7 +65,9 @@ bool EthernetSearchSession::save(std::size_t index, const InterfaceAddresses& ad
     if (!request) {
         return false;
     }
-    transport_->send(request->datagram);
+    if (transport_->sendOn(request->datagram, request->cards) == 0) {
+        return false;
+    }
     if (!request->awaitsConfirmation) {
         return true;
     }

@@ -28,9 +28,10 @@ public:
     // the transport cannot be built.
     void search(const PrinterRecord& request);
 
-    // As the window's Save to the interface of entry index: true once saved. The text protocol
-    // waits up to kSaveConfirmationBoundMs for the "21" confirmation; a binary-protocol interface
-    // sends none, so its save is done once sent. False without a search or such an entry.
+    // As the window's Save to the interface of entry index, on the cards it answered on: true
+    // once saved. The text protocol waits up to kSaveConfirmationBoundMs for that interface's
+    // "21" confirmation on one of them; a binary-protocol interface sends none, so its save is
+    // done once sent. False without a search or such an entry, or when it went out on no card.
     bool save(std::size_t index, const InterfaceAddresses& addresses, FillerGenerator& filler);
 
     const SearchRun& run() const { return *run_; }

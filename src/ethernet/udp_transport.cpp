@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <linux/filter.h>
 #include <net/if.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -34,6 +35,49 @@ CardSocket failedCardSocket(int fd, const NetworkCard& card, const std::string& 
     return {-1, error, systemError(what + " " + cardText(card), error)};
 }
 
+// Bytes of a received datagram as the socket filter counts them: from the UDP header on.
+constexpr std::uint32_t kUdpHeaderLength = 8;
+
+constexpr std::uint32_t bigEndian(std::string_view text) {
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        value = value << 8 | static_cast<unsigned char>(c);
+    }
+    return value;
+}
+
+// The kernel drops what cannot be a reply (any other length, a record of another code, a frame
+// without the FOUND marker) before it takes room in the socket's queue, so that a flood of such
+// datagrams cannot crowd the replies out.
+constexpr std::uint32_t kRecordAt = kUdpHeaderLength + printer_record::kLength;
+constexpr std::uint32_t kFoundAt = kUdpHeaderLength + binary_frame::kFoundLength;
+constexpr std::uint32_t kCodeAt = kUdpHeaderLength + printer_record::kCode.offset;
+constexpr std::uint32_t kMarkerAt = kUdpHeaderLength + binary_frame::kFoundMarkerOffset;
+static_assert(printer_record::kCode.width == 2 && binary_frame::kFoundMarker.size() == 5);
+constexpr std::array<sock_filter, 13> kReplyFilter{{
+    /* 0 */ BPF_STMT(BPF_LD | BPF_W | BPF_LEN, 0),
+    /* 1 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kRecordAt, 0, 4),
+    /* 2 */ BPF_STMT(BPF_LD | BPF_H | BPF_ABS, kCodeAt),
+    /* 3 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, bigEndian(printer_record::kSearchReplyCode), 8, 0),
+    /* 4 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, bigEndian(printer_record::kSaveReplyCode), 7, 0),
+    /* 5 */ BPF_STMT(BPF_RET | BPF_K, 0),
+    /* 6 */ BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kFoundAt, 0, 4),
+    /* 7 */ BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kMarkerAt),
+    /* 8 */
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, bigEndian(binary_frame::kFoundMarker.substr(0, 4)), 0, 2),
+    /* 9 */ BPF_STMT(BPF_LD | BPF_B | BPF_ABS, kMarkerAt + 4),
+    /* 10 */
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, bigEndian(binary_frame::kFoundMarker.substr(4)), 1, 0),
+    /* 11 */ BPF_STMT(BPF_RET | BPF_K, 0),
+    /* 12 */ BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF),
+}};
+
+bool attachReplyFilter(int fd) {
+    const sock_fprog program{static_cast<unsigned short>(kReplyFilter.size()),
+                             const_cast<sock_filter*>(kReplyFilter.data())};
+    return ::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) == 0;
+}
+
 void signalWake(int wake) {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(wake, &one, sizeof one);
@@ -48,11 +92,9 @@ std::uint16_t broadcastPort(std::size_t datagramLength) {
                : kTextProtocolPort;
 }
 
-std::size_t deliveredLength(std::size_t datagramLength) {
-    if (datagramLength >= printer_record::kLength) {
-        return printer_record::kLength;
-    }
-    return datagramLength == binary_frame::kFoundLength ? binary_frame::kFoundLength : 0;
+bool isDeliveredLength(std::size_t datagramLength) {
+    return datagramLength == printer_record::kLength ||
+           datagramLength == binary_frame::kFoundLength;
 }
 
 std::string NetworkCard::addressText() const {
@@ -154,8 +196,16 @@ bool pollAllUnlessWoken(std::span<pollfd> watched, int timeoutMs) {
     }
 }
 
+CardSocket openReplySocket(const NetworkCard& card, std::uint16_t port) {
+    CardSocket socket = openCardSocket(card, port);
+    if (socket.fd >= 0 && !attachReplyFilter(socket.fd)) {
+        return failedCardSocket(socket.fd, card, "filter the replies on");
+    }
+    return socket;
+}
+
 UdpServer::UdpServer(NetworkCard card)
-    : card_(std::move(card)), socket_(openCardSocket(card_, kTextProtocolPort)) {}
+    : card_(std::move(card)), socket_(openReplySocket(card_, kTextProtocolPort)) {}
 
 UdpServer::~UdpServer() {
     close();
@@ -200,17 +250,36 @@ CUdpAsySk::~CUdpAsySk() {
 std::vector<UdpSendFailure> CUdpAsySk::send(std::span<const std::uint8_t> datagram) {
     std::vector<UdpSendFailure> failures;
     for (std::size_t card = 0; card < servers_.size(); ++card) {
-        if (servers_[card]->fd() < 0) {
-            continue;
-        }
-        if (std::string problem = servers_[card]->broadcast(datagram); !problem.empty()) {
-            failures.push_back({card, std::move(problem)});
-            continue;
-        }
-        std::lock_guard lock(statusMutex_);
-        ++statuses_[card].sent;
+        sendFrom(card, datagram, failures);
     }
     return failures;
+}
+
+std::size_t CUdpAsySk::sendOn(std::span<const std::uint8_t> datagram,
+                              std::span<const std::size_t> cards) {
+    std::vector<UdpSendFailure> failures;
+    std::size_t sent = 0;
+    for (const std::size_t card : cards) {
+        if (card < servers_.size() && sendFrom(card, datagram, failures)) {
+            ++sent;
+        }
+    }
+    return sent;
+}
+
+// Whether the datagram went out from card; a card without a socket sends nothing and fails not.
+bool CUdpAsySk::sendFrom(std::size_t card, std::span<const std::uint8_t> datagram,
+                         std::vector<UdpSendFailure>& failures) {
+    if (servers_[card]->fd() < 0) {
+        return false;
+    }
+    if (std::string problem = servers_[card]->broadcast(datagram); !problem.empty()) {
+        failures.push_back({card, std::move(problem)});
+        return false;
+    }
+    std::lock_guard lock(statusMutex_);
+    ++statuses_[card].sent;
+    return true;
 }
 
 void CUdpAsySk::close() {
@@ -250,19 +319,23 @@ void CUdpAsySk::receiveUntilClosed() {
     }
 }
 
+// What is left waiting is taken at the next turn, after the wake-up and the other cards had theirs.
 void CUdpAsySk::receiveWaiting(std::size_t card) {
     std::array<std::uint8_t, kReceiveBufferLength> buffer{};
-    while (const std::optional<ReceivedDatagram> datagram =
-               receiveDatagram(servers_[card]->fd(), buffer)) {
-        const std::size_t length = deliveredLength(datagram->length);
-        if (length == 0 || isOwnDatagram(datagram->sender)) {
+    for (std::size_t taken = 0; taken < kReceiveTurnLimit; ++taken) {
+        const std::optional<ReceivedDatagram> datagram =
+            receiveDatagram(servers_[card]->fd(), buffer);
+        if (!datagram) {
+            return;
+        }
+        if (!isDeliveredLength(datagram->length) || isOwnDatagram(datagram->sender)) {
             continue;
         }
         {
             std::lock_guard lock(statusMutex_);
             ++statuses_[card].delivered;
         }
-        handler_(std::span(buffer.data(), length), card);
+        handler_(std::span(buffer.data(), datagram->length), card);
     }
 }
 

@@ -23,13 +23,18 @@
 namespace korrin {
 
 // Text records go to kTextProtocolPort, where Korrin's own sockets listen too; the binary find and
-// save requests to kBinaryProtocolPort. Only found replies and text records (longer datagrams cut
-// to a record's length) are handed on; datagrams of any other length are dropped.
+// save requests to kBinaryProtocolPort. Only what can be a reply is handed on: a found frame (34
+// bytes, "FOUND" at its offset) or a text record (128 bytes) of a reply code; datagrams of any
+// other length, longer ones too, and records of other codes (Korrin's own requests among them)
+// are dropped, by the kernel before they take room in the socket's queue.
 
 // The port a datagram of this length is broadcast to.
 std::uint16_t broadcastPort(std::size_t datagramLength);
-// How many leading bytes of a received datagram of this true length are handed on; 0: dropped.
-std::size_t deliveredLength(std::size_t datagramLength);
+// Whether a received datagram of this true length is handed on.
+bool isDeliveredLength(std::size_t datagramLength);
+// A socket gives at most this many datagrams in one turn of the worker, so that a flood on one
+// card neither starves the others nor keeps close() waiting.
+inline constexpr std::size_t kReceiveTurnLimit = 64;
 
 // An IPv4 network card that is up, loopback excluded.
 struct NetworkCard {
@@ -56,6 +61,8 @@ struct CardSocket {
     std::string problem;  // "Address already in use: bind eth1 (10.0.0.1) to port 27700"
 };
 CardSocket openCardSocket(const NetworkCard& card, std::uint16_t port);
+// The same, receiving only what can be a reply.
+CardSocket openReplySocket(const NetworkCard& card, std::uint16_t port);
 
 // Sends the datagram to address:port; the cause text when that fails, empty when it went out.
 std::string sendDatagram(int fd, std::span<const std::uint8_t> datagram, in_addr address,
@@ -136,6 +143,8 @@ public:
 
     // Broadcasts the datagram from every card whose socket works; the cards it failed on.
     std::vector<UdpSendFailure> send(std::span<const std::uint8_t> datagram);
+    // The same from these cards only (indexes in cards()); how many it went out on.
+    std::size_t sendOn(std::span<const std::uint8_t> datagram, std::span<const std::size_t> cards);
     // Stops the worker and closes the sockets; cards() still answers afterwards.
     void close();
 
@@ -155,6 +164,8 @@ private:
 
     void receiveUntilClosed();
     void receiveWaiting(std::size_t card);
+    bool sendFrom(std::size_t card, std::span<const std::uint8_t> datagram,
+                  std::vector<UdpSendFailure>& failures);
     bool isOwnDatagram(const sockaddr_in& sender) const;
 };
 

@@ -135,7 +135,7 @@ TEST_F(BashCompletion, OffersCommandsOptionsAndValuesOfTheWordsBefore) {
          {"--help", "--json", "-h"}},
         {"options once the arguments are given",
          {"ethernet", "firmware", "QMEther_v2.31.bin", ""},
-         {"--help", "--interface", "--ip", "--json", "-h"}},
+         {"--help", "--interface", "--ip", "--json", "--yes", "-h"}},
         {"parity", {"check", "--parity", ""}, {"even", "none", "odd"}},
         {"flow control so begun", {"doctor", "--flow", "x"}, {"xon-xoff"}},
         {"data bits", {"wifi", "get", "--data-bits", ""}, {"7", "8"}},

@@ -88,19 +88,6 @@ pid_t spawn(const std::vector<std::string>& prefix, const std::string& program,
     return pid;
 }
 
-// A pseudo-terminal: its controlling end and the terminal the program gets.
-std::pair<int, int> terminalEnds() {
-    const int controlling = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (controlling < 0 || grantpt(controlling) != 0 || unlockpt(controlling) != 0) {
-        throw std::runtime_error("pseudo-terminal");
-    }
-    const int terminal = open(ptsname(controlling), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal < 0) {
-        throw std::runtime_error("pseudo-terminal");
-    }
-    return {controlling, terminal};
-}
-
 // The reading and writing ends of the program's standard error: a pipe, or a pseudo-terminal
 // (whose reading end fails, EIO, once the program has gone, as a pipe's reports its end).
 std::pair<int, int> errorStreamEnds(bool onTerminal) {
@@ -108,41 +95,39 @@ std::pair<int, int> errorStreamEnds(bool onTerminal) {
         const Pipe pipe;
         return {pipe.read, pipe.write};
     }
-    return terminalEnds();
-}
-
-// The program's standard input: the writing end of a pipe, or the controlling end of a
-// pseudo-terminal; then the end the program reads.
-std::pair<int, int> inputStreamEnds(bool onTerminal) {
-    if (!onTerminal) {
-        const Pipe pipe;
-        return {pipe.write, pipe.read};
+    const int reading = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (reading < 0 || grantpt(reading) != 0 || unlockpt(reading) != 0) {
+        throw std::runtime_error("pseudo-terminal");
     }
-    return terminalEnds();
+    const int writing = open(ptsname(reading), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (writing < 0) {
+        throw std::runtime_error("pseudo-terminal");
+    }
+    return {reading, writing};
 }
 
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const RunOptions& options) {
-    Pipe output;
-    const auto [inputWrite, inputRead] = inputStreamEnds(options.inputOnTerminal);
-    const auto [errorRead, errorWrite] = errorStreamEnds(options.errorOnTerminal);
-    const pid_t pid = spawn(options.commandPrefix, program, arguments, options.environment,
-                            {inputRead, output.write, errorWrite});
-    close(inputRead);
+    Pipe input, output;
+    const auto [errorRead, errorWrite] =
+        errorStreamEnds(options.errorOnTerminal || options.inputOnTerminal);
+    const pid_t pid =
+        spawn(options.commandPrefix, program, arguments, options.environment,
+              {options.inputOnTerminal ? errorWrite : input.read, output.write, errorWrite});
+    close(input.read);
     close(output.write);
     close(errorWrite);
-    // Standard input is small: written whole, then closed so the program sees its end. A
-    // terminal stays open, as a user's does: its end would hang the program up.
+    // Standard input is small: written whole, then closed so the program sees its end; typed on
+    // the terminal, it waits there until the program reads it.
     if (!options.standardInput.empty()) {
         signal(SIGPIPE, SIG_IGN);
         [[maybe_unused]] const auto written =
-            write(inputWrite, options.standardInput.data(), options.standardInput.size());
+            write(options.inputOnTerminal ? errorRead : input.write, options.standardInput.data(),
+                  options.standardInput.size());
     }
-    if (!options.inputOnTerminal) {
-        close(inputWrite);
-    }
+    close(input.write);
     ProgramRun run;
     std::array<pollfd, 2> streams{{{output.read, POLLIN, 0}, {errorRead, POLLIN, 0}}};
     std::array<std::string*, 2> texts{&run.out, &run.err};
@@ -179,9 +164,6 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    if (options.inputOnTerminal) {
-        close(inputWrite);
-    }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

@@ -30,8 +30,7 @@ struct RunOptions {
     std::vector<std::string> commandPrefix;
     // Standard error on a pseudo-terminal instead of a pipe; err holds what the terminal showed.
     bool errorOnTerminal = false;
-    // Standard input on a pseudo-terminal instead of a pipe: standardInput is typed on it, and
-    // the terminal stays open until the program has ended.
+    // Standard input on that terminal too, standardInput typed on it (and echoed into err).
     bool inputOnTerminal = false;
 };
 

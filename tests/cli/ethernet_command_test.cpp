@@ -4,11 +4,13 @@
 // virtual printer's interfaces inside another, linked by two cards. Nothing leaves the namespaces
 // the tests create.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "cannot_run_here.h"
 #include "cli_process.h"
+#include "ethernet/ethernet_protocol.h"
 #include "ethernet/test_print.h"
 #include "network_namespaces.h"
 
@@ -52,13 +55,19 @@ protected:
         return printer_.emplace(all, insideOf(*printerSide_));
     }
     void stopPrinter() { printer_.reset(); }
+    const NetworkNamespace& printerSide() const { return *printerSide_; }
 
-    // korrin-cli run inside Korrin's namespace.
-    ProgramRun ethernet(std::vector<std::string> arguments, const char* locale = "C.UTF-8") const {
+    // korrin-cli run inside Korrin's namespace; with typed, on a terminal where that is typed.
+    ProgramRun ethernet(std::vector<std::string> arguments, const char* locale = "C.UTF-8",
+                        std::optional<std::string> typed = std::nullopt) const {
         arguments.insert(arguments.begin(), "ethernet");
         RunOptions options;
         options.environment = {{"LC_ALL", locale}};
         options.commandPrefix = insideOf(*korrinSide_);
+        if (typed) {
+            options.inputOnTerminal = true;
+            options.standardInput = *typed;
+        }
         return runCli(arguments, options);
     }
     json searchResult(std::vector<std::string> arguments = {}) const {
@@ -194,6 +203,31 @@ TEST_F(EthernetCommand, SetRefusesASubnetMaskWithAGapAndSavesNothing) {
     }
 }
 
+// Another host confirms a save every 50 ms on each card, for an interface that is not the one
+// saved; the one saved takes no save. Nothing confirms it.
+TEST_F(EthernetCommand, SetFailsWhenOnlyAnotherInterfaceConfirms) {
+    FillerGenerator filler(18);
+    const PrinterRecord reply = buildSaveReplyRecord({0x02, 0x4B, 0x52, 0x00, 0x00, 0x07}, filler);
+    std::vector<std::unique_ptr<RepeatingSender>> spoofers;
+    for (const TestCard& card : kTestCards) {
+        spoofers.push_back(std::make_unique<RepeatingSender>(
+            printerSide(), card.printerName,
+            RepeatingSender::Plan{{std::vector<std::uint8_t>(reply.begin(), reply.end())},
+                                  card.korrinAddress,
+                                  kTextProtocolPort,
+                                  std::chrono::milliseconds(50),
+                                  10'000,
+                                  std::chrono::seconds(60)}));
+    }
+    startPrinter({"--ethernet-ignore-saves"});
+
+    const ProgramRun set = ethernet({"set", kSecondMac, "--ip", "10.78.9.7"});
+
+    EXPECT_EQ(set.exitCode, 1) << set.out;
+    EXPECT_TRUE(contains(set.err, "korrin-cli: Save Error !!!")) << set.err;
+    EXPECT_GT(spoofers[0]->sent(), 10U);
+}
+
 TEST_F(EthernetCommand, TestPrintSendsTheInterfacesPageToIt) {
     const std::string received =
         std::filesystem::temp_directory_path() / ("korrin-received-" + std::to_string(getpid()));
@@ -230,7 +264,7 @@ class EthernetFirmware : public EthernetCommand {
 protected:
     void TearDown() override { std::filesystem::remove_all(directory_); }
 
-    // A file of size bytes named name.
+    // A file of size bytes named name, in directory_.
     std::string firmwareFile(const std::string& name, std::size_t size = 100 * 1024) {
         std::filesystem::create_directories(directory_);
         const std::string path = directory_ / name;
@@ -238,7 +272,6 @@ protected:
         return path;
     }
 
-private:
     std::filesystem::path directory_ =
         std::filesystem::temp_directory_path() / ("korrin-firmware-" + std::to_string(getpid()));
 };
@@ -259,7 +292,7 @@ TEST_F(EthernetFirmware, OutcomesSpeakTheWindowsMessages) {
     for (const Case& c : cases) {
         startPrinter({"--ethernet-firmware", c.behaviour});
 
-        const ProgramRun run = ethernet({"firmware", file, "--ip", kFirstIp});
+        const ProgramRun run = ethernet({"firmware", file, "--ip", kFirstIp, "--yes"});
 
         EXPECT_EQ(run.exitCode, c.exitCode) << c.behaviour << run.err;
         EXPECT_TRUE(contains(c.exitCode == 0 ? run.out : run.err, c.said))
@@ -272,21 +305,67 @@ TEST_F(EthernetFirmware, FilesTheWindowRefusesAreRefusedWithItsMessages) {
     struct Case {
         std::string file;
         const char* said;
+        const char* korean;
     };
+    const std::string fifo = firmwareFile("QMEther_v2.33.bin");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path folder = directory_ / "QMEther_v2_folder.bin";
+    std::filesystem::create_directories(folder);
     const Case cases[] = {
         {firmwareFile("QMEther_v3.01.bin"),
+         "korrin-cli: Firmware file that does not match the current version.",
          "korrin-cli: Firmware file that does not match the current version."},
-        {firmwareFile("Ether_v2.31.bin"), "korrin-cli: Can't Open File !"},
+        {firmwareFile("Ether_v2.31.bin"),
+         "korrin-cli: The path of a firmware file must contain \"QMEther_v\" and \"bin\".",
+         "korrin-cli: 펌웨어 파일의 경로에는 \"QMEther_v\"와 \"bin\"이 들어 있어야 합니다."},
         {firmwareFile("QMEther_v2.32.bin", 1'572'865),
-         "korrin-cli: The firmware file is larger than 1,572,864 bytes."},
+         "korrin-cli: The firmware file is larger than 1,572,864 bytes.",
+         "korrin-cli: 펌웨어 파일이 1,572,864 바이트보다 큽니다."},
+        {firmwareFile("QMEther_v2.34.bin", 0), "korrin-cli: The firmware file is empty.",
+         "korrin-cli: 펌웨어 파일이 비어 있습니다."},
+        {fifo, "korrin-cli: The firmware file is not a regular file.",
+         "korrin-cli: 펌웨어 파일이 일반 파일이 아닙니다."},
+        {folder.string(), "korrin-cli: The firmware file is not a regular file.",
+         "korrin-cli: 펌웨어 파일이 일반 파일이 아닙니다."},
     };
     startPrinter();
     for (const Case& c : cases) {
-        const ProgramRun run = ethernet({"firmware", c.file, "--ip", kFirstIp});
+        for (const char* locale : {"C.UTF-8", "ko_KR.UTF-8"}) {
+            const ProgramRun run =
+                ethernet({"firmware", c.file, "--ip", kFirstIp, "--yes"}, locale);
 
-        EXPECT_EQ(run.exitCode, 2) << c.file;
-        EXPECT_TRUE(contains(run.err, c.said)) << run.err;
+            EXPECT_EQ(run.exitCode, 2) << c.file;
+            EXPECT_TRUE(contains(run.err, *locale == 'C' ? c.said : c.korean)) << run.err;
+        }
     }
+}
+
+// Nothing goes out before the question can be asked: without a terminal and --yes the update is
+// refused at once, no interface needed; on a terminal it shows what it will do and goes on only
+// on yes.
+TEST_F(EthernetFirmware, AsksOnATerminalAndNeedsYesWithoutOne) {
+    const std::string file = firmwareFile("QMEther_v2.31.bin", 1000);
+    const ProgramRun refused = ethernet({"firmware", file, "--ip", kFirstIp});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(contains(refused.err, "add --yes")) << refused.err;
+    EXPECT_FALSE(contains(refused.err, "answered")) << "no search: " << refused.err;
+
+    startPrinter();
+    const std::string plan =
+        "The firmware of the interface 02:4B:52:00:00:01 at 10.78.1.2 (now "
+        "2.30) is to be replaced with " +
+        file + " (1000 bytes).";
+    const ProgramRun declined = ethernet({"firmware", file, "--ip", kFirstIp}, "C.UTF-8", "n\n");
+    EXPECT_EQ(declined.exitCode, 1) << declined.out;
+    EXPECT_TRUE(contains(declined.err, plan)) << declined.err;
+    EXPECT_TRUE(contains(declined.err, "Go on? [y/N] ")) << declined.err;
+    EXPECT_TRUE(contains(declined.err, "korrin-cli: Not confirmed. Nothing was done.")) << declined.err;
+
+    const ProgramRun accepted = ethernet({"firmware", file, "--ip", kFirstIp}, "C.UTF-8", "y\n");
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
+    EXPECT_TRUE(contains(accepted.out, "Firmware downloading is completed.")) << accepted.out;
+    EXPECT_FALSE(contains(declined.out, "Firmware downloading")) << declined.out;
 }
 
 TEST_F(EthernetCommand, BadAddressesAreRefusedBeforeAnythingIsSent) {

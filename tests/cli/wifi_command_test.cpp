@@ -211,7 +211,8 @@ TEST_F(WiFiCommand, WpsAndTheFactoryResetReachTheModule) {
 
 // The reset asks on a terminal; without one it needs --yes, and refuses before it opens the port.
 TEST_F(WiFiCommand, TheFactoryResetAsksFirst) {
-    const std::string question = "Reset the Wi-Fi module to its factory settings? [y/N] ";
+    const std::string plan = "The Wi-Fi module is to be reset to its factory settings.";
+    const std::string question = "Go on? [y/N] ";
     struct Case {
         const char* name;
         std::vector<std::string> options;
@@ -226,16 +227,15 @@ TEST_F(WiFiCommand, TheFactoryResetAsksFirst) {
          false,
          "y\n",
          2,
-         "korrin-cli: Standard input is no terminal to ask on: give --yes to confirm. Nothing "
-         "was done."},
+         "korrin-cli: This command asks before it changes the printer, and there is no terminal to "
+         "ask on: add --yes to go on without asking."},
         {"a terminal, answered no",
          {},
          true,
          "n\n",
-         2,
-         "korrin-cli: Not confirmed. Nothing was "
-         "done."},
-        {"a terminal, answered with nothing", {}, true, "\n", 2, "Not confirmed."},
+         1,
+         "korrin-cli: Not confirmed. Nothing was done."},
+        {"a terminal, answered with nothing", {}, true, "\n", 1, "Not confirmed."},
         {"a terminal, answered yes", {}, true, "yes\n", 0, ""},
         {"--yes", {"--yes"}, false, "", 0, ""},
     };
@@ -255,6 +255,8 @@ TEST_F(WiFiCommand, TheFactoryResetAsksFirst) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << c.name << "\n" << run.err;
         EXPECT_EQ(run.err.find(question) != std::string::npos, c.onTerminal) << c.name;
+        EXPECT_EQ(run.err.find(plan) != std::string::npos, c.onTerminal || c.exitCode == 0)
+            << c.name;
         // The module handles the reset after the program has gone.
         if (c.exitCode == 0) {
             EXPECT_TRUE(printer.logShows("reset to factory settings", logBefore)) << c.name;

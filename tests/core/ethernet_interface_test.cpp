@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "cannot_run_here.h"
+#include "connection/waits.h"
 #include "ethernet/ethernet_search.h"
+#include "ethernet/search_session.h"
 #include "ethernet/search_status.h"
 #include "ethernet/test_print.h"
 #include "ethernet/udp_transport.h"
@@ -33,6 +35,7 @@ namespace {
 
 using test::NamespacesUnavailable;
 using test::NetworkNamespace;
+using test::RepeatingSender;
 using vp::DatagramFault;
 using vp::EthernetInterface;
 using vp::EthernetInterfaceDevice;
@@ -64,6 +67,22 @@ const EthernetInterfaces kMixed{
 const InterfaceAddresses kNewAddresses{
     {172, 16, 5, 9}, {255, 255, 0, 0}, {172, 16, 0, 1}, 0x1F90, false};
 
+// A "21" record naming mac, from whoever sends it.
+vp::Bytes saveReplyNaming(const MacAddress& mac) {
+    FillerGenerator filler(16);
+    const PrinterRecord record = buildSaveReplyRecord(mac, filler);
+    return vp::Bytes(record.begin(), record.end());
+}
+
+// Sends to Korrin's socket on the card from the printer's end of it.
+RepeatingSender::Plan toKorrinOn(const test::TestCard& card,
+                                 std::vector<std::vector<std::uint8_t>> datagrams,
+                                 std::chrono::microseconds pause, int threads = 1) {
+    return {std::move(datagrams), card.korrinAddress, kTextProtocolPort, pause,
+            // Bounded, so that it ends by itself whatever happens to the test.
+            100'000'000, std::chrono::seconds(30), threads};
+}
+
 // One imitated printer: its interfaces behind a UDP endpoint in the printer's namespace.
 struct Printer {
     std::unique_ptr<EthernetInterfaceDevice> device;
@@ -82,8 +101,9 @@ protected:
         test::linkTestCards(*korrinSide_, *printerSide_);
         transport_ = korrinSide_->run([this] {
             return std::make_unique<CUdpAsySk>(
-                [this](std::span<const std::uint8_t> datagram, std::size_t) {
-                    const ReceiveResult result = search_.receive(datagram, monotonicMilliseconds());
+                [this](std::span<const std::uint8_t> datagram, std::size_t card) {
+                    const ReceiveResult result =
+                        search_.receive(datagram, card, monotonicMilliseconds());
                     std::lock_guard lock(outcomesMutex_);
                     outcomes_.push_back(result.outcome);
                     outcomeAdded_.notify_all();
@@ -274,9 +294,10 @@ TEST_F(EthernetInterfaceTest, MalformedDatagramsAreNeverListed) {
     waitForOutcome(ReceiveOutcome::Listed);
 
     EXPECT_EQ(listedMacs(), (std::set{sound.mac}));
-    // Wrong lengths never reach the search; the other two faults come 7 times each.
-    const std::vector<ReceiveOutcome> outcomes = outcomesOfExactly(1 + 2 * 7);
-    EXPECT_EQ(std::ranges::count(outcomes, ReceiveOutcome::Dropped), 2 * 7);
+    // Wrong lengths, and FOUND frames whose marker the other two faults break, never reach the
+    // search; the four records with those faults do.
+    const std::vector<ReceiveOutcome> outcomes = outcomesOfExactly(1 + 2 * 4);
+    EXPECT_EQ(std::ranges::count(outcomes, ReceiveOutcome::Dropped), 2 * 4);
 }
 
 TEST_F(EthernetInterfaceTest, TwoHundredAreListedAndTheRestCounted) {
@@ -295,6 +316,74 @@ TEST_F(EthernetInterfaceTest, TwoHundredAreListedAndTheRestCounted) {
     EXPECT_EQ(waitForOutcomes(kAnswering).size(), kAnswering);
     EXPECT_EQ(search_.entryCount(), kFoundListLimit);
     EXPECT_EQ(search_.notListedCount(), kAnswering - kFoundListLimit);
+}
+
+// Other hosts confirm saves all the time: for another interface on the card the save goes out
+// on, and for the interface saved on a card it did not answer on. Only the interface saved, on
+// its own card, confirms its save.
+TEST_F(EthernetInterfaceTest, OnlyTheInterfaceSavedConfirmsItsSaveOnItsCard) {
+    transport_.reset();  // the session brings its own
+    const EthernetInterface target = interfaceOf(1, EthernetProtocol::Text, "pcard0");
+    const EthernetInterface other = interfaceOf(2, EthernetProtocol::Text, "pcard0");
+    const RepeatingSender sameCard(
+        *printerSide_, kCards[0].printerName,
+        toKorrinOn(kCards[0], {saveReplyNaming(other.mac)}, std::chrono::milliseconds(100)));
+    const RepeatingSender otherCard(
+        *printerSide_, kCards[1].printerName,
+        toKorrinOn(kCards[1], {saveReplyNaming(target.mac)}, std::chrono::milliseconds(100)));
+    const struct {
+        const char* name;
+        bool ignoresSaves;
+    } cases[] = {{"an interface that takes no save", true}, {"the interface that saves", false}};
+    for (const auto& [name, ignoresSaves] : cases) {
+        printers_.clear();
+        EthernetInterfaceDevice& device =
+            startPrinter({target}, {DatagramFault::None, false, ignoresSaves});
+        EthernetSearchSession session;
+        FillerGenerator filler(14);
+        korrinSide_->run([&] { session.search(buildSearchRecord(filler)); });
+        ASSERT_EQ(session.run().search().entryCount(), 1U) << name;
+
+        EXPECT_EQ(session.save(0, kNewAddresses, filler), !ignoresSaves) << name;
+
+        EXPECT_EQ(device.state()[0].addresses == kNewAddresses, !ignoresSaves) << name;
+        for (const vp::UdpDatagram& request : printers_[0].endpoint->received()) {
+            if (parseInterfaceRequest(request.bytes)->kind == InterfaceRequest::Kind::Save) {
+                EXPECT_EQ(request.card, kCards[0].printerName) << "only on the card it answered on";
+            }
+        }
+    }
+}
+
+// Datagrams that cannot be an interface's pour in on one card from four threads of another host:
+// the search still ends on time with the interfaces of both cards listed, and its transport
+// closes at once while the flood goes on.
+TEST_F(EthernetInterfaceTest, ASearchUnderAFloodEndsOnTimeWithTheInterfacesListed) {
+    transport_.reset();  // the session brings its own
+    const EthernetInterfaces interfaces{interfaceOf(1, EthernetProtocol::Text, "pcard0"),
+                                        interfaceOf(2, EthernetProtocol::Binary, "pcard1")};
+    startPrinter(interfaces);
+    const RepeatingSender flood(
+        *printerSide_, kCards[0].printerName,
+        toKorrinOn(kCards[0],
+                   {vp::Bytes(printer_record::kLength, 'x'), vp::Bytes(200, 'y'),
+                    vp::Bytes(binary_frame::kFoundLength, 'z'), vp::Bytes(40, 'w')},
+                   std::chrono::microseconds(0), 4));
+    const auto started = std::chrono::steady_clock::now();
+    std::set<MacAddress> listed;
+    {
+        EthernetSearchSession session;
+        FillerGenerator filler(15);
+        korrinSide_->run([&] { session.search(buildSearchRecord(filler)); });
+        for (std::size_t index = 0; index < session.run().search().entryCount(); ++index) {
+            listed.insert(session.run().search().listed(index)->fields.mac);
+        }
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(listed, macsOf(interfaces));
+    EXPECT_GT(flood.sent(), 10000U) << "it was a flood";
 }
 
 TEST_F(EthernetInterfaceTest, TestPrintToAnInterfacePrintsExactlyItsLines) {

@@ -280,15 +280,25 @@ TEST(EthernetReplies, LowerCaseChecksumDigitsAreDropped) {
     EXPECT_EQ(parsed.error(), parseError(ParseFailure::BadFraming, "checksum"));
 }
 
-TEST(EthernetReplies, SaveReplyConfirms) {
+TEST(EthernetReplies, SaveReplyConfirmsForTheInterfaceItNames) {
     std::string record(kRecordLength, '#');
     record.replace(kCodeAt, 2, "21");
+    record.replace(kMacAt, 12, "025ac7AB000F");
     const auto parsed = parseText(sealed(record));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->kind, InterfaceDatagram::Kind::SaveConfirmation);
+    EXPECT_EQ(parsed->fields.mac, (MacAddress{0x02, 0x5A, 0xC7, 0xAB, 0x00, 0x0F}));
     FillerGenerator filler(6);
-    EXPECT_EQ(parseInterfaceDatagram(buildSaveReplyRecord(filler))->kind,
-              InterfaceDatagram::Kind::SaveConfirmation);
+    const MacAddress mac{0x02, 0x4B, 0x52, 0x00, 0x00, 0x07};
+    const auto built = parseInterfaceDatagram(buildSaveReplyRecord(mac, filler));
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->kind, InterfaceDatagram::Kind::SaveConfirmation);
+    EXPECT_EQ(built->fields.mac, mac);
+
+    // One that names no interface confirms nothing.
+    record.replace(kMacAt, 12, "############");
+    EXPECT_EQ(parseText(sealed(record)).error(),
+              parseError(ParseFailure::OutOfRange, "MAC address"));
 }
 
 TEST(EthernetReplies, FoundFrameBecomesABlankRecordWithItsValues) {
@@ -345,7 +355,9 @@ TEST(EthernetReplies, DatagramsOfOtherLengthsOrKindsAreDroppedWithTheReason) {
         ASSERT_FALSE(parsed) << datagram.size();
         EXPECT_EQ(parsed.error().failure, failure) << datagram.size();
     }
-    EXPECT_TRUE(parseText(handMadeReply() + "trailing")) << "only the first 128 bytes count";
+    // A longer datagram is no interface's, whatever its first 128 bytes hold.
+    EXPECT_EQ(parseText(handMadeReply() + "trailing").error(),
+              parseError(ParseFailure::BadFraming, "length 136"));
 }
 
 TEST(EthernetReplies, AFieldThatIsNotItsDigitsDropsTheReply) {

@@ -13,6 +13,7 @@
 
 #include "connection/waits.h"
 #include "ethernet/ethernet_search.h"
+#include "ethernet/search_run.h"
 #include "ethernet/search_status.h"
 
 namespace korrin {
@@ -46,9 +47,9 @@ Bytes foundReply(const InterfaceIdentity& identity) {
     return Bytes(frame.begin(), frame.end());
 }
 
-Bytes saveReply() {
+Bytes saveReply(const MacAddress& mac) {
     FillerGenerator filler(99);
-    const PrinterRecord record = buildSaveReplyRecord(filler);
+    const PrinterRecord record = buildSaveReplyRecord(mac, filler);
     return Bytes(record.begin(), record.end());
 }
 
@@ -59,8 +60,8 @@ protected:
         search.beginSearch();
     }
 
-    ReceiveOutcome receive(const Bytes& datagram, std::int64_t nowMs = 1000) {
-        return search.receive(datagram, nowMs).outcome;
+    ReceiveOutcome receive(const Bytes& datagram, std::int64_t nowMs = 1000, std::size_t card = 0) {
+        return search.receive(datagram, card, nowMs).outcome;
     }
 
     EthernetSearch search;
@@ -129,7 +130,7 @@ TEST_F(EthernetSearchTest, TheListStopsAt200AndCountsTheOthers) {
 }
 
 TEST_F(EthernetSearchTest, DroppedDatagramsSayWhyAndChangeNothing) {
-    const auto result = search.receive(Bytes(40, 'x'), 1000);
+    const auto result = search.receive(Bytes(40, 'x'), 0, 1000);
     EXPECT_EQ(result.outcome, ReceiveOutcome::Dropped);
     EXPECT_EQ(result.dropReason, shortReply(40, 128));
     EXPECT_TRUE(search.entries().empty());
@@ -149,20 +150,59 @@ TEST_F(EthernetSearchTest, SaveOverTheTextProtocolWaitsForTheConfirmation) {
     EXPECT_EQ(receive(textReply(interfaceNumber(8))), ReceiveOutcome::IgnoredWhileSaving);
     EXPECT_EQ(search.listed(0)->fields.addresses, interfaceNumber(7).addresses)
         << "unchanged until confirmed";
-    EXPECT_EQ(receive(saveReply()), ReceiveOutcome::SaveConfirmed);
+    EXPECT_EQ(receive(saveReply(interfaceNumber(7).mac)), ReceiveOutcome::SaveConfirmed);
     EXPECT_TRUE(SaveConfirmed);
     EXPECT_EQ(search.listed(0)->fields.addresses, addresses);
     EXPECT_EQ(search.entries().size(), 1u);
 }
 
-TEST_F(EthernetSearchTest, SaveToABinaryProtocolInterfaceSendsTheFrame) {
-    receive(foundReply(interfaceNumber(9)));
+// Any host may send a "21" record; only the interface being saved, on a card the save went out
+// on, confirms it.
+TEST_F(EthernetSearchTest, OnlyTheSavedInterfaceOnItsCardsConfirmsTheSave) {
+    const MacAddress saved = interfaceNumber(7).mac;
+    const struct {
+        const char* name;
+        MacAddress mac;
+        std::size_t card;
+        bool saving;
+        ReceiveOutcome outcome;
+    } cases[] = {
+        {"another interface", interfaceNumber(8).mac, 0, true,
+         ReceiveOutcome::UnmatchedConfirmation},
+        {"another card", saved, 2, true, ReceiveOutcome::UnmatchedConfirmation},
+        {"no save", saved, 0, false, ReceiveOutcome::UnmatchedConfirmation},
+        {"the interface on its first card", saved, 0, true, ReceiveOutcome::SaveConfirmed},
+        {"the interface on its second card", saved, 1, true, ReceiveOutcome::SaveConfirmed},
+    };
+    const InterfaceAddresses addresses{{10, 0, 0, 7}, {255, 0, 0, 0}, {10, 0, 0, 1}, 9100, false};
+    for (const auto& c : cases) {
+        search.beginSearch();
+        receive(textReply(interfaceNumber(7)), 1000, 0);
+        receive(foundReply(interfaceNumber(7)), 1000, 1);
+        receive(textReply(interfaceNumber(8)), 1000, 2);
+        SaveConfirmed = false;
+        if (c.saving) {
+            const auto request = search.beginSave(0, addresses, filler);
+            ASSERT_TRUE(request);
+            EXPECT_EQ(request->cards, (std::vector<std::size_t>{0, 1})) << "its cards only";
+        }
+        EXPECT_EQ(receive(saveReply(c.mac), 1000, c.card), c.outcome) << c.name;
+        const bool confirmed = c.outcome == ReceiveOutcome::SaveConfirmed;
+        EXPECT_EQ(SaveConfirmed, confirmed) << c.name;
+        EXPECT_EQ(search.listed(0)->fields.addresses == addresses, confirmed) << c.name;
+    }
+}
+
+TEST_F(EthernetSearchTest, SaveToABinaryProtocolInterfaceSendsTheFrameOnItsCardsOnly) {
+    receive(foundReply(interfaceNumber(9)), 1000, 1);
+    receive(foundReply(interfaceNumber(10)), 1000, 0);
     const InterfaceAddresses addresses{{10, 0, 0, 9}, {255, 0, 0, 0}, {10, 0, 0, 1}, 9100, true};
     const auto request = search.beginSave(0, addresses, filler);
     ASSERT_TRUE(request);
     EXPECT_FALSE(request->awaitsConfirmation);
     const SaveFrame frame = buildSaveFrame(interfaceNumber(9).mac, addresses);
     EXPECT_EQ(request->datagram, Bytes(frame.begin(), frame.end()));
+    EXPECT_EQ(request->cards, std::vector<std::size_t>{1});
 }
 
 TEST_F(EthernetSearchTest, SaveWithoutAnEntrySendsNothingButStopsListing) {
@@ -215,6 +255,24 @@ TEST(EthernetSearchFinish, FinishedOnceSentAndQuietForMoreThanTheBound) {
     }
 }
 
+// Replies from ever new MAC addresses, as anyone on the network can send them: what the run
+// remembers of each card stops growing where the list and its count of the others stop.
+TEST(EthernetSearchRun, TheInterfacesRememberedPerCardAreBoundedLikeTheList) {
+    SearchRun run;
+    run.search().beginSearch();
+    const std::size_t limit = kFoundListLimit + kNotListedCountLimit;
+    std::size_t newOnCard = 0;
+    for (unsigned number = 0; number < limit + 50; ++number) {
+        newOnCard += run.receive(textReply(interfaceNumber(number)), 0, 1000).newOnCard ? 1 : 0;
+        run.receive(foundReply(interfaceNumber(number)), 1, 1000);
+    }
+    EXPECT_EQ(run.answeredCount(0), limit);
+    EXPECT_EQ(run.answeredCount(1), limit);
+    EXPECT_EQ(newOnCard, limit);
+    EXPECT_EQ(run.search().entryCount(), kFoundListLimit);
+    EXPECT_EQ(run.search().notListedCount(), kNotListedCountLimit);
+}
+
 TEST(EthernetSearchThreads, RepliesFromSeveralThreadsAreListedOnceEachWithAnEvent) {
     std::atomic<int> events{0};
     std::atomic<bool> indexOutOfOrder{false};
@@ -225,11 +283,11 @@ TEST(EthernetSearchThreads, RepliesFromSeveralThreadsAreListedOnceEachWithAnEven
     search.beginSearch();
     std::vector<std::thread> cards;
     for (unsigned card = 0; card < 4; ++card) {
-        cards.emplace_back([&search] {
+        cards.emplace_back([&search, card] {
             // Every card hears every interface, in both protocols.
             for (unsigned number = 0; number < 150; ++number) {
-                search.receive(textReply(interfaceNumber(number)), 1000);
-                search.receive(foundReply(interfaceNumber(number + 75)), 1000);
+                search.receive(textReply(interfaceNumber(number)), card, 1000);
+                search.receive(foundReply(interfaceNumber(number + 75)), card, 1000);
             }
         });
     }

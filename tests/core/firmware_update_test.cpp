@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -161,6 +167,36 @@ TEST(FirmwareFileRules, FileIsReadWholeOnceOrRefusedWithItsReason) {
         const auto result = loadFirmwareFile(path);
         ASSERT_FALSE(result.ok()) << path;
         EXPECT_EQ(result.error().failure, failure) << path;
+    }
+}
+
+// Nothing that is not a firmware image gets as far as the interface: an empty file, or a name
+// that is no regular file (a FIFO would wait for a writer, a directory holds no bytes).
+TEST(FirmwareFileRules, EmptyFilesAndWhatIsNoRegularFileAreRefusedAtOnce) {
+    const TemporaryFolder folder;
+    const std::string empty = (folder.path() / "QMEther_v2_empty.bin").string();
+    std::ofstream(empty, std::ios::binary).close();
+    const std::string fifo = (folder.path() / "QMEther_v2_fifo.bin").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string directory = (folder.path() / "QMEther_v2_folder.bin").string();
+    std::filesystem::create_directory(directory);
+    const std::pair<std::string, FileFailure> refused[] = {
+        {empty, FileFailure::Empty},
+        {fifo, FileFailure::NotRegularFile},
+        {directory, FileFailure::NotRegularFile},
+    };
+    for (const auto& [path, failure] : refused) {
+        auto loading =
+            std::async(std::launch::async, [target = path] { return loadFirmwareFile(target); });
+        if (loading.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            ADD_FAILURE() << path << " still waits";
+            // A writer that comes and goes lets a reader of the FIFO end.
+            ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        }
+        const auto result = loading.get();
+        ASSERT_FALSE(result.ok()) << path;
+        EXPECT_EQ(result.error().failure, failure) << path;
+        EXPECT_NE(result.error().detail.find(path), std::string::npos) << result.error().detail;
     }
 }
 

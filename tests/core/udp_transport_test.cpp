@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,12 +45,27 @@ constexpr auto kGenerousBound = std::chrono::seconds(3);
 using test::TestCard;
 constexpr const auto& kCards = test::kTestCards;
 
-// Bytes of the given length, each one telling where it sits and what it belongs to.
+// Bytes of the given length, each one telling where it sits and what it belongs to; at the
+// lengths of a record and a found frame they carry what marks a reply (a reply code, "FOUND").
 Bytes datagram(std::size_t length, std::uint8_t tag = 0) {
     Bytes bytes(length);
     for (std::size_t index = 0; index < length; ++index) {
         bytes[index] = static_cast<std::uint8_t>(index + tag);
     }
+    if (length == printer_record::kLength) {
+        std::ranges::copy(printer_record::kSearchReplyCode,
+                          bytes.begin() + printer_record::kCode.offset);
+    } else if (length == binary_frame::kFoundLength) {
+        std::ranges::copy(binary_frame::kFoundMarker,
+                          bytes.begin() + binary_frame::kFoundMarkerOffset);
+    }
+    return bytes;
+}
+
+// datagram() with byte at offset changed: no reply any more.
+Bytes unmarked(std::size_t length, std::size_t offset) {
+    Bytes bytes = datagram(length, static_cast<std::uint8_t>(offset));
+    bytes[offset] = 'X';
     return bytes;
 }
 
@@ -221,12 +237,21 @@ TEST_F(UdpTransportTest, RepliesOnEveryCardAreDeliveredAndCountedPerCard) {
 
 // Replies of every length come from one socket in order: once the last has arrived, every
 // earlier one has been delivered or dropped. Korrin's own request, broadcast back to it, is not a
-// reply either.
-TEST_F(UdpTransportTest, OnlyFoundFramesAndRecordsAreDeliveredLongerRecordsCut) {
+// reply either, nor a record of another code or a frame without its marker.
+TEST_F(UdpTransportTest, OnlyFoundFramesAndReplyRecordsAreDeliveredLongerOnesDropped) {
     const std::vector<std::size_t> replyLengths{40, 33, 35, 127, 1, 34, 200, 128};
     startPrinter([replyLengths](const UdpDatagram& request) {
         std::vector<UdpReply> replies;
         if (request.card == kCards[0].printerName) {
+            for (const std::size_t offset :
+                 {printer_record::kCode.offset, printer_record::kCode.offset + 1}) {
+                replies.push_back({unmarked(printer_record::kLength, offset)});
+            }
+            for (std::size_t offset = binary_frame::kFoundMarkerOffset;
+                 offset < binary_frame::kFoundMarkerOffset + binary_frame::kFoundMarker.size();
+                 ++offset) {
+                replies.push_back({unmarked(binary_frame::kFoundLength, offset)});
+            }
             for (const std::size_t length : replyLengths) {
                 replies.push_back({datagram(length, static_cast<std::uint8_t>(length))});
             }
@@ -237,11 +262,8 @@ TEST_F(UdpTransportTest, OnlyFoundFramesAndRecordsAreDeliveredLongerRecordsCut) 
 
     transport_->send(datagram(printer_record::kLength));
 
-    const Bytes cut = datagram(200, 200);
-    EXPECT_EQ(waitForDeliveries(3),
-              (std::vector<Delivery>{{datagram(34, 34), 0},
-                                     {Bytes(cut.begin(), cut.begin() + printer_record::kLength), 0},
-                                     {datagram(128, 128), 0}}));
+    EXPECT_EQ(waitForDeliveries(2),
+              (std::vector<Delivery>{{datagram(34, 34), 0}, {datagram(128, 128), 0}}));
 }
 
 TEST_F(UdpTransportTest, ACardWhoseBindFailsIsReportedAndTheOthersGoOn) {
@@ -318,6 +340,54 @@ TEST_F(UdpTransportTest, ThePrinterAnswersAfterItsReplyDelay) {
               2 * kCards.size());
     auto destroyed = std::async(std::launch::async, [this] { printer_.reset(); });
     EXPECT_EQ(destroyed.wait_for(kGenerousBound), std::future_status::ready);
+}
+
+// A card that never runs dry: another host keeps sending records there, faster than the handler
+// takes them (it takes its time over each). The other card's replies still come through, and
+// close() does not wait for the stream to end.
+TEST_F(UdpTransportTest, ACardThatNeverRunsDryNeitherStarvesTheOthersNorHoldsUpClose) {
+    startPrinter([](const UdpDatagram& request) {
+        return request.card == kCards[1].printerName
+                   ? std::vector<UdpReply>{{datagram(binary_frame::kFoundLength),
+                                            ReplyDestination::Sender}}
+                   : std::vector<UdpReply>{};
+    });
+    // Shared with the transport's thread, which may outlive this scope when the test fails.
+    struct Seen {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool streamed = false;
+        bool answered = false;
+    };
+    const auto seen = std::make_shared<Seen>();
+    transport_ = korrinSide_->run([seen] {
+        return std::make_unique<CUdpAsySk>([seen](std::span<const std::uint8_t>, std::size_t card) {
+            if (card == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::lock_guard lock(seen->mutex);
+            (card == 0 ? seen->streamed : seen->answered) = true;
+            seen->changed.notify_all();
+        });
+    });
+    const test::RepeatingSender stream(*printerSide_, kCards[0].printerName,
+                                       {{datagram(printer_record::kLength)},
+                                        kCards[0].korrinAddress,
+                                        kTextProtocolPort,
+                                        std::chrono::microseconds(100),
+                                        1'000'000,
+                                        std::chrono::seconds(30)});
+    const auto waitFor = [&seen](bool Seen::*what) {
+        std::unique_lock lock(seen->mutex);
+        return seen->changed.wait_for(lock, kGenerousBound, [&] { return (*seen).*what; });
+    };
+    ASSERT_TRUE(waitFor(&Seen::streamed));
+
+    transport_->send(datagram(printer_record::kLength));
+
+    EXPECT_TRUE(waitFor(&Seen::answered));
+    auto closed = std::async(std::launch::async, [this] { transport_->close(); });
+    EXPECT_EQ(closed.wait_for(kGenerousBound), std::future_status::ready);
 }
 
 TEST_F(UdpTransportTest, CloseEndsTheWorkerAtOnceAndTheCardsStayListed) {

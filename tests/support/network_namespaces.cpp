@@ -2,10 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "network_namespaces.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +32,7 @@ constexpr const char* kNamespaceFolder = "/run/netns/";
 constexpr auto kLinkUpBound = std::chrono::seconds(5);
 constexpr auto kLinkUpPause = std::chrono::milliseconds(5);
 constexpr std::array kIpPlaces{"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"};
+constexpr std::size_t kFloodBatch = 64;
 
 struct CommandOutcome {
     bool succeeded = false;
@@ -206,6 +211,62 @@ void linkTestCards(const NetworkNamespace& korrin, const NetworkNamespace& print
         const TestCard& ends = kTestCards.at(card);
         linkNamespaces({korrin, ends.korrinName, std::string(ends.korrinAddress) + "/24"},
                        {printer, ends.printerName, std::string(ends.printerAddress) + "/24"});
+    }
+}
+
+RepeatingSender::RepeatingSender(const NetworkNamespace& space, const std::string& card, Plan plan)
+    : plan_(std::move(plan)) {
+    fd_ = space.run([] { return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); });
+    const int on = 1;
+    if (fd_ < 0 ||
+        ::setsockopt(fd_, SOL_SOCKET, SO_BINDTODEVICE, card.c_str(),
+                     static_cast<socklen_t>(card.size())) != 0 ||
+        ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        const std::string cause = std::strerror(errno);
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        throw std::runtime_error("a sender on " + card + ": " + cause);
+    }
+    for (int thread = 0; thread < plan_.threads; ++thread) {
+        threads_.emplace_back([this] { sendUntilDone(); });
+    }
+}
+
+RepeatingSender::~RepeatingSender() {
+    stopped_ = true;
+    for (std::thread& thread : threads_) {
+        thread.join();
+    }
+    ::close(fd_);
+}
+
+// Without a pause the datagrams go out in batches, as fast as a host can send them.
+void RepeatingSender::sendUntilDone() {
+    sockaddr_in destination{};
+    destination.sin_family = AF_INET;
+    destination.sin_port = htons(plan_.port);
+    ::inet_pton(AF_INET, plan_.toAddress.c_str(), &destination.sin_addr);
+    const std::size_t batch = plan_.pause.count() > 0 ? 1 : kFloodBatch;
+    std::vector<iovec> parts(batch);
+    std::vector<mmsghdr> messages(batch);
+    for (std::size_t index = 0; index < batch; ++index) {
+        auto& datagram = plan_.datagrams[index % plan_.datagrams.size()];
+        parts[index] = {datagram.data(), datagram.size()};
+        messages[index].msg_hdr.msg_name = &destination;
+        messages[index].msg_hdr.msg_namelen = sizeof destination;
+        messages[index].msg_hdr.msg_iov = &parts[index];
+        messages[index].msg_hdr.msg_iovlen = 1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + plan_.bound;
+    while (!stopped_ && sent_ < plan_.count && std::chrono::steady_clock::now() < deadline) {
+        const int sent = ::sendmmsg(fd_, messages.data(), static_cast<unsigned>(batch), 0);
+        if (sent > 0) {
+            sent_ += static_cast<std::size_t>(sent);
+        }
+        if (plan_.pause.count() > 0) {
+            std::this_thread::sleep_for(plan_.pause);
+        }
     }
 }
 

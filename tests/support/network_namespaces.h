@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -88,5 +91,38 @@ inline constexpr std::array kTestCards{
 // Links Korrin's namespace to the printer's by the first count cards of kTestCards.
 void linkTestCards(const NetworkNamespace& korrin, const NetworkNamespace& printer,
                    std::size_t count = kTestCards.size());
+
+// Another host on the printers' side of a card: it sends its datagrams in turn to an address and
+// port, again and again from threads of its own, pausing between them, until it is destroyed,
+// has sent count or bound has passed. A flood or a spoofer; it stops by itself.
+class RepeatingSender {
+public:
+    struct Plan {
+        std::vector<std::vector<std::uint8_t>> datagrams;
+        std::string toAddress;
+        std::uint16_t port = 0;
+        std::chrono::microseconds pause{0};
+        std::size_t count = 0;
+        std::chrono::milliseconds bound{0};
+        int threads = 1;
+    };
+
+    // Sends from card of space; std::runtime_error when its socket cannot be made.
+    RepeatingSender(const NetworkNamespace& space, const std::string& card, Plan plan);
+    ~RepeatingSender();
+    RepeatingSender(const RepeatingSender&) = delete;
+    RepeatingSender& operator=(const RepeatingSender&) = delete;
+
+    std::size_t sent() const { return sent_; }
+
+private:
+    Plan plan_;
+    int fd_ = -1;
+    std::atomic<bool> stopped_{false};
+    std::atomic<std::size_t> sent_{0};
+    std::vector<std::thread> threads_;
+
+    void sendUntilDone();
+};
 
 }  // namespace korrin::test

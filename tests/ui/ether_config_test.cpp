@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -248,8 +250,11 @@ TEST(EtherConfigRefusedInputs, TransportThatCannotBeMadeIsReportedAndTheSearchEn
 
 class FirmwareFiles {
 public:
+    std::string path(const std::string& name) const {
+        return m_folder.filePath(QString::fromStdString(name)).toStdString();
+    }
     std::string write(const std::string& name, std::size_t size) {
-        const std::string path = m_folder.filePath(QString::fromStdString(name)).toStdString();
+        const std::string path = this->path(name);
         std::ofstream file(path, std::ios::binary);
         for (std::size_t index = 0; index < size; ++index) {
             file.put(static_cast<char>(index * 7 + 3));
@@ -261,22 +266,36 @@ private:
     QTemporaryDir m_folder;
 };
 
-TEST_P(EtherConfigInBothLanguages, OpenFirmwareRefusesBadNamesMissingFilesAndLargeFiles) {
+TEST_P(EtherConfigInBothLanguages, OpenFirmwareRefusesEachFileSayingWhichRuleItBreaks) {
     EtherWindow window;
     FirmwareFiles files;
     struct Case {
         std::string path;
         const char* english;
         const char* korean;
-        const char* caption;
+        bool translatedCaption;
     };
+    const char* const kNameRule =
+        "The path of a firmware file must contain \"QMEther_v\" and \"bin\".";
+    const char* const kNameRuleKorean =
+        "펌웨어 파일의 경로에는 \"QMEther_v\"와 \"bin\"이 들어 있어야 합니다.";
+    const std::string fifo = files.path("QMEther_v2_fifo.bin");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = files.path("QMEther_v2_folder.bin");
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
     const Case cases[] = {
-        {files.write("other_v2.bin", 16), "Can't Open File !", "Can't Open File !", "Warning"},
-        {files.write("QMEther_v2.txt", 16), "Can't Open File !", "Can't Open File !", "Warning"},
-        {"/nonexistent/QMEther_v2.bin", "Can't Open File !", "Can't Open File !", "Warning"},
+        {files.write("other_v2.bin", 16), kNameRule, kNameRuleKorean, true},
+        {files.write("QMEther_v2.txt", 16), kNameRule, kNameRuleKorean, true},
+        {"/nonexistent/QMEther_v2.bin", "Can't Open File !", "Can't Open File !", false},
         {files.write("QMEther_v2_big.bin", firmware::kLargestFirmwareFile + 1),
          "The firmware file is larger than 1,572,864 bytes.",
-         "펌웨어 파일이 1,572,864 바이트보다 큽니다.", nullptr},
+         "펌웨어 파일이 1,572,864 바이트보다 큽니다.", true},
+        {files.write("QMEther_v2_empty.bin", 0), "The firmware file is empty.",
+         "펌웨어 파일이 비어 있습니다.", true},
+        {fifo, "The firmware file is not a regular file.", "펌웨어 파일이 일반 파일이 아닙니다.",
+         true},
+        {folder, "The firmware file is not a regular file.", "펌웨어 파일이 일반 파일이 아닙니다.",
+         true},
     };
     for (const Case& c : cases) {
         window.dialog.setOpenFileChooser([&] { return QString::fromStdString(c.path); });
@@ -284,9 +303,9 @@ TEST_P(EtherConfigInBothLanguages, OpenFirmwareRefusesBadNamesMissingFilesAndLar
         window.button("1132")->click();
         ASSERT_TRUE(window.waitForMessage()) << c.path;
         EXPECT_EQ(window.messageText(), inLanguage(GetParam(), c.english, c.korean)) << c.path;
-        if (c.caption != nullptr) {
-            EXPECT_EQ(window.messageCaption(), c.caption);
-        }
+        EXPECT_EQ(window.messageCaption(),
+                  c.translatedCaption ? inLanguage(GetParam(), "Warning", "경고") : "Warning")
+            << c.path;
         window.closeMessage();
         EXPECT_TRUE(window.edit("1129")->text().isEmpty());
         EXPECT_FALSE(window.enabled("1130"));
@@ -335,8 +354,9 @@ protected:
     }
 
     void linkCards(std::size_t count) { linkTestCards(*m_korrinSide, *m_printerSide, count); }
-    void startInterfaces(const vp::EthernetInterfaces& interfaces) {
+    void startInterfaces(const vp::EthernetInterfaces& interfaces, vp::EthernetConfig config = {}) {
         m_interfaces = std::make_unique<vp::EthernetInterfaceDevice>(interfaces);
+        m_interfaces->setConfig(config);
         m_endpoint = m_printerSide->run(
             [this] { return std::make_unique<vp::UdpEndpoint>(m_interfaces->responder()); });
     }
@@ -555,6 +575,45 @@ TEST_F(EtherConfigNetworkTest, SaveOverTheTextProtocolWaitsForTheConfirmation) {
     EXPECT_EQ(stored.port, 9101);
 }
 
+// Another host confirms saves all the time: for another interface on the card the save goes out
+// on, and for the interface saved on a card it did not answer on. The interface saved takes no
+// save, so nothing confirms it.
+TEST_F(EtherConfigNetworkTest, SaveIsConfirmedOnlyByTheInterfaceSavedOnItsCard) {
+    linkCards(2);
+    startInterfaces({kTextInterface}, {vp::DatagramFault::None, false, true});
+    const auto spoofer = [this](const TestCard& card, std::uint8_t lastMacByte) {
+        FillerGenerator filler(17);
+        const PrinterRecord reply =
+            buildSaveReplyRecord({0x02, 0x5A, 0xC7, 0x00, 0x00, lastMacByte}, filler);
+        return std::make_unique<RepeatingSender>(
+            *m_printerSide, card.printerName,
+            RepeatingSender::Plan{{Bytes(reply.begin(), reply.end())},
+                                  card.korrinAddress,
+                                  kTextProtocolPort,
+                                  std::chrono::milliseconds(50),
+                                  10'000,
+                                  std::chrono::seconds(30)});
+    };
+    const auto otherInterface = spoofer(kCards[0], 0x07);
+    const auto otherCard = spoofer(kCards[1], kTextInterface.mac[5]);
+    auto window = openWindow();
+    searchFor(*window, 1);
+
+    window->button("1117")->click();
+
+    EXPECT_TRUE(window->hasStatus(CStatusMsg::kSaveMode));
+    ASSERT_TRUE(waitUntil([&] { return !requestsWithCode(printer_record::kSaveCode).empty(); },
+                          kReplyBoundMs));
+    const std::size_t spoofedBefore = otherInterface->sent() + otherCard->sent();
+    ASSERT_TRUE(
+        waitUntil([&] { return otherInterface->sent() + otherCard->sent() >= spoofedBefore + 10; },
+                  kReplyBoundMs));
+    EXPECT_FALSE(SaveConfirmed.load());
+    for (const UdpDatagram& save : requestsWithCode(printer_record::kSaveCode)) {
+        EXPECT_EQ(save.card, kCards[0].printerName) << "only on the card it answered on";
+    }
+}
+
 TEST_F(EtherConfigNetworkTest, SaveOverTheBinaryProtocolShowsTheCompletionAtOnce) {
     linkCards(1);
     startInterfaces({interfaceOf(0x02, {10, 78, 1, 60}, EthernetProtocol::Binary, "pcard0")});
@@ -663,6 +722,26 @@ TEST_F(EtherConfigNetworkTest, TestPrintSendsTheFieldsAndTheCut) {
         waitUntil([&] { return printer.received().size() >= expected.size(); }, kReplyBoundMs));
     EXPECT_EQ(printer.received(), expected);
     EXPECT_EQ(window->message(), nullptr);
+}
+
+// The test print runs behind the buttons it disables; when it ends, Firmware Update comes back
+// only with a file to update with.
+TEST_F(EtherConfigNetworkTest, AfterATestPrintFirmwareUpdateWaitsForAFile) {
+    linkCards(1);
+    startInterfaces({kTextInterface});
+    auto window = openWindow();
+    searchFor(*window, 1);
+    window->address("1114")->setAddress({127, 91, 250, 251});  // nothing listens there
+    window->button("1118")->click();
+    ASSERT_TRUE(window->waitForMessage());
+    ASSERT_TRUE(window->enabled("1118")) << "the test print has ended";
+    EXPECT_FALSE(window->enabled("1130"));
+
+    FirmwareFiles files;
+    const QString path = QString::fromStdString(files.write("QMEther_v2.31.bin", 64));
+    window->dialog.setOpenFileChooser([&] { return path; });
+    window->button("1132")->click();
+    EXPECT_TRUE(window->enabled("1130"));
 }
 
 TEST_P(EtherConfigNetworkInBothLanguages, TestPrintReportsARefusedConnection) {
