@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
-const char* iconvName(CodePage codePage) {
-    return codePage == CodePage::Cp949 ? "CP949" : "CP1252";
-}
-
 // One iconv conversion; a sequence it cannot convert is handed to onInvalid, which either skips
 // it (and may append a stand-in) or ends the conversion.
 class Conversion {
@@ -30,6 +26,12 @@ public:
     Conversion& operator=(const Conversion&) = delete;
 
     bool usable() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
+
+    void reset() {
+        if (usable()) {
+            iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
 
     // false when onInvalid ended the conversion.
     template <typename OnInvalid>
@@ -62,10 +64,22 @@ private:
     iconv_t m_handle;
 };
 
+// Opening a conversion loads its tables, which costs far more than converting a short text: each
+// thread keeps the ones it used, and every use starts from the initial shift state.
+Conversion& conversionOf(CodePage codePage, bool intoCodePage) {
+    thread_local Conversion intoCp949("CP949", "UTF-8"), intoCp1252("CP1252", "UTF-8"),
+        fromCp949("UTF-8", "CP949"), fromCp1252("UTF-8", "CP1252");
+    const bool korean = codePage == CodePage::Cp949;
+    Conversion& conversion =
+        intoCodePage ? (korean ? intoCp949 : intoCp1252) : (korean ? fromCp949 : fromCp1252);
+    conversion.reset();
+    return conversion;
+}
+
 }  // namespace
 
 std::optional<std::string> toCodePage(std::string_view utf8, CodePage codePage) {
-    Conversion conversion(iconvName(codePage), "UTF-8");
+    Conversion& conversion = conversionOf(codePage, true);
     std::string bytes;
     if (!conversion.usable() || !conversion.run(utf8, bytes, [](std::string&) { return false; })) {
         return std::nullopt;
@@ -74,7 +88,7 @@ std::optional<std::string> toCodePage(std::string_view utf8, CodePage codePage) 
 }
 
 std::string fromCodePage(std::string_view bytes, CodePage codePage) {
-    Conversion conversion("UTF-8", iconvName(codePage));
+    Conversion& conversion = conversionOf(codePage, false);
     std::string text;
     if (!conversion.usable()) {
         return text;
