@@ -119,7 +119,9 @@ int CParallelPort::writePending(const std::uint8_t* data, int count, Clock::time
                 std::min(kParallelPendingWriteCheckMs, millisecondsUntil(deadline))));
         }
         const int wait = millisecondsUntil(deadline);
-        reportedWritable = wait > 0 && (pollFor(fd_, POLLOUT, wait) & POLLOUT) != 0;
+        // A hang-up ends the wait as well; the next write then says why.
+        reportedWritable =
+            wait > 0 && (pollFor(fd_, POLLOUT, wait) & (POLLOUT | POLLHUP | POLLERR)) != 0;
         if (!reportedWritable) {
             setLastError("The parallel port did not take the data in time.");
             return -1;

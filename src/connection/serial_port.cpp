@@ -234,7 +234,9 @@ bool CSerialPort::writeChunk(const std::uint8_t* data, int count) {
             setLastError(systemError(devicePath_));
             return false;
         }
-        if ((pollFor(fd_, POLLOUT, millisecondsUntil(deadline)) & POLLOUT) == 0) {
+        // A hang-up ends the wait as well; the next write then says why.
+        const short ready = pollFor(fd_, POLLOUT, millisecondsUntil(deadline));
+        if ((ready & (POLLOUT | POLLHUP | POLLERR)) == 0 || Clock::now() >= deadline) {
             setLastError("The serial port did not take the data in time.");
             return false;
         }

@@ -27,6 +27,11 @@ Bytes with(Bytes bytes, std::size_t offset, std::uint8_t value) {
     return bytes;
 }
 
+Bytes withOneMore(Bytes bytes) {
+    bytes.push_back(0x0D);
+    return bytes;
+}
+
 Bytes firstOf(const Bytes& bytes, std::size_t count) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
 }
@@ -147,8 +152,10 @@ std::vector<ParserCases> parserCases() {
          {
              {"whole", kEthernetReply, kClean},
              {"absent", {}, taken(ParseFailure::Missing)},
-             {"27 bytes", firstOf(kEthernetReply, 27),
-              refused(ParseFailure::Short, "27 of 28 bytes")},
+             {"27 bytes: no interface", firstOf(kEthernetReply, 27),
+              taken(ParseFailure::Short, "27 of 28 bytes")},
+             {"one byte long", withOneMore(kEthernetReply),
+              refused(ParseFailure::BadFraming, "29 bytes, not 28")},
              {"separator", with(kEthernetReply, 12, 'X'),
               taken(ParseFailure::BadFraming, "byte 12 is 88")},
              {"dhcp 5", with(kEthernetReply, 26, 5),
