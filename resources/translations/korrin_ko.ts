@@ -899,6 +899,10 @@ or
         <source>The text contains characters the printer cannot store.</source>
         <translation>프린터에 저장할 수 없는 문자가 있습니다.</translation>
     </message>
+    <message>
+        <source>The printer did not take the setting: the link failed.</source>
+        <translation>프린터가 설정을 받지 못했습니다: 연결이 끊어졌습니다.</translation>
+    </message>
 </context>
 <context>
     <name>korrin::CPrinterTabCapture</name>
