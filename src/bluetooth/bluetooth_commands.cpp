@@ -3,6 +3,7 @@
 #include "bluetooth/bluetooth_commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -82,6 +83,19 @@ ParseError inAnswerTo(std::string_view query, ParseError error) {
     return error;
 }
 
+// The address reply's form: a quote, six two-digit hexadecimal numbers separated by colons, a
+// quote ("00:1A:2B:3C:4D:5E" in quotes).
+bool fitsAddressForm(std::size_t at, std::uint8_t byte) {
+    if (at == 0 || at == kAddressReplyLength - 1) {
+        return byte == '"';
+    }
+    constexpr std::size_t kNumberAndColon = 3;
+    if ((at - 1) % kNumberAndColon == kNumberAndColon - 1) {
+        return byte == ':';
+    }
+    return std::isxdigit(byte) != 0;
+}
+
 // No reply, because the link failed before the query went out.
 ParseError notSent(std::string_view query, const std::string& cause) {
     return inAnswerTo(query, parseError(ParseFailure::Missing, "not sent: " + cause));
@@ -89,7 +103,7 @@ ParseError notSent(std::string_view query, const std::string& cause) {
 
 // The printer sometimes answers the address query with fewer bytes; asking again gets the whole
 // quoted address.
-ParseResult<std::string> readAddress(Link& link, CodePage codePage) {
+ParseResult<std::string> readAddress(Link& link) {
     constexpr std::string_view kQuery = "address query";
     const auto askAddress = [&link] {
         return ask(link, kAddressQuery, kBluetoothReplyBoundMs,
@@ -103,8 +117,10 @@ ParseResult<std::string> readAddress(Link& link, CodePage codePage) {
         if (!reply) {
             return notSent(kQuery, link.lastError());
         }
-        auto address = parseAddressReply(*reply, codePage);
-        if (address || repetition == kAddressQueryRepetitions) {
+        // Only a reply of another length is asked for again.
+        auto address = parseAddressReply(*reply);
+        if (address || reply->size() == kAddressReplyLength ||
+            repetition == kAddressQueryRepetitions) {
             return address ? address : inAnswerTo(kQuery, address.error());
         }
         reply = askAddress();
@@ -201,7 +217,7 @@ ParseResult<std::string_view> withoutSurroundingQuotes(std::string_view text) {
     return unquoted;
 }
 
-ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply, CodePage codePage) {
+ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply) {
     if (reply.size() < kAddressReplyLength) {
         return reply.empty() ? parseError(ParseFailure::Missing)
                              : shortReply(reply.size(), kAddressReplyLength);
@@ -210,7 +226,13 @@ ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply, 
         return parseError(ParseFailure::BadFraming, std::to_string(reply.size()) + " bytes, not " +
                                                         std::to_string(kAddressReplyLength));
     }
-    return quotedText(reply, kAddressTextLimit, codePage);
+    for (std::size_t at = 0; at < reply.size(); ++at) {
+        if (!fitsAddressForm(at, reply[at])) {
+            return parseError(ParseFailure::BadFraming,
+                              "byte " + std::to_string(at) + " is " + std::to_string(reply[at]));
+        }
+    }
+    return std::string(reply.begin() + 1, reply.end() - 1);
 }
 
 ParseResult<bool> parseDiscoverableReply(std::span<const std::uint8_t> reply) {
@@ -230,7 +252,7 @@ bool carriesBluetoothCommands(ConnectionKind kind) {
 }
 
 ParseResult<BluetoothInformation> readBluetoothInformation(Link& link, CodePage codePage) {
-    const auto address = readAddress(link, codePage);
+    const auto address = readAddress(link);
     if (!address) {
         return address.error();
     }

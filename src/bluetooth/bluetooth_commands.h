@@ -101,9 +101,8 @@ inline constexpr int kPinMaxCharacters = 10;
 inline constexpr std::size_t kMaxTextBytes = 254;
 
 inline constexpr int kBluetoothReplyCapacity = 256;
-// The address reply is the address in double quotes; only its first 31 bytes are used.
+// The address reply is the address in double quotes.
 inline constexpr std::size_t kAddressReplyLength = 19;
-inline constexpr std::size_t kAddressTextLimit = 31;
 // Address queries repeated for a reply of another length before reading gives up.
 inline constexpr int kAddressQueryRepetitions = 10;
 // A discoverable printer's reply to the discoverable query contains this.
@@ -127,9 +126,10 @@ ParseResult<std::string_view> replyText(std::span<const std::uint8_t> reply, std
 // at one end only.
 ParseResult<std::string_view> withoutSurroundingQuotes(std::string_view text);
 
-// The device address of a reply to the address query: only a reply of exactly 19 bytes holds it
-// whole (Short, or BadFraming when longer); UTF-8, without quotes.
-ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply, CodePage codePage);
+// The device address of a reply to the address query, without its quotes: only 19 bytes hold it
+// whole (Short, or BadFraming when longer), a quote, six two-digit hexadecimal numbers separated
+// by colons and a quote (BadFraming naming the first byte that is not).
+ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply);
 // Discoverable when the reply contains "on".
 ParseResult<bool> parseDiscoverableReply(std::span<const std::uint8_t> reply);
 // A device or BLE name reply: UTF-8, without quotes.

@@ -240,7 +240,8 @@ void CBluetoothSet::getBluetoothInformation() {
             if (information) {
                 showBluetoothInformation(*information);
             } else {
-                showError(translated(bluetooth_text::kReadInformationFailed));
+                showError(translated(bluetooth_text::kReadInformationFailed),
+                          fromUtf8(describe(information.error())));
             }
         });
 }
@@ -297,7 +298,8 @@ void CBluetoothSet::getBleName() {
     startExchange([codePage = m_codePage](Link& link) { return readBleName(link, codePage); },
                   [this](const ParseResult<std::string>& name) {
                       if (!name) {
-                          showError(translated(bluetooth_text::kReadBleNameFailed));
+                          showError(translated(bluetooth_text::kReadBleNameFailed),
+                                    fromUtf8(describe(name.error())));
                           return;
                       }
                       m_bleName->setText(fromUtf8(*name));

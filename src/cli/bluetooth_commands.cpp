@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bluetooth/bluetooth_commands.h"
+#include "cli/bluetooth_output.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "cli/texts.h"
@@ -69,10 +70,7 @@ Json readBluetooth(const Target& target, bool withBleName) {
     const std::unique_ptr<Link> link = openBluetoothLink(target);
     const BluetoothInformation information = readOrFail(
         readBluetoothInformation(*link, printerCodePage()), bluetooth_text::kReadInformationFailed);
-    // The printer does not report its PIN.
-    Json result{{"address", information.address},
-                {"name", information.name},
-                {"discoverable", information.discoverable ? "on" : "off"}};
+    Json result = bluetoothInformationJson(information);
     if (withBleName) {
         result["ble_name"] =
             readOrFail(readBleName(*link, printerCodePage()), bluetooth_text::kReadBleNameFailed);

@@ -121,6 +121,22 @@ TEST(BluetoothUnplugged, TheFirstWriteThatFailsEndsTheSaveAndNamesItsSetting) {
     }
 }
 
+// A reply to the address query that is no quoted address fails the read with its reason; one of
+// another length is asked for again and fails the same way once the repetitions are used up.
+TEST(BluetoothMalformed, AnAddressReplyThatIsNoAddressFailsTheRead) {
+    for (const char* malformed : {"garbage", "short", "long"}) {
+        SCOPED_TRACE(malformed);
+        const VirtualPrinterProcess printer{{"--usb", "--model", "K520", "--malformed", malformed,
+                                             "--malformed-command", "1b6274010e"}};
+        const ProgramRun run = runCli({"bluetooth", "get", "--usb", "--json"}, reaching(printer));
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  "korrin-cli: Failed to read Bluetooth information.");
+        EXPECT_NE(run.err.find("address query"), std::string::npos) << run.err;
+    }
+}
+
 TEST(BluetoothUsage, OnlySerialAndUsbLinksCarryTheCommands) {
     const ProgramRun run = runCli({"bluetooth", "get", "--ip", "127.0.0.9"});
     EXPECT_EQ(run.exitCode, 2);

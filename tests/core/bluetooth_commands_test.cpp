@@ -159,7 +159,7 @@ TEST(BluetoothReplies, TextEndsAtNulAndAtTheLimit) {
     const Bytes reply = bytesOf(std::string_view("\"00:1A\"\0junk", 12));
     EXPECT_EQ(replyText(reply, reply.size()), "\"00:1A\"");
     const Bytes longReply(40, 'A');
-    EXPECT_EQ(replyText(longReply, kAddressTextLimit), std::string(31, 'A'));
+    EXPECT_EQ(replyText(longReply, 31), std::string(31, 'A'));
 }
 
 // --- Exchanges against the virtual printer -----------------------------------------------------

@@ -61,12 +61,18 @@ public:
     ConnectionKind kind() const { return m_kind; }
     const ConnectionSettings& settings() const { return m_settings; }
     vp::BluetoothDevice& bluetooth() { return m_printer->bluetooth(); }
+    void configure(const std::function<void(vp::PrinterConfig&)>& change) {
+        vp::PrinterConfig config = m_printer->config();
+        change(config);
+        m_printer->setConfig(config);
+    }
     // Unplugs the printer once it has taken the occurrence-th command that starts with prefix.
     template <std::size_t N>
     void unplugAfter(const std::array<std::uint8_t, N>& prefix, int occurrence = 1) {
-        vp::PrinterConfig config = m_printer->config();
-        config.unplugAfter = vp::UnplugTrigger{vp::Bytes(prefix.begin(), prefix.end()), occurrence};
-        m_printer->setConfig(config);
+        configure([&](vp::PrinterConfig& config) {
+            config.unplugAfter =
+                vp::UnplugTrigger{vp::Bytes(prefix.begin(), prefix.end()), occurrence};
+        });
     }
 
 private:
@@ -420,6 +426,17 @@ TEST_F(BluetoothSetControls, ExitDuringAnExchangeEndsTheWindowWhenItEndsAndFrees
     const std::unique_ptr<Link> again = makeLink(printer.kind(), printer.settings());
     EXPECT_EQ(again->Open(), 0);
     again->Close();
+}
+
+TEST_F(BluetoothSetControls, AnAddressReplyThatIsNoAddressFailsTheRead) {
+    printer.configure([](vp::PrinterConfig& config) {
+        config.malformed = {vp::Malformation::Garbage,
+                            {vp::Bytes(kAddressQuery.begin(), kAddressQuery.end())}};
+    });
+    window.click("1150");
+    EXPECT_EQ(window.messageText(), QStringLiteral("Failed to read Bluetooth information."));
+    EXPECT_TRUE(window.edit("1153")->text().isEmpty());
+    EXPECT_FALSE(window.enabled("1151"));
 }
 
 TEST_F(BluetoothSetControls, ShortAddressReplyIsAskedAgain) {
