@@ -1235,6 +1235,10 @@ Do you want to change?</source>
         <source>Delete All NV</source>
         <translation>모든 NV 로고 삭제</translation>
     </message>
+    <message>
+        <source>The logos need %1 bytes, more than the %2 bytes of the logo memory. These do not fit: %3</source>
+        <translation>로고에 %1 바이트가 필요하지만 로고 메모리는 %2 바이트입니다. 들어가지 않는 로고: %3</translation>
+    </message>
 </context>
 <context>
     <name>korrin::CXprtBlackMark</name>

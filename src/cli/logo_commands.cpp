@@ -66,6 +66,27 @@ void addConvertCommand(CLI::App& group, CommandContext& context) {
     });
 }
 
+std::string fileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Before anything is sent: the logos must fit the logo memory together.
+void refuseIfOverflowing(const std::vector<std::string>& files,
+                         const std::vector<logo::LogoRaster>& logos) {
+    const auto overflow = logo::logoMemoryOverflow(logos);
+    if (!overflow) {
+        return;
+    }
+    std::string names;
+    for (const std::size_t number : overflow->logos) {
+        names += (names.empty() ? "" : ", ") + fileName(files[number - 1]);
+    }
+    const TranslatableText message = logo::logoMemoryOverflowText();
+    failBadInput(withArguments(
+        windowText(message.context, message.source),
+        {std::to_string(overflow->needed), std::to_string(logo::kRasterCapacity), names}));
+}
+
 // Stores the logos as the NV logo page's Download does: one converter for them all, in the order
 // given, over one connection, the bar moving as the bytes go out.
 Json storeLogos(const Target& target, const std::vector<std::string>& files,
@@ -84,7 +105,7 @@ Json storeLogos(const Target& target, const std::vector<std::string>& files,
     Json stored = Json::array();
     for (std::size_t at = 0; at < logos.size(); ++at) {
         stored.push_back({{"logo", at + 1},
-                          {"file", std::filesystem::path(files[at]).filename().string()},
+                          {"file", fileName(files[at])},
                           {"dots", std::to_string(logos[at].paddedWidth) + " x " +
                                        std::to_string(logos[at].paddedHeight)}});
     }
@@ -115,6 +136,7 @@ void addDownloadCommand(CLI::App& group, CommandContext& context) {
         for (const std::string& file : *files) {
             logos.push_back(converter.convert(readLogo(file)));
         }
+        refuseIfOverflowing(*files, logos);
         return runOnEach(
             context.printer.targets(),
             [&](const Target& target) { return storeLogos(target, *files, logos); },

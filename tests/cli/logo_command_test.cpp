@@ -185,6 +185,31 @@ TEST_F(LogoPrinter, DownloadStoresTheLogosAsThePageConvertsThem) {
     EXPECT_EQ(storedLogo(2), logo::pbmImage(converted(pictures[1])));
 }
 
+// Six logos that each fit the memory but not together: refused before anything is sent, naming
+// the ones that do not fit after those before them.
+TEST_F(LogoPrinter, LogosThatDoNotFitTheMemoryTogetherAreRefusedBeforeAnythingIsSent) {
+    BitmapFile largest{784, 1000, 1};
+    largest.palette = {{255, 255, 255}, {0, 0, 0}};
+    largest.pixels.assign(784 * 1000, 1);
+    std::vector<std::string> arguments{"logo", "download"};
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp", "f.bmp"}) {
+        writeBitmapFile(bitmaps / name, bitmapFileBytes(largest));
+        arguments.push_back(bitmaps / name);
+    }
+    const ProgramRun refused = run(arguments);
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
+              "korrin-cli: The logos need 588000 bytes, more than the 98304 bytes of the logo "
+              "memory. These do not fit: b.bmp, c.bmp, d.bmp, e.bmp, f.bmp");
+    // The printer took nothing at all: a command after the refusal is the first it logs.
+    const ProgramRun print = run({"logo", "print", "1"});
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    ASSERT_TRUE(printer.logShows("print NV logo = 1, normal")) << printer.log();
+    EXPECT_EQ(printer.log().find("NV logos defined"), std::string::npos) << printer.log();
+    EXPECT_FALSE(fs::exists(logos.path() / "nv-logo-1.pbm"));
+}
+
 TEST_F(LogoPrinter, DownloadShowsItsProgressOnATerminal) {
     writeBitmapFile(bitmaps / "big.bmp", bitmapFileBytes(greyPicture(400, 300)));
     const ProgramRun stored = run({"logo", "download", bitmaps / "big.bmp"}, true);
