@@ -1952,5 +1952,17 @@ and execute again.</source>
         <source>true or false is expected.</source>
         <translation>true 또는 false가 필요합니다.</translation>
     </message>
+    <message>
+        <source>%1 cannot be undone: give --yes to run it without a terminal to ask on.</source>
+        <translation>%1 작업은 되돌릴 수 없습니다: 터미널 없이 실행하려면 --yes를 지정하세요.</translation>
+    </message>
+    <message>
+        <source>Not confirmed; nothing was sent.</source>
+        <translation>확인하지 않았으므로 아무것도 보내지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Delete every stored logo of %1? [y/N] </source>
+        <translation>%1의 저장된 로고를 모두 삭제할까요? [y/N] </translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
+#include "cli/confirm.h"
 #include "cli/direct_printer.h"
 #include "cli/png_file.h"
 #include "cli/progress.h"
@@ -171,14 +175,32 @@ void addPrintCommand(CLI::App& group, CommandContext& context) {
     whenChosen(print, context, [&context, written] { return sendToEach({*written}, context); });
 }
 
+// The printers' names, for a question about them.
+std::string targetNames(const std::vector<Target>& targets) {
+    std::string names;
+    for (const Target& target : targets) {
+        names += (names.empty() ? "" : ", ") + target.name;
+    }
+    return names;
+}
+
 void addDeleteAllCommand(CLI::App& group, CommandContext& context) {
     CLI::App& deleteAll = *group.add_subcommand("delete-all", "Delete every stored logo");
     deleteAll.footer(
+        "It asks first on a terminal; without one it needs --yes.\n"
         "Examples:\n"
-        "  korrin-cli logo delete-all --port COM1");
+        "  korrin-cli logo delete-all --port COM1\n"
+        "  korrin-cli logo delete-all --ip 192.168.0.50 --yes");
+    const auto yes = std::make_shared<bool>(false);
+    addYesOption(deleteAll, *yes);
     context.printer.addTo(deleteAll, PrinterOptions::Reach::Fleet);
     context.output.addTo(deleteAll);
-    whenChosen(deleteAll, context, [&context] {
+    whenChosen(deleteAll, context, [&context, yes] {
+        confirmOrRequireYes(
+            *yes, "logo delete-all",
+            withArguments(
+                text(QT_TRANSLATE_NOOP("korrin::cli", "Delete every stored logo of %1? [y/N] ")),
+                {targetNames(context.printer.targets())}));
         return sendToEach({{"delete-all-nv-logos", {}}}, context);
     });
 }

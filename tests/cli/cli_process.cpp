@@ -111,12 +111,17 @@ std::pair<int, int> errorStreamEnds(bool onTerminal) {
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const RunOptions& options) {
     Pipe input, output;
-    const auto [errorRead, errorWrite] = errorStreamEnds(options.errorOnTerminal);
+    const bool typing = options.typedOnTerminal.has_value();
+    const auto [errorRead, errorWrite] = errorStreamEnds(options.errorOnTerminal || typing);
     const pid_t pid = spawn(options.commandPrefix, program, arguments, options.environment,
-                            {input.read, output.write, errorWrite});
+                            {typing ? errorWrite : input.read, output.write, errorWrite});
     close(input.read);
     close(output.write);
     close(errorWrite);
+    if (typing) {
+        [[maybe_unused]] const auto typed =
+            write(errorRead, options.typedOnTerminal->data(), options.typedOnTerminal->size());
+    }
     // Standard input is small: written whole, then closed so the program sees its end.
     if (!options.standardInput.empty()) {
         signal(SIGPIPE, SIG_IGN);

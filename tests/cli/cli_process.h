@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct RunOptions {
     std::vector<std::string> commandPrefix;
     // Standard error on a pseudo-terminal instead of a pipe; err holds what the terminal showed.
     bool errorOnTerminal = false;
+    // Standard input and standard error on one pseudo-terminal, with this typed into it (err
+    // holds what the terminal showed, the typing echoed).
+    std::optional<std::string> typedOnTerminal;
 };
 
 // Runs the program (looked for on PATH when the name has no '/') with these arguments and waits

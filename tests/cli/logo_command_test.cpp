@@ -210,6 +210,61 @@ TEST_F(LogoPrinter, LogosThatDoNotFitTheMemoryTogetherAreRefusedBeforeAnythingIs
     EXPECT_FALSE(fs::exists(logos.path() / "nv-logo-1.pbm"));
 }
 
+// Delete-all asks first on a terminal; without one it needs --yes, and without that it is refused
+// before the printer is reached.
+TEST_F(LogoPrinter, DeleteAllAsksOnATerminalAndNeedsYesWithoutOne) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> typed;  // nullopt: no terminal
+        const char* locale;
+        int exitCode;
+        const char* said;  // on standard error
+    };
+    const Case cases[] = {
+        {{},
+         std::nullopt,
+         "C.UTF-8",
+         2,
+         "korrin-cli: logo delete-all cannot be undone: give --yes to run it without a terminal "
+         "to ask on."},
+        {{},
+         std::nullopt,
+         "ko_KR.UTF-8",
+         2,
+         "korrin-cli: logo delete-all 작업은 되돌릴 수 없습니다: 터미널 없이 실행하려면 --yes를 "
+         "지정하세요."},
+        {{}, "n\n", "C.UTF-8", 2, "Not confirmed; nothing was sent."},
+        {{}, "\n", "C.UTF-8", 2, "Not confirmed; nothing was sent."},
+        {{}, "y\n", "C.UTF-8", 0, "Delete every stored logo of COM3? [y/N] "},
+        {{}, "예\n", "ko_KR.UTF-8", 0, "COM3의 저장된 로고를 모두 삭제할까요? [y/N] "},
+        {{"--yes"}, std::nullopt, "C.UTF-8", 0, ""},
+    };
+    int confirmed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed.value_or("no terminal"));
+        std::vector<std::string> arguments{"logo", "delete-all", "--port", "COM3"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        RunOptions options = reaching(printer);
+        options.environment["LC_ALL"] = c.locale;
+        options.typedOnTerminal = c.typed;
+        const ProgramRun run = runCli(arguments, options);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        confirmed += run.exitCode == 0 ? 1 : 0;
+    }
+    // The printer handles commands in order: once the print shows, every deletion sent has.
+    ASSERT_EQ(run({"logo", "print", "1"}).exitCode, 0);
+    ASSERT_TRUE(printer.logShows("print NV logo = 1, normal")) << printer.log();
+    const std::string log = printer.log();
+    int deletions = 0;
+    for (std::size_t at = log.find("delete all NV logos"); at != std::string::npos;
+         at = log.find("delete all NV logos", at + 1)) {
+        ++deletions;
+    }
+    EXPECT_EQ(deletions, 3) << log;
+    EXPECT_EQ(confirmed, 3);
+}
+
 TEST_F(LogoPrinter, DownloadShowsItsProgressOnATerminal) {
     writeBitmapFile(bitmaps / "big.bmp", bitmapFileBytes(greyPicture(400, 300)));
     const ProgramRun stored = run({"logo", "download", bitmaps / "big.bmp"}, true);
@@ -228,7 +283,7 @@ TEST_F(LogoPrinter, PrintAndDeleteAllSendThePagesCommands) {
         {{"logo", "print", "3"}, "print NV logo = 3, normal"},
         {{"logo", "print", "1", "--mode", "double-height"}, "print NV logo = 1, double height"},
         {{"logo", "print", "2", "--mode", "Quadruple"}, "print NV logo = 2, quadruple"},
-        {{"logo", "delete-all"}, "delete all NV logos"},
+        {{"logo", "delete-all", "--yes"}, "delete all NV logos"},
     };
     for (const Case& c : cases) {
         const ProgramRun sent = run(c.arguments);
