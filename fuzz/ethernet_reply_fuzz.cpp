@@ -10,11 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Input reply = inputOf(data, size);
     const auto parsed = parseEthernetReply(reply);
     if (parsed) {
-        require(parsed->present == !reply.empty(), "present when it answered, absent when not");
-        require(reply.empty() || reply.size() == ethernet_layout::kReplyLength,
-                "only a whole record is read");
+        require(parsed->present == (reply.size() == ethernet_layout::kReplyLength),
+                "present with the whole record, absent with less");
         require(parsed->port >= 0 && parsed->port <= 0xFFFF, "the port is 16 bits");
         requireWithinRange(&StoredSettings::dhcp, parsed->dhcp);
+    } else {
+        require(reply.size() >= ethernet_layout::kReplyLength,
+                "a reply too short for the record is absence, not a failure");
     }
     requireStoreStaysInsideItsRecord(Record::Ethernet, reply);
     return 0;

@@ -925,6 +925,10 @@ or
         <source>The text contains characters the printer cannot store.</source>
         <translation>프린터에 저장할 수 없는 문자가 있습니다.</translation>
     </message>
+    <message>
+        <source>The printer did not take the setting: the link failed.</source>
+        <translation>프린터가 설정을 받지 못했습니다: 연결이 끊어졌습니다.</translation>
+    </message>
 </context>
 <context>
     <name>korrin::CPrinterTabCapture</name>
@@ -1260,6 +1264,10 @@ Do you want to change?</source>
     <message>
         <source>Delete All NV</source>
         <translation>모든 NV 로고 삭제</translation>
+    </message>
+    <message>
+        <source>The logos need %1 bytes, more than the %2 bytes of the logo memory. These do not fit: %3</source>
+        <translation>로고에 %1 바이트가 필요하지만 로고 메모리는 %2 바이트입니다. 들어가지 않는 로고: %3</translation>
     </message>
 </context>
 <context>
@@ -2002,6 +2010,10 @@ and execute again.</source>
     <message>
         <source>true or false is expected.</source>
         <translation>true 또는 false가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>Every stored logo of %1 is to be deleted.</source>
+        <translation>%1에 저장된 로고를 모두 삭제합니다.</translation>
     </message>
 </context>
 </TS>

@@ -3,39 +3,57 @@
 #include "bluetooth/bluetooth_commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
+#include "connection/check_texts.h"
 #include "connection/printer_queries.h"
 
 namespace korrin {
 namespace {
 
-void sendCommand(Link& link, std::span<const std::uint8_t> command) {
-    if (carriesBluetoothCommands(link.kind())) {
-        // The printer confirms nothing, so a failed write goes unreported.
-        link.send(command);
+SaveResult linkFailure(SaveOutcome outcome, const Link& link) {
+    return {outcome, link.lastError()};
+}
+
+// The printer confirms nothing: a command counts as sent once its write went out whole.
+SaveResult sendCommand(Link& link, std::span<const std::uint8_t> command) {
+    if (carriesBluetoothCommands(link.kind()) && link.send(command) != WriteStatus::Sent) {
+        return linkFailure(SaveOutcome::WriteFailed, link);
     }
+    return {};
 }
 
 // The commands after which the printer expects a fresh connection.
-void reopen(Link& link) {
+SaveResult reopen(Link& link) {
     if (carriesBluetoothCommands(link.kind())) {
         link.Close();
-        link.Open();
+        if (link.open() != OpenOutcome::Opened) {
+            return linkFailure(SaveOutcome::ReopenFailed, link);
+        }
     }
+    return {};
+}
+
+SaveResult reopenAndSend(Link& link, std::span<const std::uint8_t> command) {
+    SaveResult reopened = reopen(link);
+    return reopened.sent() ? sendCommand(link, command) : reopened;
 }
 
 // Sends query and waits up to boundMs for the first reply bytes (all of them at once when end is
-// known); empty when none came. A link that carries no commands gets nothing and gives nothing,
-// after the same wait.
-std::vector<std::uint8_t> ask(Link& link, std::span<const std::uint8_t> query, int boundMs,
-                              const ReplyEnd& end = ReplyEnd::quietGap()) {
+// known); empty when none came, nullopt when the query did not go out. A link that carries no
+// commands gets nothing and gives nothing, after the same wait.
+std::optional<std::vector<std::uint8_t>> ask(Link& link, std::span<const std::uint8_t> query,
+                                             int boundMs,
+                                             const ReplyEnd& end = ReplyEnd::quietGap()) {
     if (!carriesBluetoothCommands(link.kind())) {
         std::this_thread::sleep_for(std::chrono::milliseconds(boundMs));
-        return {};
+        return std::vector<std::uint8_t>{};
     }
-    link.send(query);
+    if (link.send(query) != WriteStatus::Sent) {
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> reply(kBluetoothReplyCapacity);
     const int count = readFirstReply(link, reply.data(), kBluetoothReplyCapacity, boundMs, end);
     reply.resize(static_cast<std::size_t>(std::max(count, 0)));
@@ -65,21 +83,45 @@ ParseError inAnswerTo(std::string_view query, ParseError error) {
     return error;
 }
 
+// The address reply's form: a quote, six two-digit hexadecimal numbers separated by colons, a
+// quote ("00:1A:2B:3C:4D:5E" in quotes).
+bool fitsAddressForm(std::size_t at, std::uint8_t byte) {
+    if (at == 0 || at == kAddressReplyLength - 1) {
+        return byte == '"';
+    }
+    constexpr std::size_t kNumberAndColon = 3;
+    if ((at - 1) % kNumberAndColon == kNumberAndColon - 1) {
+        return byte == ':';
+    }
+    return std::isxdigit(byte) != 0;
+}
+
+// No reply, because the link failed before the query went out.
+ParseError notSent(std::string_view query, const std::string& cause) {
+    return inAnswerTo(query, parseError(ParseFailure::Missing, "not sent: " + cause));
+}
+
 // The printer sometimes answers the address query with fewer bytes; asking again gets the whole
 // quoted address.
-ParseResult<std::string> readAddress(Link& link, CodePage codePage) {
+ParseResult<std::string> readAddress(Link& link) {
+    constexpr std::string_view kQuery = "address query";
     const auto askAddress = [&link] {
         return ask(link, kAddressQuery, kBluetoothReplyBoundMs,
                    ReplyEnd::afterBytes(kAddressReplyLength));
     };
-    std::vector<std::uint8_t> reply = askAddress();
-    if (reply.empty()) {
-        return inAnswerTo("address query", parseError(ParseFailure::Missing));
+    auto reply = askAddress();
+    if (reply && reply->empty()) {
+        return inAnswerTo(kQuery, parseError(ParseFailure::Missing));
     }
     for (int repetition = 0;; ++repetition) {
-        auto address = parseAddressReply(reply, codePage);
-        if (address || repetition == kAddressQueryRepetitions) {
-            return address ? address : inAnswerTo("address query", address.error());
+        if (!reply) {
+            return notSent(kQuery, link.lastError());
+        }
+        // Only a reply of another length is asked for again.
+        auto address = parseAddressReply(*reply);
+        if (address || reply->size() == kAddressReplyLength ||
+            repetition == kAddressQueryRepetitions) {
+            return address ? address : inAnswerTo(kQuery, address.error());
         }
         reply = askAddress();
     }
@@ -89,8 +131,11 @@ ParseResult<std::string> readAddress(Link& link, CodePage codePage) {
 template <typename Parse>
 auto askAndParse(Link& link, std::span<const std::uint8_t> query, std::string_view queryName,
                  Parse parse) -> decltype(parse(std::span<const std::uint8_t>{})) {
-    const std::vector<std::uint8_t> reply = ask(link, query, kBluetoothReplyBoundMs);
-    auto parsed = parse(reply);
+    const auto reply = ask(link, query, kBluetoothReplyBoundMs);
+    if (!reply) {
+        return notSent(queryName, link.lastError());
+    }
+    auto parsed = parse(*reply);
     if (!parsed) {
         return inAnswerTo(queryName, parsed.error());
     }
@@ -172,7 +217,7 @@ ParseResult<std::string_view> withoutSurroundingQuotes(std::string_view text) {
     return unquoted;
 }
 
-ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply, CodePage codePage) {
+ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply) {
     if (reply.size() < kAddressReplyLength) {
         return reply.empty() ? parseError(ParseFailure::Missing)
                              : shortReply(reply.size(), kAddressReplyLength);
@@ -181,7 +226,13 @@ ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply, 
         return parseError(ParseFailure::BadFraming, std::to_string(reply.size()) + " bytes, not " +
                                                         std::to_string(kAddressReplyLength));
     }
-    return quotedText(reply, kAddressTextLimit, codePage);
+    for (std::size_t at = 0; at < reply.size(); ++at) {
+        if (!fitsAddressForm(at, reply[at])) {
+            return parseError(ParseFailure::BadFraming,
+                              "byte " + std::to_string(at) + " is " + std::to_string(reply[at]));
+        }
+    }
+    return std::string(reply.begin() + 1, reply.end() - 1);
 }
 
 ParseResult<bool> parseDiscoverableReply(std::span<const std::uint8_t> reply) {
@@ -201,7 +252,7 @@ bool carriesBluetoothCommands(ConnectionKind kind) {
 }
 
 ParseResult<BluetoothInformation> readBluetoothInformation(Link& link, CodePage codePage) {
-    const auto address = readAddress(link, codePage);
+    const auto address = readAddress(link);
     if (!address) {
         return address.error();
     }
@@ -220,54 +271,51 @@ ParseResult<BluetoothInformation> readBluetoothInformation(Link& link, CodePage 
 }
 
 ParseResult<std::string> readBleName(Link& link, CodePage codePage) {
-    reopen(link);
-    return askAndParse(link, kBleNameQuery, "BLE name query",
+    constexpr std::string_view kQuery = "BLE name query";
+    if (const SaveResult reopened = reopen(link); !reopened.sent()) {
+        return notSent(kQuery, reopened.cause);
+    }
+    return askAndParse(link, kBleNameQuery, kQuery,
                        [codePage](auto reply) { return parseNameReply(reply, codePage); });
 }
 
-TextOutcome saveTextField(Link& link, TextField field, std::string_view utf8, CodePage codePage) {
+SaveResult saveTextField(Link& link, TextField field, std::string_view utf8, CodePage codePage) {
     const TextFieldRule& rule = textFieldRule(field);
     if (rule.maxCharacters && characterCount(utf8) > *rule.maxCharacters) {
-        return TextOutcome::TooLong;
+        return {SaveOutcome::TooLong, {}};
     }
     const std::optional<std::string> deviceBytes = toCodePage(utf8, codePage);
     if (!deviceBytes || deviceBytes->size() > kMaxTextBytes) {
-        return TextOutcome::NotStorable;
+        return {SaveOutcome::NotStorable, {}};
     }
-    if (rule.reopenFirst) {
-        reopen(link);
-    }
-    sendCommand(link, textFieldCommand(field, *deviceBytes));
-    return TextOutcome::Sent;
+    const BluetoothCommand command = textFieldCommand(field, *deviceBytes);
+    return rule.reopenFirst ? reopenAndSend(link, command) : sendCommand(link, command);
 }
 
-void saveDiscoverableMode(Link& link, bool discoverable) {
-    sendCommand(link, discoverableModeCommand(discoverable));
+SaveResult saveDiscoverableMode(Link& link, bool discoverable) {
+    return sendCommand(link, discoverableModeCommand(discoverable));
 }
 
-void switchIosAutoConnection(Link& link, bool on) {
-    reopen(link);
-    sendCommand(link, iosAutoConnectionCommand(on));
+SaveResult switchIosAutoConnection(Link& link, bool on) {
+    return reopenAndSend(link, iosAutoConnectionCommand(on));
 }
 
-void savePairingMode(Link& link, PairingMode mode) {
-    reopen(link);
-    sendCommand(link, pairingModeCommand(mode));
+SaveResult savePairingMode(Link& link, PairingMode mode) {
+    return reopenAndSend(link, pairingModeCommand(mode));
 }
 
-void switchBle(Link& link, bool on) {
-    reopen(link);
-    sendCommand(link, bleCommand(on, link.family() == PrinterFamily::DirectCommand));
+SaveResult switchBle(Link& link, bool on) {
+    return reopenAndSend(link, bleCommand(on, link.family() == PrinterFamily::DirectCommand));
 }
 
-std::optional<TranslatableText> textRefusalText(TextField field, TextOutcome outcome) {
+std::optional<TranslatableText> textRefusalText(TextField field, SaveOutcome outcome) {
     constexpr const char* kWindow = "korrin::CBluetoothSet";
-    if (outcome == TextOutcome::NotStorable) {
+    if (outcome == SaveOutcome::NotStorable) {
         return TranslatableText{
             kWindow, QT_TRANSLATE_NOOP("korrin::CBluetoothSet",
                                        "The text contains characters the printer cannot store.")};
     }
-    if (outcome == TextOutcome::Sent) {
+    if (outcome != SaveOutcome::TooLong) {
         return std::nullopt;
     }
     switch (field) {
@@ -283,6 +331,15 @@ std::optional<TranslatableText> textRefusalText(TextField field, TextOutcome out
             break;
     }
     return std::nullopt;
+}
+
+TranslatableText linkFailureText(SaveOutcome outcome, ConnectionKind kind) {
+    if (outcome == SaveOutcome::ReopenFailed) {
+        return linkOpenFailureSource(kind);
+    }
+    return {"korrin::CBluetoothSet",
+            QT_TRANSLATE_NOOP("korrin::CBluetoothSet",
+                              "The printer did not take the setting: the link failed.")};
 }
 
 }  // namespace korrin

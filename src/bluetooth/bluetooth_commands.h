@@ -101,9 +101,8 @@ inline constexpr int kPinMaxCharacters = 10;
 inline constexpr std::size_t kMaxTextBytes = 254;
 
 inline constexpr int kBluetoothReplyCapacity = 256;
-// The address reply is the address in double quotes; only its first 31 bytes are used.
+// The address reply is the address in double quotes.
 inline constexpr std::size_t kAddressReplyLength = 19;
-inline constexpr std::size_t kAddressTextLimit = 31;
 // Address queries repeated for a reply of another length before reading gives up.
 inline constexpr int kAddressQueryRepetitions = 10;
 // A discoverable printer's reply to the discoverable query contains this.
@@ -127,9 +126,10 @@ ParseResult<std::string_view> replyText(std::span<const std::uint8_t> reply, std
 // at one end only.
 ParseResult<std::string_view> withoutSurroundingQuotes(std::string_view text);
 
-// The device address of a reply to the address query: only a reply of exactly 19 bytes holds it
-// whole (Short, or BadFraming when longer); UTF-8, without quotes.
-ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply, CodePage codePage);
+// The device address of a reply to the address query, without its quotes: only 19 bytes hold it
+// whole (Short, or BadFraming when longer), a quote, six two-digit hexadecimal numbers separated
+// by colons and a quote (BadFraming naming the first byte that is not).
+ParseResult<std::string> parseAddressReply(std::span<const std::uint8_t> reply);
 // Discoverable when the reply contains "on".
 ParseResult<bool> parseDiscoverableReply(std::span<const std::uint8_t> reply);
 // A device or BLE name reply: UTF-8, without quotes.
@@ -147,18 +147,30 @@ struct BluetoothInformation {
 };
 
 // Get Bluetooth Information: the address (asked again until it comes whole), the discoverable mode
-// and the device name. Fails when a query got no reply or the address never came whole; the
-// error's detail names the query.
+// and the device name. Fails when a query did not go out or got no reply, or the address never
+// came whole; the error's detail names the query.
 ParseResult<BluetoothInformation> readBluetoothInformation(Link& link, CodePage codePage);
 
-// Reopens the link, then asks the BLE name; Missing when no reply came.
+// Reopens the link, then asks the BLE name; Missing when no reply came or the link failed.
 ParseResult<std::string> readBleName(Link& link, CodePage codePage);
 
-enum class TextOutcome { Sent, TooLong, NotStorable };
+// What became of a save: sent, its text refused, or the link failed before the command went out
+// (it did not open again, or the write failed).
+enum class SaveOutcome { Sent, TooLong, NotStorable, ReopenFailed, WriteFailed };
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Sent;
+    std::string cause;  // the link's reason for a link failure
+
+    bool sent() const { return outcome == SaveOutcome::Sent; }
+    bool linkFailed() const {
+        return outcome == SaveOutcome::ReopenFailed || outcome == SaveOutcome::WriteFailed;
+    }
+    bool operator==(const SaveResult&) const = default;
+};
 
 // Checks the text against its field's rule, converts it to the code page and writes it (after
 // reopening the link where the field asks for that). Nothing is written for a refused text.
-TextOutcome saveTextField(Link& link, TextField field, std::string_view utf8, CodePage codePage);
+SaveResult saveTextField(Link& link, TextField field, std::string_view utf8, CodePage codePage);
 
 // The Bluetooth window's messages, under its context, for the window and the command-line program
 // alike.
@@ -171,16 +183,19 @@ inline constexpr TranslatableText kReadBleNameFailed{
     QT_TRANSLATE_NOOP("korrin::CBluetoothSet", "Failed to read BLE information.")};
 }  // namespace bluetooth_text
 
-// Why the field's text was refused; nothing when it was sent, and nothing for a PIN too long,
-// which the window's edit never holds.
-std::optional<TranslatableText> textRefusalText(TextField field, TextOutcome outcome);
+// Why the field's text was refused; nothing when it was not refused, and nothing for a PIN too
+// long, which the window's edit never holds.
+std::optional<TranslatableText> textRefusalText(TextField field, SaveOutcome outcome);
+// What the window says for a link failure: the link's open failure for a reopening, else that the
+// setting did not go out.
+TranslatableText linkFailureText(SaveOutcome outcome, ConnectionKind kind);
 
-void saveDiscoverableMode(Link& link, bool discoverable);
+SaveResult saveDiscoverableMode(Link& link, bool discoverable);
 
 // These reopen the link before their command; no reply is awaited.
-void switchIosAutoConnection(Link& link, bool on);
-void savePairingMode(Link& link, PairingMode mode);
+SaveResult switchIosAutoConnection(Link& link, bool on);
+SaveResult savePairingMode(Link& link, PairingMode mode);
 // Takes the direct-command form on a link to a direct-command printer.
-void switchBle(Link& link, bool on);
+SaveResult switchBle(Link& link, bool on);
 
 }  // namespace korrin

@@ -213,23 +213,23 @@ void CBluetoothSet::connectControls() {
     connect(m_off, &QRadioButton::clicked, this, [this] { chooseDiscoverable(false); });
 
     // The commands that get no reply, each with its argument.
-    const std::pair<CCeButtonST*, std::function<void(Link&)>> commands[] = {
-        {m_iosOn, [](Link& link) { switchIosAutoConnection(link, true); }},
-        {m_iosOff, [](Link& link) { switchIosAutoConnection(link, false); }},
-        {m_bleOn, [](Link& link) { switchBle(link, true); }},
-        {m_bleOff, [](Link& link) { switchBle(link, false); }},
+    const std::pair<CCeButtonST*, std::function<SaveResult(Link&)>> commands[] = {
+        {m_iosOn, [](Link& link) { return switchIosAutoConnection(link, true); }},
+        {m_iosOff, [](Link& link) { return switchIosAutoConnection(link, false); }},
+        {m_bleOn, [](Link& link) { return switchBle(link, true); }},
+        {m_bleOff, [](Link& link) { return switchBle(link, false); }},
         // Numeric comparison on and off are the first two pairing modes.
         {m_numericComparisonOn,
-         [](Link& link) { savePairingMode(link, PairingMode::NumericComparison); }},
+         [](Link& link) { return savePairingMode(link, PairingMode::NumericComparison); }},
         {m_numericComparisonOff,
-         [](Link& link) { savePairingMode(link, PairingMode::SimplePairing); }},
+         [](Link& link) { return savePairingMode(link, PairingMode::SimplePairing); }},
     };
     for (const auto& [button, command] : commands) {
         connect(button, &QPushButton::clicked, this, [this, command] { sendCommand(command); });
     }
     connect(m_savePairingMode, &QPushButton::clicked, this, [this] {
         const auto mode = static_cast<PairingMode>(m_pairingModes->currentIndex());
-        sendCommand([mode](Link& link) { savePairingMode(link, mode); });
+        sendCommand([mode](Link& link) { return savePairingMode(link, mode); });
     });
 }
 
@@ -240,7 +240,8 @@ void CBluetoothSet::getBluetoothInformation() {
             if (information) {
                 showBluetoothInformation(*information);
             } else {
-                showError(translated(bluetooth_text::kReadInformationFailed));
+                showError(translated(bluetooth_text::kReadInformationFailed),
+                          fromUtf8(describe(information.error())));
             }
         });
 }
@@ -271,25 +272,15 @@ void CBluetoothSet::saveBleName() {
 }
 
 void CBluetoothSet::saveText(TextField field, const QLineEdit* edit, QWidget* saveButton) {
-    startExchange([field, text = edit->text().toStdString(), codePage = m_codePage](
-                      Link& link) { return saveTextField(link, field, text, codePage); },
-                  [this, field, saveButton](TextOutcome outcome) {
-                      if (outcome == TextOutcome::Sent) {
-                          saveButton->setEnabled(false);
-                          return;
-                      }
-                      // The edit takes no PIN the rule refuses as too long, so that refusal has no
-                      // words.
-                      const std::optional<TranslatableText> refusal =
-                          textRefusalText(field, outcome);
-                      showError(refusal ? translated(*refusal) : QString());
-                  });
+    sendCommand([field, text = edit->text().toStdString(), codePage = m_codePage](
+                    Link& link) { return saveTextField(link, field, text, codePage); },
+                saveButton, field);
 }
 
 void CBluetoothSet::saveDiscoverable() {
     const bool discoverable = m_discoverable;
-    sendCommand([discoverable](Link& link) { saveDiscoverableMode(link, discoverable); });
-    m_saveDiscoverable->setEnabled(false);
+    sendCommand([discoverable](Link& link) { return saveDiscoverableMode(link, discoverable); },
+                m_saveDiscoverable);
 }
 
 void CBluetoothSet::chooseDiscoverable(bool discoverable) {
@@ -307,7 +298,8 @@ void CBluetoothSet::getBleName() {
     startExchange([codePage = m_codePage](Link& link) { return readBleName(link, codePage); },
                   [this](const ParseResult<std::string>& name) {
                       if (!name) {
-                          showError(translated(bluetooth_text::kReadBleNameFailed));
+                          showError(translated(bluetooth_text::kReadBleNameFailed),
+                                    fromUtf8(describe(name.error())));
                           return;
                       }
                       m_bleName->setText(fromUtf8(*name));
@@ -316,17 +308,34 @@ void CBluetoothSet::getBleName() {
                   });
 }
 
-void CBluetoothSet::sendCommand(std::function<void(Link&)> command) {
-    startExchange(
-        [command = std::move(command)](Link& link) {
-            command(link);
-            return std::monostate{};  // nothing comes back
-        },
-        [](std::monostate) {});
+void CBluetoothSet::sendCommand(std::function<SaveResult(Link&)> command, QWidget* saveButton,
+                                std::optional<TextField> field) {
+    startExchange(std::move(command), [this, saveButton, field](const SaveResult& result) {
+        showSaveResult(result, saveButton, field);
+    });
 }
 
-void CBluetoothSet::showError(const QString& text) {
-    showMessage(this, tr("Error"), text);
+void CBluetoothSet::showSaveResult(const SaveResult& result, QWidget* saveButton,
+                                   std::optional<TextField> field) {
+    if (result.sent()) {
+        if (saveButton != nullptr) {
+            saveButton->setEnabled(false);
+        }
+        return;
+    }
+    if (result.linkFailed()) {
+        showError(translated(linkFailureText(result.outcome, m_link->kind())),
+                  fromUtf8(result.cause));
+        return;
+    }
+    // The edit takes no PIN the rule refuses as too long, so that refusal has no words.
+    const std::optional<TranslatableText> refusal =
+        field ? textRefusalText(*field, result.outcome) : std::nullopt;
+    showError(refusal ? translated(*refusal) : QString());
+}
+
+void CBluetoothSet::showError(const QString& text, const QString& detail) {
+    showMessage(this, tr("Error"), text, detail);
 }
 
 void CBluetoothSet::reject() {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "bluetooth/bluetooth_commands.h"
 #include "connection/printer_session.h"
@@ -55,10 +56,14 @@ private:
     void showDiscoverable(bool discoverable);
     void getBleName();
     void saveBleName();
-    // Runs one of the commands that get no reply.
-    void sendCommand(std::function<void(Link&)> command);
+    // Runs one of the commands that get no reply; saveButton (if any) is disabled once it went
+    // out. field names the text saved, for a refusal's message.
+    void sendCommand(std::function<SaveResult(Link&)> command, QWidget* saveButton = nullptr,
+                     std::optional<TextField> field = std::nullopt);
+    void showSaveResult(const SaveResult& result, QWidget* saveButton,
+                        std::optional<TextField> field);
     void saveText(TextField field, const QLineEdit* edit, QWidget* saveButton);
-    void showError(const QString& text);
+    void showError(const QString& text, const QString& detail = {});
 
     template <typename Exchange, typename Done>
     void startExchange(Exchange exchange, Done done);

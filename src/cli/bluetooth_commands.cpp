@@ -2,14 +2,19 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 // The Bluetooth window's exchanges: after Check Communication the link is opened once and every
 // read or write goes over it, as in the window.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "bluetooth/bluetooth_commands.h"
+#include "cli/bluetooth_output.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "cli/texts.h"
+#include "connection/check_texts.h"
 
 namespace korrin::cli {
 namespace {
@@ -40,14 +45,16 @@ CodePage printerCodePage() {
 }
 
 // The window's link: opened once it starts; a printer that does not answer yet is reported by
-// the first exchange.
+// the first exchange, a link that does not open at once.
 std::unique_ptr<Link> openBluetoothLink(const Target& target) {
     if (!carriesBluetoothCommands(target.kind)) {
         failBadInput(text(QT_TRANSLATE_NOOP(
             "korrin::cli", "Bluetooth settings travel over a serial port or USB only.")));
     }
     std::unique_ptr<Link> link = makeLink(connectTo(target));
-    link->Open();
+    if (link->open() == OpenOutcome::Failed) {
+        failOnPrinter(windowText(linkOpenFailureSource(link->kind())), link->lastError());
+    }
     return link;
 }
 
@@ -63,10 +70,7 @@ Json readBluetooth(const Target& target, bool withBleName) {
     const std::unique_ptr<Link> link = openBluetoothLink(target);
     const BluetoothInformation information = readOrFail(
         readBluetoothInformation(*link, printerCodePage()), bluetooth_text::kReadInformationFailed);
-    // The printer does not report its PIN.
-    Json result{{"address", information.address},
-                {"name", information.name},
-                {"discoverable", information.discoverable ? "on" : "off"}};
+    Json result = bluetoothInformationJson(information);
     if (withBleName) {
         result["ble_name"] =
             readOrFail(readBleName(*link, printerCodePage()), bluetooth_text::kReadBleNameFailed);
@@ -75,16 +79,68 @@ Json readBluetooth(const Target& target, bool withBleName) {
     return result;
 }
 
-// The window's messages for a text it refuses; the PIN edit takes no longer PIN, so it has none.
-void saveText(Link& link, TextField field, const std::string& value) {
-    const TextOutcome outcome = saveTextField(link, field, value, printerCodePage());
-    if (outcome != TextOutcome::Sent) {
-        const std::optional<TranslatableText> refusal = textRefusalText(field, outcome);
-        failBadInput(refusal ? windowText(*refusal) : std::string());
+// One setting of `bluetooth set`: its option, its name in the output, the text field it saves
+// (if any) and the save.
+struct BluetoothSave {
+    const char* option;
+    const char* written;
+    std::optional<TextField> field;
+    std::function<SaveResult(Link&)> save;
+};
+
+// The changes given, in the order of the window's groups.
+std::vector<BluetoothSave> savesOf(const BluetoothChanges& changes) {
+    std::vector<BluetoothSave> saves;
+    const auto addText = [&saves](const char* option, const char* written, TextField field,
+                                  const std::optional<std::string>& value) {
+        if (value) {
+            saves.push_back({option, written, field, [field, text = *value](Link& link) {
+                                 return saveTextField(link, field, text, printerCodePage());
+                             }});
+        }
+    };
+    const auto addSwitch = [&saves](const char* option, const char* written,
+                                    std::function<SaveResult(Link&)> save) {
+        saves.push_back({option, written, std::nullopt, std::move(save)});
+    };
+    addText("--name", "name", TextField::DeviceName, changes.name);
+    addText("--pin", "pin", TextField::Pin, changes.pin);
+    if (const auto on = changes.discoverable) {
+        addSwitch("--discoverable", "discoverable",
+                  [on = *on](Link& link) { return saveDiscoverableMode(link, on); });
     }
+    if (const auto on = changes.iosAutoConnection) {
+        addSwitch("--ios-auto-connection", "ios_auto_connection",
+                  [on = *on](Link& link) { return switchIosAutoConnection(link, on); });
+    }
+    addText("--ble-name", "ble_name", TextField::BleName, changes.bleName);
+    if (const auto on = changes.ble) {
+        addSwitch("--ble", "ble", [on = *on](Link& link) { return switchBle(link, on); });
+    }
+    if (const auto mode = changes.pairingMode) {
+        addSwitch("--pairing-mode", "pairing_mode",
+                  [mode = *mode](Link& link) { return savePairingMode(link, mode); });
+    }
+    return saves;
 }
 
-// In the order of the window's groups; the first refusal stops the rest.
+// The window's message for a text it refuses (the PIN edit takes no longer PIN, so it has none)
+// or for a link that failed, after the option whose setting did not go out.
+void requireSaved(const SaveResult& result, const BluetoothSave& save, ConnectionKind kind) {
+    if (result.sent()) {
+        return;
+    }
+    if (result.linkFailed()) {
+        failOnPrinter(
+            std::string(save.option) + ": " + windowText(linkFailureText(result.outcome, kind)),
+            result.cause);
+    }
+    const std::optional<TranslatableText> refusal =
+        save.field ? textRefusalText(*save.field, result.outcome) : std::nullopt;
+    failBadInput(refusal ? windowText(*refusal) : std::string());
+}
+
+// In the order of the window's groups; the first refusal or failure stops the rest.
 Json writeBluetooth(const Target& target, const BluetoothChanges& changes) {
     if (changes.pin && characterCount(*changes.pin) > kPinMaxCharacters) {
         failBadInput(
@@ -93,33 +149,9 @@ Json writeBluetooth(const Target& target, const BluetoothChanges& changes) {
     }
     const std::unique_ptr<Link> link = openBluetoothLink(target);
     Json written = Json::array();
-    if (changes.name) {
-        saveText(*link, TextField::DeviceName, *changes.name);
-        written.push_back("name");
-    }
-    if (changes.pin) {
-        saveText(*link, TextField::Pin, *changes.pin);
-        written.push_back("pin");
-    }
-    if (changes.discoverable) {
-        saveDiscoverableMode(*link, *changes.discoverable);
-        written.push_back("discoverable");
-    }
-    if (changes.iosAutoConnection) {
-        switchIosAutoConnection(*link, *changes.iosAutoConnection);
-        written.push_back("ios_auto_connection");
-    }
-    if (changes.bleName) {
-        saveText(*link, TextField::BleName, *changes.bleName);
-        written.push_back("ble_name");
-    }
-    if (changes.ble) {
-        switchBle(*link, *changes.ble);
-        written.push_back("ble");
-    }
-    if (changes.pairingMode) {
-        savePairingMode(*link, *changes.pairingMode);
-        written.push_back("pairing_mode");
+    for (const BluetoothSave& save : savesOf(changes)) {
+        requireSaved(save.save(*link), save, link->kind());
+        written.push_back(save.written);
     }
     link->Close();
     return {{"written", written}};

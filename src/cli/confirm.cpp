@@ -15,13 +15,13 @@
 namespace korrin::cli {
 namespace {
 
-// "y" or "yes" in any case, blanks around it allowed; anything else, an empty line or the end of
-// the input keeps the printer as it is.
+// "y" or "yes" in any case, or the Korean yes, blanks around it allowed; anything else, an empty
+// line or the end of the input keeps the printer as it is.
 bool isYes(std::string answer) {
     std::erase_if(answer, [](unsigned char c) { return std::isspace(c) != 0; });
     std::ranges::transform(answer, answer.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return answer == "y" || answer == "yes";
+    return answer == "y" || answer == "yes" || answer == "예";
 }
 
 }  // namespace
@@ -45,7 +45,10 @@ void requireTerminalOrYes(bool yes) {
 
 void confirmOrRequireYes(const std::string& plan, bool yes) {
     requireTerminalOrYes(yes);
-    std::cerr << plan << '\n';
+    // A script that said --yes gets no plan in its error output; a person on a terminal does.
+    if (::isatty(STDERR_FILENO) == 1) {
+        std::cerr << plan << '\n';
+    }
     if (yes) {
         return;
     }

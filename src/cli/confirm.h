@@ -20,8 +20,8 @@ bool canAskOnTerminal();
 // given. BadInput otherwise, naming --yes.
 void requireTerminalOrYes(bool yes);
 
-// Shows plan (what the command is about to do) on standard error and, unless yes was given,
-// asks on the terminal whether to go on; only "y" or "yes" goes on. BadInput when there is no
+// Shows plan (what the command is about to do) on standard error when that is a terminal and,
+// unless yes was given, asks there whether to go on; only "y" or "yes" goes on. BadInput when there is no
 // terminal and no yes, Failed when the answer is anything else; nothing has been done then.
 void confirmOrRequireYes(const std::string& plan, bool yes);
 

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
+#include "cli/confirm.h"
 #include "cli/direct_printer.h"
 #include "cli/png_file.h"
 #include "cli/progress.h"
@@ -66,6 +70,27 @@ void addConvertCommand(CLI::App& group, CommandContext& context) {
     });
 }
 
+std::string fileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Before anything is sent: the logos must fit the logo memory together.
+void refuseIfOverflowing(const std::vector<std::string>& files,
+                         const std::vector<logo::LogoRaster>& logos) {
+    const auto overflow = logo::logoMemoryOverflow(logos);
+    if (!overflow) {
+        return;
+    }
+    std::string names;
+    for (const std::size_t number : overflow->logos) {
+        names += (names.empty() ? "" : ", ") + fileName(files[number - 1]);
+    }
+    const TranslatableText message = logo::logoMemoryOverflowText();
+    failBadInput(withArguments(
+        windowText(message.context, message.source),
+        {std::to_string(overflow->needed), std::to_string(logo::kRasterCapacity), names}));
+}
+
 // Stores the logos as the NV logo page's Download does: one converter for them all, in the order
 // given, over one connection, the bar moving as the bytes go out.
 Json storeLogos(const Target& target, const std::vector<std::string>& files,
@@ -84,7 +109,7 @@ Json storeLogos(const Target& target, const std::vector<std::string>& files,
     Json stored = Json::array();
     for (std::size_t at = 0; at < logos.size(); ++at) {
         stored.push_back({{"logo", at + 1},
-                          {"file", std::filesystem::path(files[at]).filename().string()},
+                          {"file", fileName(files[at])},
                           {"dots", std::to_string(logos[at].paddedWidth) + " x " +
                                        std::to_string(logos[at].paddedHeight)}});
     }
@@ -115,6 +140,7 @@ void addDownloadCommand(CLI::App& group, CommandContext& context) {
         for (const std::string& file : *files) {
             logos.push_back(converter.convert(readLogo(file)));
         }
+        refuseIfOverflowing(*files, logos);
         return runOnEach(
             context.printer.targets(),
             [&](const Target& target) { return storeLogos(target, *files, logos); },
@@ -149,14 +175,32 @@ void addPrintCommand(CLI::App& group, CommandContext& context) {
     whenChosen(print, context, [&context, written] { return sendToEach({*written}, context); });
 }
 
+// The printers' names, for a question about them.
+std::string targetNames(const std::vector<Target>& targets) {
+    std::string names;
+    for (const Target& target : targets) {
+        names += (names.empty() ? "" : ", ") + target.name;
+    }
+    return names;
+}
+
 void addDeleteAllCommand(CLI::App& group, CommandContext& context) {
     CLI::App& deleteAll = *group.add_subcommand("delete-all", "Delete every stored logo");
     deleteAll.footer(
+        "It asks first on a terminal; without one it needs --yes.\n"
         "Examples:\n"
-        "  korrin-cli logo delete-all --port COM1");
+        "  korrin-cli logo delete-all --port COM1\n"
+        "  korrin-cli logo delete-all --ip 192.168.0.50 --yes");
+    const auto yes = std::make_shared<bool>(false);
+    addYesOption(deleteAll, *yes);
     context.printer.addTo(deleteAll, PrinterOptions::Reach::Fleet);
     context.output.addTo(deleteAll);
-    whenChosen(deleteAll, context, [&context] {
+    whenChosen(deleteAll, context, [&context, yes] {
+        confirmOrRequireYes(
+            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli",
+                                                 "Every stored logo of %1 is to be deleted.")),
+                          {targetNames(context.printer.targets())}),
+            *yes);
         return sendToEach({{"delete-all-nv-logos", {}}}, context);
     });
 }

@@ -63,6 +63,80 @@ TEST_F(BluetoothCommand, ARefusedValueIsNamedWithTheWindowsMessageAndWhatFollows
     EXPECT_EQ(get("--usb")["discoverable"], "on");
 }
 
+// The printer is unplugged before each write of `bluetooth set` in turn, there the first one
+// after an opening of the link (the commands that reopen it: before the reopening, and after it).
+// The save stops there, names the setting that did not go out and ends with status 1, claiming
+// nothing written.
+TEST(BluetoothUnplugged, TheFirstWriteThatFailsEndsTheSaveAndNamesItsSetting) {
+    // In the order of the window's groups, which the save keeps.
+    const std::vector<std::vector<std::string>> settings{
+        {"--name", "N"},
+        {"--pin", "1"},
+        {"--discoverable", "off"},
+        {"--ios-auto-connection", "on"},
+        {"--ble-name", "B"},
+        {"--ble", "on"},
+        {"--pairing-mode", "pincode"},
+    };
+    struct Case {
+        std::size_t first;        // the setting whose write fails, and the first given
+        const char* unplugAfter;  // the handshake of an opening
+        const char* locale;
+        const char* message;
+    };
+    const char* const write = "The printer did not take the setting: the link failed.";
+    const char* const reopen = "Serial Port Open Failed !!!";
+    // Check Communication opens the link first: the Bluetooth link's opening shakes hands second.
+    const Case cases[] = {
+        {0, "1c5e3f:2", "C.UTF-8", write},
+        {1, "1c5e3f:2", "C.UTF-8", write},
+        {2, "1c5e3f:2", "C.UTF-8", write},
+        {3, "1c5e3f:2", "C.UTF-8", reopen},
+        {3, "1c5e3f:3", "C.UTF-8", write},
+        {4, "1c5e3f:2", "C.UTF-8", reopen},
+        {4, "1c5e3f:3", "C.UTF-8", write},
+        {5, "1c5e3f:2", "C.UTF-8", reopen},
+        {5, "1c5e3f:3", "C.UTF-8", write},
+        {6, "1c5e3f:2", "C.UTF-8", reopen},
+        {6, "1c5e3f:3", "C.UTF-8", write},
+        {1, "1c5e3f:2", "ko_KR.UTF-8", "프린터가 설정을 받지 못했습니다: 연결이 끊어졌습니다."},
+        {3, "1c5e3f:2", "ko_KR.UTF-8", "시리얼 포트 열기 실패 !!!"},
+    };
+    for (const Case& c : cases) {
+        const std::string failed = settings[c.first][0];
+        SCOPED_TRACE(failed + " " + c.unplugAfter + " " + c.locale);
+        const VirtualPrinterProcess printer{
+            {"--com", "3", "--model", "K520", "--unplug-after", c.unplugAfter}};
+        RunOptions options = reaching(printer);
+        options.environment["LC_ALL"] = c.locale;
+        std::vector<std::string> arguments{"bluetooth", "set", "--port=COM3", "--json"};
+        for (std::size_t at = c.first; at < settings.size(); ++at) {
+            arguments.insert(arguments.end(), settings[at].begin(), settings[at].end());
+        }
+        const ProgramRun run = runCli(arguments, options);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  "korrin-cli: " + failed + ": " + c.message);
+    }
+}
+
+// A reply to the address query that is no quoted address fails the read with its reason; one of
+// another length is asked for again and fails the same way once the repetitions are used up.
+TEST(BluetoothMalformed, AnAddressReplyThatIsNoAddressFailsTheRead) {
+    for (const char* malformed : {"garbage", "short", "long"}) {
+        SCOPED_TRACE(malformed);
+        const VirtualPrinterProcess printer{{"--usb", "--model", "K520", "--malformed", malformed,
+                                             "--malformed-command", "1b6274010e"}};
+        const ProgramRun run = runCli({"bluetooth", "get", "--usb", "--json"}, reaching(printer));
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  "korrin-cli: Failed to read Bluetooth information.");
+        EXPECT_NE(run.err.find("address query"), std::string::npos) << run.err;
+    }
+}
+
 TEST(BluetoothUsage, OnlySerialAndUsbLinksCarryTheCommands) {
     const ProgramRun run = runCli({"bluetooth", "get", "--ip", "127.0.0.9"});
     EXPECT_EQ(run.exitCode, 2);

@@ -214,7 +214,7 @@ TEST(PrinterFamily, ACommandOfTheOtherFamilyIsBadUsage) {
         {commandString, {"direct", "set", "cut-type", "full", "--port", "COM3"}, forDirectCommand},
         {commandString, {"direct", "apply", empty.path(), "--port", "COM3"}, forDirectCommand},
         {commandString, {"logo", "print", "1", "--port", "COM3"}, forDirectCommand},
-        {commandString, {"logo", "delete-all", "--port", "COM3"}, forDirectCommand},
+        {commandString, {"logo", "delete-all", "--port", "COM3", "--yes"}, forDirectCommand},
         {directCommand, {"settings", "get", "--port", "COM4"}, noSettings},
         {directCommand, {"settings", "set", empty.path(), "--port", "COM4"}, noSettings},
         {directCommand, {"capture", "start", "--port", "COM4"}, noCapture},

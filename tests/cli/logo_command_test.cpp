@@ -185,6 +185,87 @@ TEST_F(LogoPrinter, DownloadStoresTheLogosAsThePageConvertsThem) {
     EXPECT_EQ(storedLogo(2), logo::pbmImage(converted(pictures[1])));
 }
 
+// Six logos that each fit the memory but not together: refused before anything is sent, naming
+// the ones that do not fit after those before them.
+TEST_F(LogoPrinter, LogosThatDoNotFitTheMemoryTogetherAreRefusedBeforeAnythingIsSent) {
+    BitmapFile largest{784, 1000, 1};
+    largest.palette = {{255, 255, 255}, {0, 0, 0}};
+    largest.pixels.assign(784 * 1000, 1);
+    std::vector<std::string> arguments{"logo", "download"};
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp", "f.bmp"}) {
+        writeBitmapFile(bitmaps / name, bitmapFileBytes(largest));
+        arguments.push_back(bitmaps / name);
+    }
+    const ProgramRun refused = run(arguments);
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_TRUE(refused.out.empty()) << refused.out;
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
+              "korrin-cli: The logos need 588000 bytes, more than the 98304 bytes of the logo "
+              "memory. These do not fit: b.bmp, c.bmp, d.bmp, e.bmp, f.bmp");
+    // The printer took nothing at all: a command after the refusal is the first it logs.
+    const ProgramRun print = run({"logo", "print", "1"});
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    ASSERT_TRUE(printer.logShows("print NV logo = 1, normal")) << printer.log();
+    EXPECT_EQ(printer.log().find("NV logos defined"), std::string::npos) << printer.log();
+    EXPECT_FALSE(fs::exists(logos.path() / "nv-logo-1.pbm"));
+}
+
+// Delete-all asks first on a terminal; without one it needs --yes, and without that it is refused
+// before the printer is reached.
+TEST_F(LogoPrinter, DeleteAllAsksOnATerminalAndNeedsYesWithoutOne) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> typed;  // nullopt: no terminal
+        const char* locale;
+        int exitCode;
+        const char* said;  // on standard error
+    };
+    const Case cases[] = {
+        {{},
+         std::nullopt,
+         "C.UTF-8",
+         2,
+         "korrin-cli: This command asks before it changes the printer, and there is no terminal to "
+         "ask on: add --yes to go on without asking."},
+        {{},
+         std::nullopt,
+         "ko_KR.UTF-8",
+         2,
+         "korrin-cli: 이 명령은 프린터를 바꾸기 전에 확인을 묻지만 물어볼 터미널이 없습니다: 묻지 "
+         "않고 진행하려면 --yes를 붙이십시오."},
+        {{}, "n\n", "C.UTF-8", 1, "Not confirmed. Nothing was done."},
+        {{}, "\n", "C.UTF-8", 1, "Not confirmed. Nothing was done."},
+        {{}, "y\n", "C.UTF-8", 0, "Every stored logo of COM3 is to be deleted."},
+        {{}, "예\n", "ko_KR.UTF-8", 0, "COM3에 저장된 로고를 모두 삭제합니다."},
+        {{"--yes"}, std::nullopt, "C.UTF-8", 0, ""},
+    };
+    int confirmed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed.value_or("no terminal"));
+        std::vector<std::string> arguments{"logo", "delete-all", "--port", "COM3"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        RunOptions options = reaching(printer);
+        options.environment["LC_ALL"] = c.locale;
+        options.inputOnTerminal = c.typed.has_value();
+        options.standardInput = c.typed.value_or("");
+        const ProgramRun run = runCli(arguments, options);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        confirmed += run.exitCode == 0 ? 1 : 0;
+    }
+    // The printer handles commands in order: once the print shows, every deletion sent has.
+    ASSERT_EQ(run({"logo", "print", "1"}).exitCode, 0);
+    ASSERT_TRUE(printer.logShows("print NV logo = 1, normal")) << printer.log();
+    const std::string log = printer.log();
+    int deletions = 0;
+    for (std::size_t at = log.find("delete all NV logos"); at != std::string::npos;
+         at = log.find("delete all NV logos", at + 1)) {
+        ++deletions;
+    }
+    EXPECT_EQ(deletions, 3) << log;
+    EXPECT_EQ(confirmed, 3);
+}
+
 TEST_F(LogoPrinter, DownloadShowsItsProgressOnATerminal) {
     writeBitmapFile(bitmaps / "big.bmp", bitmapFileBytes(greyPicture(400, 300)));
     const ProgramRun stored = run({"logo", "download", bitmaps / "big.bmp"}, true);
@@ -203,7 +284,7 @@ TEST_F(LogoPrinter, PrintAndDeleteAllSendThePagesCommands) {
         {{"logo", "print", "3"}, "print NV logo = 3, normal"},
         {{"logo", "print", "1", "--mode", "double-height"}, "print NV logo = 1, double height"},
         {{"logo", "print", "2", "--mode", "Quadruple"}, "print NV logo = 2, quadruple"},
-        {{"logo", "delete-all"}, "delete all NV logos"},
+        {{"logo", "delete-all", "--yes"}, "delete all NV logos"},
     };
     for (const Case& c : cases) {
         const ProgramRun sent = run(c.arguments);

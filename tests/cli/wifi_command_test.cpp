@@ -255,8 +255,7 @@ TEST_F(WiFiCommand, TheFactoryResetAsksFirst) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << c.name << "\n" << run.err;
         EXPECT_EQ(run.err.find(question) != std::string::npos, c.onTerminal) << c.name;
-        EXPECT_EQ(run.err.find(plan) != std::string::npos, c.onTerminal || c.exitCode == 0)
-            << c.name;
+        EXPECT_EQ(run.err.find(plan) != std::string::npos, c.onTerminal) << c.name;
         // The module handles the reset after the program has gone.
         if (c.exitCode == 0) {
             EXPECT_TRUE(printer.logShows("reset to factory settings", logBefore)) << c.name;

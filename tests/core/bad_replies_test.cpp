@@ -27,6 +27,11 @@ Bytes with(Bytes bytes, std::size_t offset, std::uint8_t value) {
     return bytes;
 }
 
+Bytes withOneMore(Bytes bytes) {
+    bytes.push_back(0x0D);
+    return bytes;
+}
+
 Bytes firstOf(const Bytes& bytes, std::size_t count) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
 }
@@ -147,8 +152,10 @@ std::vector<ParserCases> parserCases() {
          {
              {"whole", kEthernetReply, kClean},
              {"absent", {}, taken(ParseFailure::Missing)},
-             {"27 bytes", firstOf(kEthernetReply, 27),
-              refused(ParseFailure::Short, "27 of 28 bytes")},
+             {"27 bytes: no interface", firstOf(kEthernetReply, 27),
+              taken(ParseFailure::Short, "27 of 28 bytes")},
+             {"one byte long", withOneMore(kEthernetReply),
+              refused(ParseFailure::BadFraming, "29 bytes, not 28")},
              {"separator", with(kEthernetReply, 12, 'X'),
               taken(ParseFailure::BadFraming, "byte 12 is 88")},
              {"dhcp 5", with(kEthernetReply, 26, 5),
@@ -206,16 +213,25 @@ std::vector<ParserCases> parserCases() {
              {"5 bytes", {0, 1, 0, 0, 0}, refused(ParseFailure::BadFraming, "5 bytes, not 4")},
          }},
         {"Bluetooth address",
-         [](const Bytes& reply) { return verdictOf(parseAddressReply(reply, CodePage::Cp1252)); },
+         [](const Bytes& reply) { return verdictOf(parseAddressReply(reply)); },
          {
              {"quoted", quoted, kClean},
              {"empty", {}, refused(ParseFailure::Missing)},
              {"17 bytes", firstOf(quoted, 17), refused(ParseFailure::Short, "17 of 19 bytes")},
              {"20 bytes", text("\"00:1A:2B:3C:4D:5E\"\r"),
               refused(ParseFailure::BadFraming, "20 bytes, not 19")},
-             {"one quote", with(quoted, 18, 'F'),
-              taken(ParseFailure::BadFraming, "a quote at one end only")},
-             {"NUL inside", with(quoted, 5, 0), taken(ParseFailure::BadFraming, "NUL at byte 5")},
+             {"lower-case digits", text("\"00:1a:2b:3c:4d:5e\""), kClean},
+             {"nineteen garbage bytes", text("Bluetooth address!!"),
+              refused(ParseFailure::BadFraming, "byte 0 is 66")},
+             {"no closing quote", with(quoted, 18, 'F'),
+              refused(ParseFailure::BadFraming, "byte 18 is 70")},
+             {"unquoted and padded", text("00:1A:2B:3C:4D:5E  "),
+              refused(ParseFailure::BadFraming, "byte 0 is 48")},
+             {"dashes", text("\"00-1A-2B-3C-4D-5E\""),
+              refused(ParseFailure::BadFraming, "byte 3 is 45")},
+             {"not a hexadecimal digit", with(quoted, 17, 'G'),
+              refused(ParseFailure::BadFraming, "byte 17 is 71")},
+             {"NUL inside", with(quoted, 5, 0), refused(ParseFailure::BadFraming, "byte 5 is 0")},
          }},
         {"Bluetooth name",
          [](const Bytes& reply) { return verdictOf(parseNameReply(reply, CodePage::Cp1252)); },

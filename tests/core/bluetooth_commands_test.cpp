@@ -159,7 +159,7 @@ TEST(BluetoothReplies, TextEndsAtNulAndAtTheLimit) {
     const Bytes reply = bytesOf(std::string_view("\"00:1A\"\0junk", 12));
     EXPECT_EQ(replyText(reply, reply.size()), "\"00:1A\"");
     const Bytes longReply(40, 'A');
-    EXPECT_EQ(replyText(longReply, kAddressTextLimit), std::string(31, 'A'));
+    EXPECT_EQ(replyText(longReply, 31), std::string(31, 'A'));
 }
 
 // --- Exchanges against the virtual printer -----------------------------------------------------
@@ -219,7 +219,7 @@ TEST_P(BluetoothExchange, ReadsAddressDiscoverableModeAndName) {
 TEST_P(BluetoothExchange, SavedSettingsAreReadBack) {
     const auto save = [](TextField field, const char* text) {
         return [field, text](Link& link) {
-            EXPECT_EQ(saveTextField(link, field, text, CodePage::Cp949), TextOutcome::Sent);
+            EXPECT_TRUE(saveTextField(link, field, text, CodePage::Cp949).sent());
         };
     };
     sendOneByOne({
@@ -307,6 +307,53 @@ TEST_P(BluetoothExchange, AddressIsAskedAgainUntilItComesWhole) {
     }
 }
 
+// Unplugged once it has answered the address query: every later query and command fails with the
+// link's reason, and the printer keeps what it had.
+TEST_P(BluetoothExchange, AnUnpluggedPrinterFailsTheReadsAndTheSavesWithTheLinksReason) {
+    vp::PrinterConfig config = target.printer().config();
+    config.unplugAfter = vp::UnplugTrigger{bytesOf(kAddressQuery)};
+    target.printer().setConfig(config);
+    const auto information = readBluetoothInformation(*link, CodePage::Cp1252);
+    ASSERT_FALSE(information);
+    EXPECT_EQ(information.error().failure, ParseFailure::Missing);
+    EXPECT_EQ(information.error().detail.rfind("discoverable query: not sent: ", 0), 0u)
+        << information.error().detail;
+
+    const struct {
+        const char* save;
+        std::function<SaveResult(Link&)> run;
+        SaveOutcome outcome;
+    } cases[] = {
+        {"device name",
+         [](Link& l) { return saveTextField(l, TextField::DeviceName, "N", CodePage::Cp1252); },
+         SaveOutcome::WriteFailed},
+        {"PIN", [](Link& l) { return saveTextField(l, TextField::Pin, "1", CodePage::Cp1252); },
+         SaveOutcome::WriteFailed},
+        {"discoverable", [](Link& l) { return saveDiscoverableMode(l, false); },
+         SaveOutcome::WriteFailed},
+        {"iOS", [](Link& l) { return switchIosAutoConnection(l, true); },
+         SaveOutcome::ReopenFailed},
+        {"pairing", [](Link& l) { return savePairingMode(l, PairingMode::Pincode); },
+         SaveOutcome::ReopenFailed},
+        {"BLE", [](Link& l) { return switchBle(l, true); }, SaveOutcome::ReopenFailed},
+        {"BLE name",
+         [](Link& l) { return saveTextField(l, TextField::BleName, "B", CodePage::Cp1252); },
+         SaveOutcome::ReopenFailed},
+    };
+    for (const auto& c : cases) {
+        const SaveResult result = c.run(*link);
+        EXPECT_EQ(result.outcome, c.outcome) << c.save;
+        EXPECT_TRUE(result.linkFailed()) << c.save;
+        EXPECT_FALSE(result.cause.empty()) << c.save;
+    }
+    const auto bleName = readBleName(*link, CodePage::Cp1252);
+    ASSERT_FALSE(bleName);
+    EXPECT_EQ(bleName.error().detail.rfind("BLE name query: not sent: ", 0), 0u)
+        << bleName.error().detail;
+    EXPECT_EQ(bluetooth().state(), vp::BluetoothSettings{});
+    EXPECT_EQ(bluetooth().received(), std::vector{interfaceCommand(bytesOf(kAddressQuery))});
+}
+
 TEST_P(BluetoothExchange, SilentPrinterFailsTheReadsWithinTheBound) {
     configure({.silent = true});
     const auto start = Clock::now();
@@ -322,23 +369,23 @@ TEST_P(BluetoothExchange, TextsAreCheckedBeforeAnythingIsSent) {
         TextField field;
         std::string text;
         CodePage codePage;
-        TextOutcome outcome;
+        SaveOutcome outcome;
     } cases[] = {
-        {TextField::DeviceName, eighteen, CodePage::Cp1252, TextOutcome::Sent},
-        {TextField::DeviceName, eighteenKorean, CodePage::Cp949, TextOutcome::Sent},
-        {TextField::DeviceName, eighteen + "S", CodePage::Cp1252, TextOutcome::TooLong},
-        {TextField::DeviceName, "Ωmega", CodePage::Cp1252, TextOutcome::NotStorable},
-        {TextField::DeviceName, "Ωmega", CodePage::Cp949, TextOutcome::Sent},
-        {TextField::BleName, eighteen, CodePage::Cp1252, TextOutcome::Sent},
-        {TextField::BleName, eighteenKorean + "가", CodePage::Cp949, TextOutcome::TooLong},
-        {TextField::BleName, "한글", CodePage::Cp1252, TextOutcome::NotStorable},
-        {TextField::Pin, "12345678", CodePage::Cp1252, TextOutcome::Sent},
-        {TextField::Pin, "12é", CodePage::Cp949, TextOutcome::NotStorable},
+        {TextField::DeviceName, eighteen, CodePage::Cp1252, SaveOutcome::Sent},
+        {TextField::DeviceName, eighteenKorean, CodePage::Cp949, SaveOutcome::Sent},
+        {TextField::DeviceName, eighteen + "S", CodePage::Cp1252, SaveOutcome::TooLong},
+        {TextField::DeviceName, "Ωmega", CodePage::Cp1252, SaveOutcome::NotStorable},
+        {TextField::DeviceName, "Ωmega", CodePage::Cp949, SaveOutcome::Sent},
+        {TextField::BleName, eighteen, CodePage::Cp1252, SaveOutcome::Sent},
+        {TextField::BleName, eighteenKorean + "가", CodePage::Cp949, SaveOutcome::TooLong},
+        {TextField::BleName, "한글", CodePage::Cp1252, SaveOutcome::NotStorable},
+        {TextField::Pin, "12345678", CodePage::Cp1252, SaveOutcome::Sent},
+        {TextField::Pin, "12é", CodePage::Cp949, SaveOutcome::NotStorable},
     };
     std::size_t sent = 0;
     for (const auto& c : cases) {
-        EXPECT_EQ(saveTextField(*link, c.field, c.text, c.codePage), c.outcome) << c.text;
-        if (c.outcome == TextOutcome::Sent) {
+        EXPECT_EQ(saveTextField(*link, c.field, c.text, c.codePage).outcome, c.outcome) << c.text;
+        if (c.outcome == SaveOutcome::Sent) {
             ++sent;
             const Bytes command = textFieldCommand(c.field, *toCodePage(c.text, c.codePage));
             EXPECT_TRUE(waitUntil([&] { return receivedCount(command) == 1; })) << c.text;
@@ -402,12 +449,12 @@ TEST(BluetoothOverEthernet, NothingIsSentAndReadsFailAfterTheBound) {
     EXPECT_GE(elapsed, kBluetoothReplyBoundMs - 100);
     EXPECT_LT(elapsed, kBluetoothReplyBoundMs + 3000);
 
-    EXPECT_EQ(saveTextField(*link, TextField::DeviceName, "Name", CodePage::Cp1252),
-              TextOutcome::Sent);
-    saveDiscoverableMode(*link, false);
-    switchBle(*link, true);
-    switchIosAutoConnection(*link, true);
-    savePairingMode(*link, PairingMode::Pincode);
+    // Nothing to send counts as done, as the window's buttons show it.
+    EXPECT_TRUE(saveTextField(*link, TextField::DeviceName, "Name", CodePage::Cp1252).sent());
+    EXPECT_TRUE(saveDiscoverableMode(*link, false).sent());
+    EXPECT_TRUE(switchBle(*link, true).sent());
+    EXPECT_TRUE(switchIosAutoConnection(*link, true).sent());
+    EXPECT_TRUE(savePairingMode(*link, PairingMode::Pincode).sent());
     // A command would have arrived by the time a reply could come back.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(printer.received(), afterOpen);

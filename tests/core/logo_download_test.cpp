@@ -101,6 +101,37 @@ TEST(LogoDownloadBytes, SizesOf256UnitsAndMoreGoInTheHighBytesAndReadBack) {
 
 // --- The definition a printer takes apart ------------------------------------------------------
 
+// The memory holds the rasters of all the logos of a download together; the logos from the one
+// that does not fit on are named.
+TEST(LogoMemoryRule, TheLogosOfADownloadMustFitTheMemoryTogether) {
+    const auto ofBytes = [](std::initializer_list<std::size_t> sizes) {
+        std::vector<LogoRaster> logos;
+        for (const std::size_t size : sizes) {
+            logos.push_back({8, 8, Bytes(size)});
+        }
+        return logos;
+    };
+    constexpr std::size_t kMemory = 98304;
+    const struct {
+        const char* name;
+        std::vector<LogoRaster> logos;
+        std::optional<logo::LogoMemoryOverflow> overflow;
+    } cases[] = {
+        {"one that fills it", ofBytes({kMemory}), std::nullopt},
+        {"two that fill it exactly", ofBytes({kMemory / 2, kMemory / 2}), std::nullopt},
+        {"one byte over", ofBytes({kMemory / 2, kMemory / 2 + 1}),
+         logo::LogoMemoryOverflow{kMemory + 1, {2}}},
+        {"the third overflows", ofBytes({40000, 40000, 40000, 100}),
+         logo::LogoMemoryOverflow{120100, {3, 4}}},
+        {"six of the largest", ofBytes({98000, 98000, 98000, 98000, 98000, 98000}),
+         logo::LogoMemoryOverflow{588000, {2, 3, 4, 5, 6}}},
+        {"none", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(logo::logoMemoryOverflow(c.logos), c.overflow) << c.name;
+    }
+}
+
 TEST(LogoDefinitionParsing, RefusesWhatIsNotOneWholeDefinition) {
     // Two logos: 8 x 16 dots (16 raster bytes), then 16 x 8.
     const Bytes whole =

@@ -4,10 +4,10 @@
 // the ExtendedBlock and ETHERNET layouts, model identification and change tracking.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,6 +224,13 @@ void splitInTest(StoredSettings& s) {
     s.barcodeHeightReduce = s.paperReduce / 16 % 4;
 }
 
+// Every length from nothing to last.
+std::vector<std::size_t> upTo(std::size_t last) {
+    std::vector<std::size_t> lengths(last + 1);
+    std::iota(lengths.begin(), lengths.end(), std::size_t{0});
+    return lengths;
+}
+
 TEST(RecordReplies, EveryLengthFromNothingToAFullBufferSetsOnlyWhatArrived) {
     const struct {
         const char* name;
@@ -303,7 +310,7 @@ TEST(RecordReplies, EveryLengthFromNothingToAFullBufferSetsOnlyWhatArrived) {
     const std::map<Record, std::vector<std::size_t>> sentLengths{
         {Record::Serial, {0, 7}},       {Record::Printer, {0, 8, 9, 10}},
         {Record::Width, {0, 3}},        {Record::Korea, {0, 6}},
-        {Record::Option2, {0, 10, 11}}, {Record::Ethernet, {0, 28}},
+        {Record::Option2, {0, 10, 11}}, {Record::Ethernet, upTo(28)},
         {Record::ExtendedBlock, {210}},
     };
     for (const auto& parser : parsers) {
@@ -353,7 +360,7 @@ const Bytes kEthernetReply{'_', 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, '_', 10, 0,
                            1,   200,  '_',  255,  255,  0,    0,    '_', 10, 0,
                            0,   254,  '_',  0x23, 0x8C, '_',  1,    0x0D};
 
-TEST(EthernetRecord, ReplyOfTwentyEightBytesFillsTheFieldsNoneCountsAsAbsent) {
+TEST(EthernetRecord, ReplyOfTwentyEightBytesFillsTheFieldsShorterCountsAsAbsent) {
     StoredSettings s;
     storeReply(Record::Ethernet, kEthernetReply, s);
     EXPECT_EQ(s.ethernetPresent, 1);
@@ -368,11 +375,20 @@ TEST(EthernetRecord, ReplyOfTwentyEightBytesFillsTheFieldsNoneCountsAsAbsent) {
     EXPECT_EQ(absent.ethernetPresent, 0);
     EXPECT_EQ(absent.ipAddress, "10.0.1.200");  // as before: nothing of it is used
 
-    // Cut off: no record at all, and not a sign of no interface either.
+    // Printers without the interface may answer with less than the record.
     StoredSettings truncated = s;
     EXPECT_EQ(storeReply(Record::Ethernet, ReplyBytes(kEthernetReply).first(27), truncated),
-              shortReply(27, 28));
-    EXPECT_EQ(truncated, s);
+              std::nullopt);
+    EXPECT_EQ(truncated.ethernetPresent, 0);
+    EXPECT_EQ(truncated.ipAddress, "10.0.1.200");
+
+    // One byte more is no record at all.
+    Bytes longer = kEthernetReply;
+    longer.push_back(0x0D);
+    StoredSettings runOn = s;
+    EXPECT_EQ(storeReply(Record::Ethernet, longer, runOn),
+              parseError(ParseFailure::BadFraming, "29 bytes, not 28"));
+    EXPECT_EQ(runOn, s);
 }
 
 TEST(EthernetRecord, SeparatorsAreNotChecked) {

@@ -378,7 +378,7 @@ TEST_F(RecordsOverSerial, Px207SavesItsBlockAndWrites2400BaudAs9600) {
 
 // A reply one byte short, one byte long or cut off is no record: the read fails with the reason
 // and keeps nothing of it. The shorter variants of PRINTER and OPTION2 are what printers with
-// fewer values send.
+// fewer values send, and a short ETHERNET reply what printers without the interface send.
 TEST_F(RecordsOverSerial, ARecordReplyThatBreaksOffOrRunsOnFailsTheRead) {
     enum class Fault { OneShort, OneLong, CutAt };
     const struct {
@@ -410,12 +410,12 @@ TEST_F(RecordsOverSerial, ARecordReplyThatBreaksOffOrRunsOnFailsTheRead) {
          Fault::OneShort, 0, std::nullopt},
         {"OPTION2 long", ModelCode::K520, false, recordCommand("#OPTION2R"), Fault::OneLong, 0,
          "Bad framing: 12 bytes, not 11"},
-        {"ETHERNET short", ModelCode::K520, false, recordCommand("#ETHERNET0R"), Fault::OneShort, 0,
-         "Short reply: 27 of 28 bytes"},
+        {"ETHERNET short: no interface", ModelCode::K520, false, recordCommand("#ETHERNET0R"),
+         Fault::OneShort, 0, std::nullopt},
         {"ETHERNET long", ModelCode::K520, false, recordCommand("#ETHERNET0R"), Fault::OneLong, 0,
          "Bad framing: 29 bytes, not 28"},
-        {"ETHERNET cut", ModelCode::K520, false, recordCommand("#ETHERNET0R"), Fault::CutAt, 14,
-         "Short reply: 14 of 28 bytes"},
+        {"ETHERNET cut: no interface", ModelCode::K520, false, recordCommand("#ETHERNET0R"),
+         Fault::CutAt, 14, std::nullopt},
         {"QG short", ModelCode::PX207, false, recordCommand("#tarvo"), Fault::OneShort, 0,
          "Short reply: 209 of 210 bytes"},
         {"QG long", ModelCode::PX207, false, recordCommand("#tarvo"), Fault::OneLong, 0,
@@ -451,6 +451,22 @@ TEST_F(RecordsOverSerial, ARecordReplyThatBreaksOffOrRunsOnFailsTheRead) {
         EXPECT_EQ(result.cause, *c.cause);
         EXPECT_EQ(settings, before);
         EXPECT_EQ(asRead, StoredSettings{});
+    }
+}
+
+TEST_F(RecordsOverSerial, AShortEthernetReplyMeansNoEthernet) {
+    for (const int length : {27, 14, 1}) {
+        SCOPED_TRACE(length);
+        imitate(ModelCode::K520,
+                [length](RecordsConfig& config) { config.ethernetReplyLength = length; });
+        StoredSettings settings;
+        StoredSettings asRead;
+        ASSERT_TRUE(read(settings, asRead, false).completed());
+        EXPECT_EQ(settings.ethernetPresent, 0);
+        settings.port = 80;
+        ASSERT_TRUE(write(settings, asRead, false).completed());
+        EXPECT_EQ(commandsReceived(),
+                  std::vector<RecordCommand>{RecordCommand::SelectAndAskModelId});
     }
 }
 

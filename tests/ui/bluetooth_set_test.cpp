@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "bluetooth/bluetooth_commands.h"
 #include "bluetooth/bluetooth_set.h"
+#include "connection/printer_queries.h"
 #include "text/code_page.h"
 #include "ui_test_support.h"
 #include "virtual_printer/bluetooth_device.h"
@@ -59,6 +61,19 @@ public:
     ConnectionKind kind() const { return m_kind; }
     const ConnectionSettings& settings() const { return m_settings; }
     vp::BluetoothDevice& bluetooth() { return m_printer->bluetooth(); }
+    void configure(const std::function<void(vp::PrinterConfig&)>& change) {
+        vp::PrinterConfig config = m_printer->config();
+        change(config);
+        m_printer->setConfig(config);
+    }
+    // Unplugs the printer once it has taken the occurrence-th command that starts with prefix.
+    template <std::size_t N>
+    void unplugAfter(const std::array<std::uint8_t, N>& prefix, int occurrence = 1) {
+        configure([&](vp::PrinterConfig& config) {
+            config.unplugAfter =
+                vp::UnplugTrigger{vp::Bytes(prefix.begin(), prefix.end()), occurrence};
+        });
+    }
 
 private:
     ConnectionKind m_kind;
@@ -232,6 +247,90 @@ TEST_P(BluetoothSetInBothLanguages, Messages) {
     }
 }
 
+// The printer is unplugged before each write in turn (before or after the reopening of the
+// commands that reopen the link): the window says that the setting did not go out, and its save
+// button stays enabled for another try.
+struct UnpluggedRow {
+    const char* name;
+    std::function<void(PrinterOnLink&)> unplug;
+    std::function<void(BluetoothWindow&)> save;
+    const char* saveButton;  // stays enabled; nullptr: the command has no save button
+    bool reopenFails;
+};
+
+void unplugAtOpening(PrinterOnLink& printer, int opening) {
+    printer.unplugAfter(kHandshakePrefix, opening);
+}
+
+const UnpluggedRow kUnplugged[] = {
+    {"device name", [](PrinterOnLink& p) { p.unplugAfter(kNameQuery); },
+     [](BluetoothWindow& w) {
+         w.click("1150");
+         w.type("1155", QStringLiteral("Name"));
+         w.click("1151");
+     },
+     "1151", false},
+    {"PIN", [](PrinterOnLink& p) { unplugAtOpening(p, 1); },
+     [](BluetoothWindow& w) {
+         w.type("1157", QStringLiteral("1234"));
+         w.click("1158");
+     },
+     "1158", false},
+    {"discoverable", [](PrinterOnLink& p) { unplugAtOpening(p, 1); },
+     [](BluetoothWindow& w) {
+         w.button("1161")->click();
+         w.click("1159");
+     },
+     "1159", false},
+    {"iOS, reopening", [](PrinterOnLink& p) { unplugAtOpening(p, 1); },
+     [](BluetoothWindow& w) { w.click("1163"); }, nullptr, true},
+    {"iOS", [](PrinterOnLink& p) { unplugAtOpening(p, 2); },
+     [](BluetoothWindow& w) { w.click("1164"); }, nullptr, false},
+    {"pairing, reopening", [](PrinterOnLink& p) { unplugAtOpening(p, 1); },
+     [](BluetoothWindow& w) { w.click("1168"); }, nullptr, true},
+    {"pairing", [](PrinterOnLink& p) { unplugAtOpening(p, 2); },
+     [](BluetoothWindow& w) { w.click("1168"); }, nullptr, false},
+    {"BLE", [](PrinterOnLink& p) { unplugAtOpening(p, 2); },
+     [](BluetoothWindow& w) { w.click("1309"); }, nullptr, false},
+    {"BLE name, reopening", [](PrinterOnLink& p) { p.unplugAfter(kBleNameQuery); },
+     [](BluetoothWindow& w) {
+         w.click("1312");
+         w.type("1314", QStringLiteral("BLE"));
+         w.click("1313");
+     },
+     "1313", true},
+    {"BLE name", [](PrinterOnLink& p) { unplugAtOpening(p, 3); },
+     [](BluetoothWindow& w) {
+         w.click("1312");
+         w.type("1314", QStringLiteral("BLE"));
+         w.click("1313");
+     },
+     "1313", false},
+};
+
+TEST_P(BluetoothSetInBothLanguages, AWriteThatDoesNotGoOutIsReportedAndCanBeTriedAgain) {
+    for (const UnpluggedRow& row : kUnplugged) {
+        PrinterOnLink printer(ConnectionKind::Serial);
+        row.unplug(printer);
+        BluetoothWindow window(printer.kind(), printer.settings());
+        row.save(window);
+        ASSERT_TRUE(waitUntil([&] { return window.message() != nullptr; })) << row.name;
+        EXPECT_EQ(window.message()->windowTitle(), inLanguage(GetParam(), "Error", "에러"))
+            << row.name;
+        EXPECT_EQ(
+            window.messageText(),
+            row.reopenFails
+                ? inLanguage(GetParam(), "Serial Port Open Failed !!!", "시리얼 포트 열기 실패 !!!")
+                : inLanguage(GetParam(), "The printer did not take the setting: the link failed.",
+                             "프린터가 설정을 받지 못했습니다: 연결이 끊어졌습니다."))
+            << row.name;
+        if (row.saveButton != nullptr) {
+            EXPECT_TRUE(window.enabled(row.saveButton)) << row.name;
+        }
+        window.closeMessage();
+    }
+}
+
 // --- Controls ----------------------------------------------------------------------------------
 
 class BluetoothSetControls : public testing::Test {
@@ -327,6 +426,17 @@ TEST_F(BluetoothSetControls, ExitDuringAnExchangeEndsTheWindowWhenItEndsAndFrees
     const std::unique_ptr<Link> again = makeLink(printer.kind(), printer.settings());
     EXPECT_EQ(again->Open(), 0);
     again->Close();
+}
+
+TEST_F(BluetoothSetControls, AnAddressReplyThatIsNoAddressFailsTheRead) {
+    printer.configure([](vp::PrinterConfig& config) {
+        config.malformed = {vp::Malformation::Garbage,
+                            {vp::Bytes(kAddressQuery.begin(), kAddressQuery.end())}};
+    });
+    window.click("1150");
+    EXPECT_EQ(window.messageText(), QStringLiteral("Failed to read Bluetooth information."));
+    EXPECT_TRUE(window.edit("1153")->text().isEmpty());
+    EXPECT_FALSE(window.enabled("1151"));
 }
 
 TEST_F(BluetoothSetControls, ShortAddressReplyIsAskedAgain) {

@@ -295,6 +295,35 @@ TEST_P(XprtNVInBothLanguages, AFileThatCannotBeALogoIsRefusedWithItsReasonAndNot
     EXPECT_TRUE(window.control(NV, "1359")->isEnabled());
 }
 
+// Six logos that each fit the memory but not together: nothing is sent, and the message names the
+// ones that do not fit after those before them.
+TEST_P(XprtNVInBothLanguages, LogosThatDoNotFitTheMemoryTogetherAreNotSent) {
+    DirectPrinter printer(ConnectionKind::Serial);
+    NvWindow window(printer.session());
+    Files files;
+    BitmapFile largest{784, 1000, 1};
+    largest.palette = {{255, 255, 255}, {0, 0, 0}};
+    largest.pixels.assign(784 * 1000, 1);
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp", "f.bmp"}) {
+        window.open(files.write(name, largest));
+    }
+    ASSERT_EQ(window.files()->count(), 6);
+    window.control<QPushButton>(NV, "1368")->click();
+    QMessageBox* message = window.message();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->windowTitle(), korean() ? QStringLiteral("에러") : "Error");
+    EXPECT_EQ(message->text(),
+              korean() ? QStringLiteral("로고에 588000 바이트가 필요하지만 로고 메모리는 98304 "
+                                        "바이트입니다. 들어가지 않는 로고: b.bmp, c.bmp, d.bmp, "
+                                        "e.bmp, f.bmp")
+                       : QStringLiteral("The logos need 588000 bytes, more than the 98304 bytes "
+                                        "of the logo memory. These do not fit: b.bmp, c.bmp, "
+                                        "d.bmp, e.bmp, f.bmp"));
+    EXPECT_EQ(window.dialog.findChild<CLogoDownloadProgress*>(), nullptr);
+    QTest::qWait(100);  // time for a stray write to arrive
+    EXPECT_TRUE(printer.printer().received().empty());
+}
+
 // --- Print and delete ----------------------------------------------------------------------------
 
 struct PrintRow {

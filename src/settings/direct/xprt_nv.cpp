@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "settings/logo/logo_download.h"
 #include "settings/logo/logo_preview.h"
 #include "widget_kit/control_id.h"
 #include "widget_kit/controls/xp_group_box.h"
@@ -265,7 +266,22 @@ void CXprtNV::download() {
     for (const logo::BitmapImage& image : m_images) {
         logos.push_back(m_converter.convert(image));
     }
+    if (const auto overflow = logo::logoMemoryOverflow(logos)) {
+        showMemoryOverflow(*overflow);
+        return;
+    }
     emit downloadRequested(logos);
+}
+
+void CXprtNV::showMemoryOverflow(const logo::LogoMemoryOverflow& overflow) {
+    QStringList names;
+    for (const std::size_t number : overflow.logos) {
+        names << m_files->item(static_cast<int>(number) - 1)->text();
+    }
+    showError(kErrorCaption, tr(logo::logoMemoryOverflowText().source)
+                                 .arg(overflow.needed)
+                                 .arg(logo::kRasterCapacity)
+                                 .arg(names.join(QStringLiteral(", "))));
 }
 
 }  // namespace korrin

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/direct/xprt_page.h"
+#include "settings/logo/logo_download.h"
 #include "settings/logo/nv_bitmap.h"
 
 class QButtonGroup;
@@ -50,6 +51,7 @@ private:
     void showRefusal(const logo::BitmapError& error);
     void showEntry(int row);
     void download();
+    void showMemoryOverflow(const logo::LogoMemoryOverflow& overflow);
 
     OpenFileChooser m_chooseOpenFile;
     // The pictures as read, in list order: what is previewed is what is sent.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "connection/waits.h"
+#include "settings/logo/nv_bitmap.h"
 
 namespace korrin::logo {
 namespace {
@@ -141,6 +142,27 @@ std::vector<std::uint8_t> downloadBytes(std::span<const LogoRaster> logos) {
     Bytes bytes(kInitialise.begin(), kInitialise.end());
     append(bytes, definitionBytes(logos));
     return bytes;
+}
+
+std::optional<LogoMemoryOverflow> logoMemoryOverflow(std::span<const LogoRaster> logos) {
+    LogoMemoryOverflow overflow;
+    for (std::size_t at = 0; at < logos.size(); ++at) {
+        overflow.needed += logos[at].bytes.size();
+        if (overflow.needed > kRasterCapacity) {
+            overflow.logos.push_back(at + 1);
+        }
+    }
+    if (overflow.logos.empty()) {
+        return std::nullopt;
+    }
+    return overflow;
+}
+
+TranslatableText logoMemoryOverflowText() {
+    return {"korrin::CXprtNV",
+            QT_TRANSLATE_NOOP("korrin::CXprtNV",
+                              "The logos need %1 bytes, more than the %2 bytes of the logo "
+                              "memory. These do not fit: %3")};
 }
 
 direct::SendResult downloadLogos(Link& link, std::span<const LogoRaster> logos,

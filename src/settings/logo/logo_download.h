@@ -16,6 +16,7 @@
 #include "connection/parse_result.h"
 #include "settings/direct/send_command.h"
 #include "settings/logo/logo_raster.h"
+#include "text/translatable.h"
 
 namespace korrin::logo {
 
@@ -31,6 +32,20 @@ std::array<std::uint8_t, kSizeBytesLength> sizeBytes(const LogoRaster& logo);
 std::vector<std::uint8_t> definitionBytes(std::span<const LogoRaster> logos);
 // The whole download, as one piece of bytes (the exchange below writes it in parts).
 std::vector<std::uint8_t> downloadBytes(std::span<const LogoRaster> logos);
+
+// Logos of a download that the logo memory (kRasterCapacity bytes of rasters) does not hold
+// together.
+struct LogoMemoryOverflow {
+    std::size_t needed = 0;  // the raster bytes of all the logos
+    std::vector<std::size_t>
+        logos;  // the numbers (from 1) of those that do not fit after the ones before them
+
+    bool operator==(const LogoMemoryOverflow&) const = default;
+};
+// Checked before anything of a download is sent; nullopt when all the logos fit.
+std::optional<LogoMemoryOverflow> logoMemoryOverflow(std::span<const LogoRaster> logos);
+// What the NV logo page says: %1 the bytes needed, %2 the memory, %3 the logos that do not fit.
+TranslatableText logoMemoryOverflowText();
 
 // How far a download has come: bytes written of all the bytes it writes.
 using DownloadProgress = std::function<void(std::size_t written, std::size_t total)>;

@@ -211,10 +211,12 @@ void storeRecordReply(const RecordLayout& layout, const RecordReply& reply,
 
 ParseResult<EthernetReply> parseEthernetReply(ReplyBytes reply) {
     namespace layout = ethernet_layout;
-    if (reply.empty()) {
-        return {EthernetReply{}, parseError(ParseFailure::Missing)};
+    // Printers without an Ethernet interface answer with less than the record, or not at all.
+    if (reply.size() < layout::kReplyLength) {
+        return {EthernetReply{}, reply.empty() ? parseError(ParseFailure::Missing)
+                                               : shortReply(reply.size(), layout::kReplyLength)};
     }
-    if (reply.size() != layout::kReplyLength) {
+    if (reply.size() > layout::kReplyLength) {
         return lengthError(reply.size(), layout::kReplyLength, layout::kReplyLength);
     }
     EthernetReply parsed;

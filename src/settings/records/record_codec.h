@@ -61,9 +61,9 @@ struct EthernetReply {
 
     bool operator==(const EthernetReply&) const = default;
 };
-// Taken with what was wrong: an empty reply (Missing: no Ethernet interface), a separator that is
-// not "_" (BadFraming; the separators are not checked). Fails for a reply of another length than
-// the record's (Short, BadFraming) and for a dhcp byte other than 0 and 1.
+// Taken with what was wrong: a reply shorter than the record (Short, or Missing when empty: no
+// Ethernet interface), a separator that is not "_" (BadFraming; the separators are not checked).
+// Fails for a reply longer than the record (BadFraming) and for a dhcp byte other than 0 and 1.
 ParseResult<EthernetReply> parseEthernetReply(ReplyBytes reply);
 // Sets ethernetPresent, and the addresses, port and dhcp of a present record.
 void storeEthernetReply(const EthernetReply& reply, StoredSettings& settings);

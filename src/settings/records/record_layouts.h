@@ -165,7 +165,7 @@ inline constexpr std::size_t kGateway = 18;
 inline constexpr std::size_t kPort = 23;
 inline constexpr std::size_t kDhcp = 26;
 inline constexpr std::size_t kPayloadLength = 27;
-// The "#ETHERNET0R" reply of an Ethernet interface; a printer without one sends nothing.
+// The "#ETHERNET0R" reply of an Ethernet interface; a shorter one means the printer has none.
 inline constexpr std::size_t kReplyLength = 28;
 inline constexpr std::size_t kWriteLength = kEthernetWritePrefix.size() + kPayloadLength;
 static_assert(kWriteLength == 39);
