@@ -1538,6 +1538,10 @@ and execute again.</source>
         <translation>TCP 포트는 0에서 65535 사이의 숫자여야 합니다.</translation>
     </message>
     <message>
+        <source>Wi-Fi Country Channel shows no channel: choose a country and one of its channels for the 5 GHz band.</source>
+        <translation>국가 지원 채널에 선택된 채널이 없습니다: 5GHz 대역에 사용할 국가와 채널을 선택해 주세요.</translation>
+    </message>
+    <message>
         <source>%1 holds a character the printer cannot store.</source>
         <translation>%1에 프린터에 저장할 수 없는 문자가 있습니다.</translation>
     </message>

@@ -211,6 +211,11 @@ TranslatableText saveRefusalText(ModuleSaveRefusal refusal) {
                     QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
                                       "%1 cannot hold a line break or another control "
                                       "character.")};
+        case ModuleSaveRefusal::NoCountryChannel:
+            return {kWindowContext,
+                    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                      "Wi-Fi Country Channel shows no channel: choose a country "
+                                      "and one of its channels for the 5 GHz band.")};
         case ModuleSaveRefusal::NotStorable:
             break;
     }

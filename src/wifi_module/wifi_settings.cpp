@@ -573,18 +573,21 @@ void CWiFiSettings::closePort(std::function<void()> then) {
         finish();
         return;
     }
-    runExchange([link = m_link] { return FrameSent{closeModulePort(*link), link->lastError()}; },
-                [this, finish](const FrameSent& left) {
-                    m_portOpen = false;
-                    m_link.reset();
-                    finish();
-                    if (left.status != WriteStatus::Sent) {
-                        // A window that is going leaves the message over the one that opened it.
-                        showMessage(m_closeRequested ? parentWidget() : this, tr("Error"),
-                                    translated(wifi_text::kLeaveNotSent),
-                                    QString::fromStdString(left.cause));
-                    }
-                });
+    runExchange(
+        [link = m_link] {
+            return FrameSent{closeModulePort(*link), link->lastError()};
+        },
+        [this, finish](const FrameSent& left) {
+            m_portOpen = false;
+            m_link.reset();
+            finish();
+            if (left.status != WriteStatus::Sent) {
+                // A window that is going leaves the message over the one that opened it.
+                showMessage(m_closeRequested ? parentWidget() : this, tr("Error"),
+                            translated(wifi_text::kLeaveNotSent),
+                            QString::fromStdString(left.cause));
+            }
+        });
 }
 
 void CWiFiSettings::applyPortClosedState() {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "virtual_printer/wifi_module_device.h"
+#include "wifi_module/module_block.h"
 #include "wifi_round_trip_cases.h"
 
 namespace korrin::test {
@@ -305,26 +307,69 @@ TEST(WiFiFailures, AModuleUnpluggedBeforeEachWriteFailsThatStep) {
         const char* neverLogged;  // what the module must not have done; nullptr: nothing checked
     };
     const Case cases[] = {
-        {"enter frame", {"get"}, true, kAfterHandshake, "ISP Mode Set Failed",
-         "ISP Mode Set Failed", "settings mode on"},
-        {"get: read request", {"get"}, false, kAfterEnter, "Reading Error!!!", "읽어오기 실패!!!",
+        {"enter frame",
+         {"get"},
+         true,
+         kAfterHandshake,
+         "ISP Mode Set Failed",
+         "ISP Mode Set Failed",
+         "settings mode on"},
+        {"get: read request",
+         {"get"},
+         false,
+         kAfterEnter,
+         "Reading Error!!!",
+         "읽어오기 실패!!!",
          "block read"},
-        {"get: leave frame", {"get"}, false, kAfterReadRequest, kLeaveNotSent, kLeaveNotSentKorean,
+        {"get: leave frame",
+         {"get"},
+         false,
+         kAfterReadRequest,
+         kLeaveNotSent,
+         kLeaveNotSentKorean,
          "settings mode off"},
-        {"set: read request", {"set", "PROFILE"}, false, kAfterEnter, "Reading Error!!!",
-         "읽어오기 실패!!!", "block written"},
-        {"set: write request", {"set", "PROFILE"}, false, kAfterReadRequest, "Saving Error!!!",
-         "Saving Error!!!", "block written"},
-        {"set: leave frame", {"set", "PROFILE"}, false, kAfterWriteRequest, kLeaveNotSent,
-         kLeaveNotSentKorean, "settings mode off"},
-        {"wps: WPS request", {"wps"}, false, kAfterEnter,
+        {"set: read request",
+         {"set", "PROFILE"},
+         false,
+         kAfterEnter,
+         "Reading Error!!!",
+         "읽어오기 실패!!!",
+         "block written"},
+        {"set: write request",
+         {"set", "PROFILE"},
+         false,
+         kAfterReadRequest,
+         "Saving Error!!!",
+         "Saving Error!!!",
+         "block written"},
+        {"set: leave frame",
+         {"set", "PROFILE"},
+         false,
+         kAfterWriteRequest,
+         kLeaveNotSent,
+         kLeaveNotSentKorean,
+         "settings mode off"},
+        {"wps: WPS request",
+         {"wps"},
+         false,
+         kAfterEnter,
          "The WPS request did not reach the module: the link failed.",
-         "WPS 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.", "WPS started"},
-        {"reset: read request", {"reset", "--yes"}, false, kAfterEnter, "Reading Error!!!",
-         "읽어오기 실패!!!", "reset to factory settings"},
-        {"reset: reset frame", {"reset", "--yes"}, false, kAfterReadRequest,
+         "WPS 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.",
+         "WPS started"},
+        {"reset: read request",
+         {"reset", "--yes"},
+         false,
+         kAfterEnter,
+         "Reading Error!!!",
+         "읽어오기 실패!!!",
+         "reset to factory settings"},
+        {"reset: reset frame",
+         {"reset", "--yes"},
+         false,
+         kAfterReadRequest,
          "The factory reset did not reach the module: the link failed.",
-         "초기화 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.", "reset to factory settings"},
+         "초기화 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.",
+         "reset to factory settings"},
     };
     const std::string profile = std::filesystem::temp_directory_path() /
                                 ("korrin-wifi-unplug-" + std::to_string(getpid()) + ".json");
@@ -352,15 +397,38 @@ TEST(WiFiFailures, AModuleUnpluggedBeforeEachWriteFailsThatStep) {
             EXPECT_EQ(ran.exitCode, 1) << name << "\n" << ran.err;
             EXPECT_EQ(ran.err.substr(0, ran.err.find('\n')),
                       std::string("korrin-cli: ") + (korean ? c.korean : c.english))
-                << name << "\n" << ran.err;
-            EXPECT_NE(ran.err.find("Input/output error"), std::string::npos)
-                << name << "\n" << ran.err;
+                << name << "\n"
+                << ran.err;
+            EXPECT_NE(ran.err.find("Input/output error"), std::string::npos) << name << "\n"
+                                                                             << ran.err;
             EXPECT_EQ(ran.out, "") << name;
-            EXPECT_EQ(printer.log().find(c.neverLogged), std::string::npos)
-                << name << "\n" << printer.log();
+            EXPECT_EQ(printer.log().find(c.neverLogged), std::string::npos) << name << "\n"
+                                                                            << printer.log();
         }
     }
     std::filesystem::remove(profile);
+}
+
+// A module whose country is none of the table's has no channel to send with a 5 GHz band: the
+// switch to it is refused naming the field, and nothing is written.
+TEST(WiFiFailures, ASwitchTo5GHzWithoutACountryChannelIsRefused) {
+    ModuleSettingsBlock block = vp::factoryBlock({3, vp::ModuleBand::Band24GHz, "KR"});
+    ASSERT_TRUE(writeText(block, ModuleField::CountryCode, "XX"));
+    const std::string stem = std::filesystem::temp_directory_path() /
+                             ("korrin-wifi-no-channel-" + std::to_string(getpid()));
+    std::ofstream(stem + ".block", std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()), block.size());
+    std::ofstream(stem + ".json") << R"({"band": "5GHz"})";
+    const VirtualPrinterProcess printer{
+        {"--usb", "--wifi-module", "--wifi-block", stem + ".block", "--identity", "QR880HAN V510"}};
+    const ProgramRun run = runCli({"wifi", "set", stem + ".json", "--usb"}, reaching(printer));
+    std::filesystem::remove(stem + ".block");
+    std::filesystem::remove(stem + ".json");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err,
+              "korrin-cli: country_channel: Wi-Fi Country Channel shows no channel: choose a "
+              "country and one of its channels for the 5 GHz band.\n");
+    EXPECT_EQ(printer.log().find("block written"), std::string::npos) << printer.log();
 }
 
 TEST(WiFiUsage, ThePortIsChosenAsInTheWindow) {
