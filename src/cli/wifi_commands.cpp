@@ -141,8 +141,7 @@ void writeBlock(ModulePort& port, WiFiModuleProgramState& state, const ModuleFor
     }
     ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Writing")));
     ModuleSettingsBlock block = save.block;
-    const BlockExchangeOutcome outcome =
-        port.module().WriteSettingsBlock(block, barProgress(bar));
+    const BlockExchangeOutcome outcome = port.module().WriteSettingsBlock(block, barProgress(bar));
     if (const auto failure = writeFailureText(outcome)) {
         failOnPrinter(windowText(*failure), causeOf(outcome, port));
     }

@@ -250,7 +250,9 @@ TEST(ModuleOnUnpluggedLink, EveryExchangeReportsTheWriteThatFailed) {
         Exchange failed;
     } cases[] = {
         {"enter",
-         [](WiFiModuleLink& m) { return m.EnterSettingsMode().outcome == EnterOutcome::SendFailed; }},
+         [](WiFiModuleLink& m) {
+             return m.EnterSettingsMode().outcome == EnterOutcome::SendFailed;
+         }},
         {"leave", [](WiFiModuleLink& m) { return m.LeaveSettingsMode() == WriteStatus::Failed; }},
         {"read",
          [](WiFiModuleLink& m) {
