@@ -1534,8 +1534,32 @@ and execute again.</source>
         <translation>모듈의 응답을 읽을 수 없습니다. 모듈에 저장된 값을 확인하려면 설정을 다시 읽어 주세요.</translation>
     </message>
     <message>
+        <source>The WPS request did not reach the module: the link failed.</source>
+        <translation>WPS 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.</translation>
+    </message>
+    <message>
+        <source>The factory reset did not reach the module: the link failed.</source>
+        <translation>초기화 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.</translation>
+    </message>
+    <message>
+        <source>The module was not told to leave settings mode: the link failed. It may still be in settings mode.</source>
+        <translation>모듈에 설정 모드 종료 명령을 보내지 못했습니다: 연결이 끊어졌습니다. 모듈이 아직 설정 모드일 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>TV_WIFI.ini could not be written: the Wi-Fi settings were not exported.</source>
+        <translation>TV_WIFI.ini 파일에 쓰지 못했습니다: Wi-Fi 설정을 내보내지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>TV_WIFI.ini was left as it was: a value holds a line break or another control character, which the file cannot hold.</source>
+        <translation>TV_WIFI.ini 파일을 그대로 두었습니다: 파일에 넣을 수 없는 줄바꿈이나 다른 제어 문자가 값에 있습니다.</translation>
+    </message>
+    <message>
         <source>The TCP port must be a number from 0 to 65535.</source>
         <translation>TCP 포트는 0에서 65535 사이의 숫자여야 합니다.</translation>
+    </message>
+    <message>
+        <source>Wi-Fi Country Channel shows no channel: choose a country and one of its channels for the 5 GHz band.</source>
+        <translation>국가 지원 채널에 선택된 채널이 없습니다: 5GHz 대역에 사용할 국가와 채널을 선택해 주세요.</translation>
     </message>
     <message>
         <source>%1 holds a character the printer cannot store.</source>

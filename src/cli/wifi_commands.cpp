@@ -41,7 +41,9 @@ Target modulePort(const CommandContext& context) {
     return target;
 }
 
-// The open port with the module in settings mode; Close Port when it goes.
+// The open port with the module in settings mode. A command that went through ends with close(),
+// which fails it when the module was not told to leave settings mode; a command that failed
+// closes the port as it goes, its own failure being the one reported.
 class ModulePort {
 public:
     ModulePort(const Target& target, WiFiModuleProgramState& state) {
@@ -58,11 +60,31 @@ public:
         state.connectionKind = target.kind;
         state.moduleAnswered = true;
     }
-    ~ModulePort() { closeModulePort(*link_); }
+    ~ModulePort() {
+        if (link_) {
+            static_cast<void>(closeModulePort(*link_));
+        }
+    }
     ModulePort(const ModulePort&) = delete;
     ModulePort& operator=(const ModulePort&) = delete;
 
     WiFiModuleLink module() { return WiFiModuleLink(*link_); }
+    // Why the link's last operation failed.
+    std::string cause() const { return link_->lastError(); }
+
+    void close() {
+        const std::unique_ptr<Link> link = std::move(link_);
+        if (closeModulePort(*link) != WriteStatus::Sent) {
+            failOnPrinter(windowText(wifi_text::kLeaveNotSent), link->lastError());
+        }
+    }
+
+    // A frame of the module's that did not go out fails the command with message.
+    void failUnlessSent(WriteStatus sent, const TranslatableText& message) const {
+        if (sent != WriteStatus::Sent) {
+            failOnPrinter(windowText(message), cause());
+        }
+    }
 
 private:
     static void failUnlessOpened(const ModulePortOpening& opening, ConnectionKind kind) {
@@ -77,7 +99,7 @@ private:
             case ModulePortOutcome::OpenFailed:
                 return opening.cause;
             case ModulePortOutcome::SettingsModeFailed:
-                return opening.entered.banner;
+                return opening.cause.empty() ? opening.entered.banner : opening.cause;
             case ModulePortOutcome::NoUsbPrinter:
             case ModulePortOutcome::Opened:
                 break;
@@ -92,13 +114,18 @@ ModuleProgress barProgress(ProgressBar& bar) {
     return [&bar](int position) { bar.show(static_cast<std::size_t>(position), 100); };
 }
 
+// A request that did not go out has the link's reason; a reply that failed has none.
+std::string causeOf(BlockExchangeOutcome outcome, const ModulePort& port) {
+    return outcome == BlockExchangeOutcome::SendFailed ? port.cause() : std::string();
+}
+
 // Get Wi-Fi Information into the working block.
 void readBlock(ModulePort& port, WiFiModuleProgramState& state) {
     ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Reading")));
     ModuleSettingsBlock block = state.workingBlock;
-    if (const auto failure =
-            readFailureText(port.module().ReadSettingsBlock(block, barProgress(bar)))) {
-        failOnPrinter(windowText(*failure));
+    const BlockExchangeOutcome outcome = port.module().ReadSettingsBlock(block, barProgress(bar));
+    if (const auto failure = readFailureText(outcome)) {
+        failOnPrinter(windowText(*failure), causeOf(outcome, port));
     }
     state.workingBlock = block;
 }
@@ -114,9 +141,9 @@ void writeBlock(ModulePort& port, WiFiModuleProgramState& state, const ModuleFor
     }
     ProgressBar bar(text(QT_TRANSLATE_NOOP("korrin::cli", "Writing")));
     ModuleSettingsBlock block = save.block;
-    if (const auto failure =
-            writeFailureText(port.module().WriteSettingsBlock(block, barProgress(bar)))) {
-        failOnPrinter(windowText(*failure));
+    const BlockExchangeOutcome outcome = port.module().WriteSettingsBlock(block, barProgress(bar));
+    if (const auto failure = writeFailureText(outcome)) {
+        failOnPrinter(windowText(*failure), causeOf(outcome, port));
     }
     state.workingBlock = block;
 }
@@ -125,6 +152,7 @@ Json getProfile(const Target& target) {
     WiFiModuleProgramState state;
     ModulePort port(target, state);
     readBlock(port, state);
+    port.close();
     const ModuleForm form = formOfBlock(state, deviceCodePage(koreanInUse()));
     return profileOf(form, state);
 }
@@ -151,6 +179,7 @@ Json setProfile(const Target& target, const WiFiRequest& request) {
     ModuleForm form = formOfBlock(state, codePage);
     applyProfile(profile, secrets, state, form);
     writeBlock(port, state, form);
+    port.close();
     return profileOf(formOfBlock(state, codePage), state);
 }
 
@@ -158,7 +187,8 @@ Json setProfile(const Target& target, const WiFiRequest& request) {
 Json requestWps(const Target& target) {
     WiFiModuleProgramState state;
     ModulePort port(target, state);
-    port.module().SendWpsRequest();
+    port.failUnlessSent(port.module().SendWpsRequest(), wifi_text::kWpsNotSent);
+    port.close();
     return {{"wps", "requested"}};
 }
 
@@ -172,7 +202,8 @@ Json resetModule(const Target& target, bool yes) {
     WiFiModuleProgramState state;
     ModulePort port(target, state);
     readBlock(port, state);
-    port.module().SendFactoryReset();
+    port.failUnlessSent(port.module().SendFactoryReset(), wifi_text::kResetNotSent);
+    port.close();
     return {{"reset", "requested"}};
 }
 

@@ -602,6 +602,8 @@ std::string fieldPrefixOf(const SaveRefusal& refusal) {
             return "tcp_port: ";
         case ModuleSaveRefusal::SubnetMaskWithGap:
             return "subnet_mask: ";
+        case ModuleSaveRefusal::NoCountryChannel:
+            return "country_channel: ";
         case ModuleSaveRefusal::NotStorable:
         case ModuleSaveRefusal::TextTooLong:
         case ModuleSaveRefusal::TextHoldsSpace:

@@ -211,6 +211,11 @@ TranslatableText saveRefusalText(ModuleSaveRefusal refusal) {
                     QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
                                       "%1 cannot hold a line break or another control "
                                       "character.")};
+        case ModuleSaveRefusal::NoCountryChannel:
+            return {kWindowContext,
+                    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                      "Wi-Fi Country Channel shows no channel: choose a country "
+                                      "and one of its channels for the 5 GHz band.")};
         case ModuleSaveRefusal::NotStorable:
             break;
     }
@@ -284,6 +289,7 @@ std::optional<TranslatableText> readFailureText(BlockExchangeOutcome outcome) {
     switch (outcome) {
         case BlockExchangeOutcome::NoReply:
         case BlockExchangeOutcome::CutOff:
+        case BlockExchangeOutcome::SendFailed:
             return TranslatableText{kWindowContext,
                                     QT_TRANSLATE_NOOP("korrin::CWiFiSettings", "Reading Error!!!")};
         case BlockExchangeOutcome::BadFraming:
@@ -300,6 +306,7 @@ std::optional<TranslatableText> readFailureText(BlockExchangeOutcome outcome) {
 std::optional<TranslatableText> writeFailureText(BlockExchangeOutcome outcome) {
     switch (outcome) {
         case BlockExchangeOutcome::NoReply:
+        case BlockExchangeOutcome::SendFailed:
             return TranslatableText{kWindowContext, "Saving Error!!!"};
         case BlockExchangeOutcome::CutOff:
         case BlockExchangeOutcome::BadFraming:
@@ -309,6 +316,27 @@ std::optional<TranslatableText> writeFailureText(BlockExchangeOutcome outcome) {
                                   "The module's answer could not be read. Read the settings again "
                                   "to see what the module stored.")};
         case BlockExchangeOutcome::Done:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<TranslatableText> exportFailureText(IniFileOutcome outcome) {
+    switch (outcome) {
+        case IniFileOutcome::Failed:
+            return TranslatableText{
+                kWindowContext,
+                QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                  "TV_WIFI.ini could not be written: the Wi-Fi settings were not "
+                                  "exported.")};
+        case IniFileOutcome::Refused:
+            return TranslatableText{
+                kWindowContext,
+                QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                                  "TV_WIFI.ini was left as it was: a value holds a line break or "
+                                  "another control character, which the file cannot hold.")};
+        case IniFileOutcome::Written:
+        case IniFileOutcome::NoFile:
             break;
     }
     return std::nullopt;

@@ -96,6 +96,20 @@ inline constexpr TranslatableText kWpaKeyHint{
     QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
                       "WPA Key is a write-only. The input range is 8 to 63 ASCII or 64 hex "
                       "characters")};
+// A frame of WPS, the factory reset or Close Port that did not go out.
+inline constexpr TranslatableText kWpsNotSent{
+    "korrin::CWiFiSettings",
+    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                      "The WPS request did not reach the module: the link failed.")};
+inline constexpr TranslatableText kResetNotSent{
+    "korrin::CWiFiSettings",
+    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                      "The factory reset did not reach the module: the link failed.")};
+inline constexpr TranslatableText kLeaveNotSent{
+    "korrin::CWiFiSettings",
+    QT_TRANSLATE_NOOP("korrin::CWiFiSettings",
+                      "The module was not told to leave settings mode: the link failed. It may "
+                      "still be in settings mode.")};
 }  // namespace wifi_text
 
 // Why Open Port failed; nothing when the port opened.
@@ -104,6 +118,8 @@ std::optional<TranslatableText> portOpeningFailureText(ModulePortOutcome outcome
 // Why Get or Save Wi-Fi Information failed; nothing when the block went through.
 std::optional<TranslatableText> readFailureText(BlockExchangeOutcome outcome);
 std::optional<TranslatableText> writeFailureText(BlockExchangeOutcome outcome);
+// Why the INI export wrote nothing; nothing when it wrote the file or there was none.
+std::optional<TranslatableText> exportFailureText(IniFileOutcome outcome);
 // The message of a field rule; nothing for none.
 std::optional<TranslatableText> fieldMessageText(WiFiFieldMessage message);
 

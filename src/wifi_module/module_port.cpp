@@ -104,6 +104,9 @@ ModulePortOpening openModulePort(ConnectionKind kind, const ConnectionSettings& 
     std::this_thread::sleep_for(std::chrono::milliseconds(kModulePortOpenPauseMs));
     opening.entered = WiFiModuleLink(*link).EnterSettingsMode();
     if (opening.entered.outcome != EnterOutcome::Entered) {
+        if (opening.entered.outcome == EnterOutcome::SendFailed) {
+            opening.cause = link->lastError();
+        }
         closeQuickly(*link);
         opening.outcome = ModulePortOutcome::SettingsModeFailed;
         return opening;
@@ -113,9 +116,10 @@ ModulePortOpening openModulePort(ConnectionKind kind, const ConnectionSettings& 
     return opening;
 }
 
-void closeModulePort(Link& link) {
-    WiFiModuleLink(link).LeaveSettingsMode();
+WriteStatus closeModulePort(Link& link) {
+    const WriteStatus left = WiFiModuleLink(link).LeaveSettingsMode();
     closeQuickly(link);
+    return left;
 }
 
 }  // namespace korrin

@@ -71,7 +71,8 @@ struct ModulePortOpening {
     // The identification named the PX207 model.
     bool namesPx207 = false;
     EnterResult entered;
-    // Why the link failed, for a message's detail text.
+    // Why the link failed (also when a frame of the settings mode did not go out), for a
+    // message's detail text.
     std::string cause;
 };
 
@@ -82,6 +83,8 @@ struct ModulePortOpening {
 ModulePortOpening openModulePort(ConnectionKind kind, const ConnectionSettings& settings);
 
 // Close Port: the module leaves settings mode and the port closes, a USB link without its pause.
-void closeModulePort(Link& link);
+// The port closes also when the leave frame did not go out (the link's lastError says why); the
+// module may then still be in settings mode.
+[[nodiscard]] WriteStatus closeModulePort(Link& link);
 
 }  // namespace korrin

@@ -66,6 +66,10 @@ std::optional<std::string> macDigits(std::string_view text) {
     return digits;
 }
 
+bool isFiveGigahertzDigit(char band) {
+    return band == module_band::k5GHz || band == module_band::k5GHzOnly;
+}
+
 std::optional<int> channelNumber(std::string_view text) {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -175,7 +179,7 @@ public:
         }
         storeEnterpriseValues(values_.enterprise, block_);
         if (context_.moduleLevel >= kBandFieldsModuleLevel) {
-            writeBand();
+            return writeBand();
         }
         return std::nullopt;
     }
@@ -245,27 +249,31 @@ private:
         return std::nullopt;
     }
 
-    // A 5 GHz band takes the country's channel, except in ad hoc mode.
-    void writeBand() {
+    // A 5 GHz band takes the country's channel, except in ad hoc mode. A list that shows no
+    // channel leaves the stored one, but a switch to 5 GHz without one would leave the module the
+    // other band's channel: it is refused.
+    std::optional<SaveRefusal> writeBand() {
         const std::optional<char> band =
             bandDigitOfPosition(values_.band, context_.extendedBandChoice);
         if (!band) {
-            return;
+            return std::nullopt;
         }
-        fieldBytes(block_, ModuleField::Band)[0] = static_cast<std::uint8_t>(*band);
-        const bool fiveGigahertz = *band == module_band::k5GHz || *band == module_band::k5GHzOnly;
-        std::string_view channel = values_.channelText;
-        if (fiveGigahertz) {
-            if (values_.country && *values_.country < kCountryCount) {
-                writeText(block_, ModuleField::CountryCode, countryCode(*values_.country));
-            }
-            if (values_.mode != kModeAdHoc) {
-                channel = values_.countryChannel;
-            }
+        std::uint8_t& storedBand = fieldBytes(block_, ModuleField::Band)[0];
+        const bool fiveGigahertz = isFiveGigahertzDigit(*band);
+        const bool channelFromCountry = fiveGigahertz && values_.mode != kModeAdHoc;
+        const std::optional<int> number =
+            channelNumber(channelFromCountry ? values_.countryChannel : values_.channelText);
+        if (fiveGigahertz && !number && !isFiveGigahertzDigit(static_cast<char>(storedBand))) {
+            return ModuleSaveRefusal::NoCountryChannel;
         }
-        if (const std::optional<int> number = channelNumber(channel)) {
+        storedBand = static_cast<std::uint8_t>(*band);
+        if (fiveGigahertz && values_.country && *values_.country < kCountryCount) {
+            writeText(block_, ModuleField::CountryCode, countryCode(*values_.country));
+        }
+        if (number) {
             writeNumber(block_, ModuleField::SelectedChannel, *number);
         }
+        return std::nullopt;
     }
 
     const ModuleControlValues& values_;

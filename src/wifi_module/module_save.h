@@ -35,6 +35,7 @@ enum class ModuleSaveRefusal {
     TextTooLong,           // an 802.1X text longer than the 64 characters its field holds
     TextHoldsSpace,        // an 802.1X text with a space, where the module ends the value
     ControlCharacter,      // a line break, a NUL or another control character, in any text
+    NoCountryChannel,      // a switch to a 5 GHz band with no country channel to go with it
 };
 
 // A refusal, with the text it is about where the reason can be about several.

@@ -104,8 +104,8 @@ EnterResult WiFiModuleLink::EnterSettingsMode() {
             result.outcome = EnterOutcome::NotReady;
             break;
         case BannerVerdict::Silent:
-            LeaveSettingsMode();
-            result.outcome = EnterOutcome::Silent;
+            result.outcome = LeaveSettingsMode() == WriteStatus::Sent ? EnterOutcome::Silent
+                                                                      : EnterOutcome::SendFailed;
             break;
         case BannerVerdict::Entered:
             break;
@@ -113,17 +113,20 @@ EnterResult WiFiModuleLink::EnterSettingsMode() {
     return result;
 }
 
-void WiFiModuleLink::LeaveSettingsMode() {
-    link_.send(kLeaveSettingsModeFrame);
-    if (onSerial()) {
+WriteStatus WiFiModuleLink::LeaveSettingsMode() {
+    const WriteStatus sent = link_.send(kLeaveSettingsModeFrame);
+    if (sent == WriteStatus::Sent && onSerial()) {
         pause(kModuleLeavePauseMs);
     }
+    return sent;
 }
 
 // Progress: 2 x the polls so far after bytes came, a fifth of them after an empty poll.
 BlockExchangeOutcome WiFiModuleLink::ReadSettingsBlock(ModuleSettingsBlock& block,
                                                        const ModuleProgress& progress) {
-    link_.send(readRequestFrame());
+    if (link_.send(readRequestFrame()) != WriteStatus::Sent) {
+        return BlockExchangeOutcome::SendFailed;
+    }
     report(progress, 0);
     ModuleReplyAssembler reply;
     std::array<std::uint8_t, kSerialBlockReadSize> piece{};
@@ -149,7 +152,9 @@ BlockExchangeOutcome WiFiModuleLink::WriteSettingsBlock(ModuleSettingsBlock& blo
                                                         const ModuleProgress& progress) {
     constexpr int kProgressPerPoll = 6;
     constexpr int kProgressHalfStep = 3;
-    link_.send(writeRequestFrame(block));
+    if (link_.send(writeRequestFrame(block)) != WriteStatus::Sent) {
+        return BlockExchangeOutcome::SendFailed;
+    }
     report(progress, 0);
     ModuleReplyAssembler reply;
     std::array<std::uint8_t, kSerialBlockReadSize> piece{};
@@ -169,12 +174,12 @@ BlockExchangeOutcome WiFiModuleLink::WriteSettingsBlock(ModuleSettingsBlock& blo
     return takeReply(reply, block);
 }
 
-void WiFiModuleLink::SendWpsRequest() {
-    link_.send(kWpsRequestFrame);
+WriteStatus WiFiModuleLink::SendWpsRequest() {
+    return link_.send(kWpsRequestFrame);
 }
 
-void WiFiModuleLink::SendFactoryReset() {
-    link_.send(kFactoryResetFrame);
+WriteStatus WiFiModuleLink::SendFactoryReset() {
+    return link_.send(kFactoryResetFrame);
 }
 
 }  // namespace korrin

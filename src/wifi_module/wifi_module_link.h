@@ -24,7 +24,7 @@ enum class EnterOutcome {
     Entered,
     NotReady,   // the banner said "Not_Ready"; nothing more was sent
     Silent,     // no banner; the leave frame was sent
-    SendFailed  // the enter frame did not go out
+    SendFailed  // the enter frame, or the leave frame after no banner, did not go out
 };
 struct EnterResult {
     EnterOutcome outcome = EnterOutcome::SendFailed;
@@ -35,7 +35,8 @@ enum class BlockExchangeOutcome {
     Done,
     NoReply,
     CutOff,  // the reply broke off before its end: what came is no block
-    BadFraming
+    BadFraming,
+    SendFailed  // the request did not go out: the module has nothing to answer
 };
 
 class WiFiModuleLink {
@@ -43,8 +44,9 @@ public:
     // link must be open and stay so while this object is used.
     explicit WiFiModuleLink(Link& link) : link_(link) {}
 
+    // A failed send leaves the link's lastError saying why.
     EnterResult EnterSettingsMode();
-    void LeaveSettingsMode();
+    [[nodiscard]] WriteStatus LeaveSettingsMode();
     // Done: block holds what the module sent, its SSID cleaned up. Otherwise block is unchanged.
     BlockExchangeOutcome ReadSettingsBlock(ModuleSettingsBlock& block,
                                            const ModuleProgress& progress = {});
@@ -52,8 +54,8 @@ public:
     BlockExchangeOutcome WriteSettingsBlock(ModuleSettingsBlock& block,
                                             const ModuleProgress& progress = {});
     // Sent once; no reply is read.
-    void SendWpsRequest();
-    void SendFactoryReset();
+    [[nodiscard]] WriteStatus SendWpsRequest();
+    [[nodiscard]] WriteStatus SendFactoryReset();
 
 private:
     bool onSerial() const;

@@ -19,7 +19,6 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
-#include <variant>
 
 #include "connection/serial_parameters.h"
 #include "text/code_page.h"
@@ -539,10 +538,8 @@ void CWiFiSettings::showOpening(ConnectionKind kind, ModulePortOpening& opening)
         m_state.extendedBandChoice = true;
     }
     if (const auto failure = portOpeningFailureText(opening.outcome, kind)) {
-        // Only a port that would not open has a cause to show.
-        const bool openFailed = opening.outcome == ModulePortOutcome::OpenFailed;
-        showError(portFailureCaption(opening.outcome), translated(*failure),
-                  openFailed ? opening.cause : std::string());
+        // Only a port that would not open, or a frame that did not go out, has a cause to show.
+        showError(portFailureCaption(opening.outcome), translated(*failure), opening.cause);
         return;
     }
     m_link = std::move(opening.link);
@@ -578,13 +575,18 @@ void CWiFiSettings::closePort(std::function<void()> then) {
     }
     runExchange(
         [link = m_link] {
-            closeModulePort(*link);
-            return std::monostate{};
+            return FrameSent{closeModulePort(*link), link->lastError()};
         },
-        [this, finish](std::monostate) {
+        [this, finish](const FrameSent& left) {
             m_portOpen = false;
             m_link.reset();
             finish();
+            if (left.status != WriteStatus::Sent) {
+                // A window that is going leaves the message over the one that opened it.
+                showMessage(m_closeRequested ? parentWidget() : this, tr("Error"),
+                            translated(wifi_text::kLeaveNotSent),
+                            QString::fromStdString(left.cause));
+            }
         });
 }
 
@@ -603,11 +605,12 @@ void CWiFiSettings::runBlockExchange(BlockExchange exchange, const ModuleSetting
         [link = m_link, exchange, block = block, progress = progressForwarder()]() mutable {
             WiFiModuleLink module(*link);
             const BlockExchangeOutcome outcome = (module.*exchange)(block, progress);
-            return std::pair(outcome, block);
+            // Only a request that did not go out has the link's reason.
+            std::string cause =
+                outcome == BlockExchangeOutcome::SendFailed ? link->lastError() : std::string();
+            return ExchangedBlock{outcome, block, std::move(cause)};
         },
-        [this, show](const std::pair<BlockExchangeOutcome, ModuleSettingsBlock>& exchanged) {
-            (this->*show)(exchanged.first, exchanged.second);
-        });
+        [this, show](const ExchangedBlock& exchanged) { (this->*show)(exchanged); });
 }
 
 void CWiFiSettings::getWiFiInformation() {
@@ -615,12 +618,12 @@ void CWiFiSettings::getWiFiInformation() {
                      &CWiFiSettings::showReadBlock);
 }
 
-void CWiFiSettings::showReadBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block) {
-    if (const auto failure = readFailureText(outcome)) {
-        showError(QString(), translated(*failure));
+void CWiFiSettings::showReadBlock(const ExchangedBlock& read) {
+    if (const auto failure = readFailureText(read.outcome)) {
+        showError(QString(), translated(*failure), read.cause);
         return;
     }
-    m_state.workingBlock = block;
+    m_state.workingBlock = read.block;
     fillControlsFromBlock();
     openStatus(CStatusMsg::kWiFiReadMode);
     enableAll({m_ssid, m_mode, m_channel, m_encryption, m_authentication}, true);
@@ -654,12 +657,12 @@ void CWiFiSettings::saveWiFiInformation() {
 }
 
 // After a failure the working block stays as it was sent.
-void CWiFiSettings::showSavedBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block) {
-    if (const auto failure = writeFailureText(outcome)) {
-        showError(QString(), translated(*failure));
+void CWiFiSettings::showSavedBlock(const ExchangedBlock& saved) {
+    if (const auto failure = writeFailureText(saved.outcome)) {
+        showError(QString(), translated(*failure), saved.cause);
         return;
     }
-    m_state.workingBlock = block;
+    m_state.workingBlock = saved.block;
     fillControlsFromBlock();
     openStatus(CStatusMsg::kWiFiSavedMode);
     if (m_state.moduleLevel >= kBandFieldsModuleLevel) {
@@ -714,19 +717,26 @@ void CWiFiSettings::exportProfile() {
     const ModuleProfileExport exported =
         exportModuleProfile(std::filesystem::path(kModuleProfileFile), controlValues(),
                             deviceCodePage(isKorean()), m_state.workingBlock);
+    if (const auto failure = exportFailureText(exported.file)) {
+        showMessage(parentWidget(), tr("Error"), translated(*failure));
+    }
     if (exported.refusal) {
         showSaveRefusal(parentWidget(), *exported.refusal);
     }
 }
 
-// The module starts WPS on its own; the port closes behind the request.
+// The module starts WPS on its own; the port closes behind the request. A request that did not go
+// out leaves the window as it was.
 void CWiFiSettings::sendWps() {
     runExchange(
         [link = m_link] {
-            WiFiModuleLink(*link).SendWpsRequest();
-            return std::monostate{};
+            return FrameSent{WiFiModuleLink(*link).SendWpsRequest(), link->lastError()};
         },
-        [this](std::monostate) {
+        [this](const FrameSent& sent) {
+            if (sent.status != WriteStatus::Sent) {
+                showError(tr("Error"), translated(wifi_text::kWpsNotSent), sent.cause);
+                return;
+            }
             fillControlsFromBlock();
             openStatus(CStatusMsg::kWiFiSavedMode);
             closePort();
@@ -736,10 +746,13 @@ void CWiFiSettings::sendWps() {
 void CWiFiSettings::resetToFactorySettings() {
     runExchange(
         [link = m_link] {
-            WiFiModuleLink(*link).SendFactoryReset();
-            return std::monostate{};
+            return FrameSent{WiFiModuleLink(*link).SendFactoryReset(), link->lastError()};
         },
-        [this](std::monostate) {
+        [this](const FrameSent& sent) {
+            if (sent.status != WriteStatus::Sent) {
+                showError(tr("Error"), translated(wifi_text::kResetNotSent), sent.cause);
+                return;
+            }
             closePort([this] {
                 auto* notice = new CMessage(this);
                 notice->setAttribute(Qt::WA_DeleteOnClose);

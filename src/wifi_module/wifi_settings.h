@@ -81,16 +81,27 @@ private:
     // Close Port; then runs once the port is closed.
     void closePort(std::function<void()> then = {});
     void applyPortClosedState();
+    // A frame sent on the worker thread, and why the link failed when it did not go out.
+    struct FrameSent {
+        WriteStatus status;
+        std::string cause;
+    };
+    // A block exchange's outcome and block; the link's reason when the request did not go out.
+    struct ExchangedBlock {
+        BlockExchangeOutcome outcome;
+        ModuleSettingsBlock block;
+        std::string cause;
+    };
     void getWiFiInformation();
-    void showReadBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block);
+    void showReadBlock(const ExchangedBlock& read);
     using BlockExchange = BlockExchangeOutcome (WiFiModuleLink::*)(ModuleSettingsBlock&,
                                                                    const ModuleProgress&);
-    using BlockShown = void (CWiFiSettings::*)(BlockExchangeOutcome, const ModuleSettingsBlock&);
+    using BlockShown = void (CWiFiSettings::*)(const ExchangedBlock&);
     // Sends or reads block on a worker thread with the progress bar, then shows the outcome.
     void runBlockExchange(BlockExchange exchange, const ModuleSettingsBlock& block,
                           BlockShown show);
     void saveWiFiInformation();
-    void showSavedBlock(BlockExchangeOutcome outcome, const ModuleSettingsBlock& block);
+    void showSavedBlock(const ExchangedBlock& saved);
     void selectBandOfSavedChannel();
     ModuleControlValues controlValues() const;
     void showSaveRefusal(QWidget* parent, const SaveRefusal& refusal);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "virtual_printer/wifi_module_device.h"
+#include "wifi_module/module_block.h"
 #include "wifi_round_trip_cases.h"
 
 namespace korrin::test {
@@ -274,6 +276,160 @@ TEST(WiFiFailures, AModuleThatStaysOutOfSettingsModeFailsTheCommand) {
     const ProgramRun run = runCli({"wifi", "get", "--port", "COM3"}, reaching(printer));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("korrin-cli: ISP Mode Set Failed"), std::string::npos) << run.err;
+}
+
+// --- A module unplugged before each of its writes ----------------------------------------------
+
+// The frames that come before the write under test, as the virtual printer's unplug switch
+// names them: the device handshake, the enter frame, the read request, the write request.
+constexpr const char* kAfterHandshake = "1c5e3f";
+constexpr const char* kAfterEnter = "1b5b4d01";
+constexpr const char* kAfterReadRequest = "1b5b023131313131";
+constexpr const char* kAfterWriteRequest = "1b5b023030303030";
+constexpr const char* kLeaveNotSent =
+    "The module was not told to leave settings mode: the link failed. It may still be in "
+    "settings mode.";
+constexpr const char* kLeaveNotSentKorean =
+    "모듈에 설정 모드 종료 명령을 보내지 못했습니다: 연결이 끊어졌습니다. 모듈이 아직 설정 "
+    "모드일 수 있습니다.";
+
+// The link hangs up once the module has answered the frame before the write: the write fails,
+// the command fails with the step's message and the link's reason, and prints nothing that
+// reads as done. A frame that no reply follows (WPS, the reset) gives the switch no moment
+// before the next write, so the leave frame after those is not covered here.
+TEST(WiFiFailures, AModuleUnpluggedBeforeEachWriteFailsThatStep) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> command;  // after "wifi", before the port
+        bool overSerial;
+        const char* unplugAfter;
+        const char* english;
+        const char* korean;
+        const char* neverLogged;  // what the module must not have done; nullptr: nothing checked
+    };
+    const Case cases[] = {
+        {"enter frame",
+         {"get"},
+         true,
+         kAfterHandshake,
+         "ISP Mode Set Failed",
+         "ISP Mode Set Failed",
+         "settings mode on"},
+        {"get: read request",
+         {"get"},
+         false,
+         kAfterEnter,
+         "Reading Error!!!",
+         "읽어오기 실패!!!",
+         "block read"},
+        {"get: leave frame",
+         {"get"},
+         false,
+         kAfterReadRequest,
+         kLeaveNotSent,
+         kLeaveNotSentKorean,
+         "settings mode off"},
+        {"set: read request",
+         {"set", "PROFILE"},
+         false,
+         kAfterEnter,
+         "Reading Error!!!",
+         "읽어오기 실패!!!",
+         "block written"},
+        {"set: write request",
+         {"set", "PROFILE"},
+         false,
+         kAfterReadRequest,
+         "Saving Error!!!",
+         "Saving Error!!!",
+         "block written"},
+        {"set: leave frame",
+         {"set", "PROFILE"},
+         false,
+         kAfterWriteRequest,
+         kLeaveNotSent,
+         kLeaveNotSentKorean,
+         "settings mode off"},
+        {"wps: WPS request",
+         {"wps"},
+         false,
+         kAfterEnter,
+         "The WPS request did not reach the module: the link failed.",
+         "WPS 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.",
+         "WPS started"},
+        {"reset: read request",
+         {"reset", "--yes"},
+         false,
+         kAfterEnter,
+         "Reading Error!!!",
+         "읽어오기 실패!!!",
+         "reset to factory settings"},
+        {"reset: reset frame",
+         {"reset", "--yes"},
+         false,
+         kAfterReadRequest,
+         "The factory reset did not reach the module: the link failed.",
+         "초기화 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.",
+         "reset to factory settings"},
+    };
+    const std::string profile = std::filesystem::temp_directory_path() /
+                                ("korrin-wifi-unplug-" + std::to_string(getpid()) + ".json");
+    std::ofstream(profile) << R"({"ssid": "Changed"})";
+    for (const Case& c : cases) {
+        for (const bool korean : {false, true}) {
+            const std::string name = std::string(c.name) + (korean ? " (Korean)" : "");
+            std::vector<std::string> options{"--wifi-module", "--unplug-after", c.unplugAfter};
+            if (c.overSerial) {
+                options.insert(options.end(), {"--com", "3"});
+            } else {
+                options.push_back("--usb");
+            }
+            const VirtualPrinterProcess printer{options};
+            std::vector<std::string> arguments{"wifi"};
+            for (const std::string& argument : c.command) {
+                arguments.push_back(argument == "PROFILE" ? profile : argument);
+            }
+            arguments.push_back(c.overSerial ? "--port=COM3" : "--usb");
+            arguments.push_back("--json");
+            RunOptions run = reaching(printer);
+            run.environment["LC_ALL"] = korean ? "ko_KR.UTF-8" : "C.UTF-8";
+            const ProgramRun ran = runCli(arguments, run);
+
+            EXPECT_EQ(ran.exitCode, 1) << name << "\n" << ran.err;
+            EXPECT_EQ(ran.err.substr(0, ran.err.find('\n')),
+                      std::string("korrin-cli: ") + (korean ? c.korean : c.english))
+                << name << "\n"
+                << ran.err;
+            EXPECT_NE(ran.err.find("Input/output error"), std::string::npos) << name << "\n"
+                                                                             << ran.err;
+            EXPECT_EQ(ran.out, "") << name;
+            EXPECT_EQ(printer.log().find(c.neverLogged), std::string::npos) << name << "\n"
+                                                                            << printer.log();
+        }
+    }
+    std::filesystem::remove(profile);
+}
+
+// A module whose country is none of the table's has no channel to send with a 5 GHz band: the
+// switch to it is refused naming the field, and nothing is written.
+TEST(WiFiFailures, ASwitchTo5GHzWithoutACountryChannelIsRefused) {
+    ModuleSettingsBlock block = vp::factoryBlock({3, vp::ModuleBand::Band24GHz, "KR"});
+    ASSERT_TRUE(writeText(block, ModuleField::CountryCode, "XX"));
+    const std::string stem = std::filesystem::temp_directory_path() /
+                             ("korrin-wifi-no-channel-" + std::to_string(getpid()));
+    std::ofstream(stem + ".block", std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()), block.size());
+    std::ofstream(stem + ".json") << R"({"band": "5GHz"})";
+    const VirtualPrinterProcess printer{
+        {"--usb", "--wifi-module", "--wifi-block", stem + ".block", "--identity", "QR880HAN V510"}};
+    const ProgramRun run = runCli({"wifi", "set", stem + ".json", "--usb"}, reaching(printer));
+    std::filesystem::remove(stem + ".block");
+    std::filesystem::remove(stem + ".json");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err,
+              "korrin-cli: country_channel: Wi-Fi Country Channel shows no channel: choose a "
+              "country and one of its channels for the 5 GHz band.\n");
+    EXPECT_EQ(printer.log().find("block written"), std::string::npos) << printer.log();
 }
 
 TEST(WiFiUsage, ThePortIsChosenAsInTheWindow) {

@@ -158,10 +158,10 @@ TEST_P(ModuleExchange, WpsStartsAndTheFactoryResetRestoresTheFactoryBlock) {
     putAt(changed, 14, "Changed\r\n  ");
     ASSERT_EQ(module->WriteSettingsBlock(changed), BlockExchangeOutcome::Done);
 
-    module->SendWpsRequest();
+    ASSERT_EQ(module->SendWpsRequest(), WriteStatus::Sent);
     ASSERT_TRUE(waitUntil([&] { return device().state().wpsStarts == 1; }));
     EXPECT_EQ(device().state().block, changed);
-    module->SendFactoryReset();
+    ASSERT_EQ(module->SendFactoryReset(), WriteStatus::Sent);
     ASSERT_TRUE(waitUntil([&] { return device().state().factoryResets == 1; }));
     EXPECT_EQ(device().state().block, vp::factoryBlock({2, ModuleBand::Band24GHz, "US"}));
     const auto received = device().received();
@@ -236,7 +236,7 @@ TEST_P(ModuleExchange, BannersDecideTheSettingsModeAndTheLeaveFrame) {
         EXPECT_EQ(commandsReceived(), c.received);
         EXPECT_EQ(device().state().settingsMode, c.settingsMode);
         // The leave frame taken before the next case begins.
-        module->LeaveSettingsMode();
+        ASSERT_EQ(module->LeaveSettingsMode(), WriteStatus::Sent);
         const std::size_t withLeave = c.received.size() + (c.fitted ? 1 : 0);
         ASSERT_TRUE(waitUntil([&] { return commandsReceived().size() == withLeave; }));
         EXPECT_FALSE(device().state().settingsMode);

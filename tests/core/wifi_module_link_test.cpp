@@ -4,6 +4,7 @@
 // bus, with the test playing the module: it watches for each frame and answers as the module would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -233,11 +234,52 @@ TEST_P(ModuleOnLink, WriteSendsTheBlockAndTakesWhatTheModuleStored) {
 }
 
 TEST_P(ModuleOnLink, WpsAndFactoryResetSendTheirFrameOnce) {
-    module.SendWpsRequest();
+    ASSERT_EQ(module.SendWpsRequest(), WriteStatus::Sent);
     EXPECT_EQ(receivedAtLeast(printer(), 5, 300), frameBytes(kWpsRequestFrame));
     printer().clearTranscript();
-    module.SendFactoryReset();
+    ASSERT_EQ(module.SendFactoryReset(), WriteStatus::Sent);
     EXPECT_EQ(receivedAtLeast(printer(), 5, 300), frameBytes(kFactoryResetFrame));
+}
+
+// A printer unplugged while the port is open: every frame's write fails, and each exchange says
+// so instead of waiting for a reply or reporting the frame sent.
+TEST(ModuleOnUnpluggedLink, EveryExchangeReportsTheWriteThatFailed) {
+    using Exchange = std::function<bool(WiFiModuleLink&)>;
+    const struct {
+        const char* name;
+        Exchange failed;
+    } cases[] = {
+        {"enter",
+         [](WiFiModuleLink& m) {
+             return m.EnterSettingsMode().outcome == EnterOutcome::SendFailed;
+         }},
+        {"leave", [](WiFiModuleLink& m) { return m.LeaveSettingsMode() == WriteStatus::Failed; }},
+        {"read",
+         [](WiFiModuleLink& m) {
+             ModuleSettingsBlock block = patterned();
+             return m.ReadSettingsBlock(block) == BlockExchangeOutcome::SendFailed &&
+                    block == patterned();
+         }},
+        {"write",
+         [](WiFiModuleLink& m) {
+             ModuleSettingsBlock block = patterned();
+             return m.WriteSettingsBlock(block) == BlockExchangeOutcome::SendFailed &&
+                    block == patterned();
+         }},
+        {"WPS", [](WiFiModuleLink& m) { return m.SendWpsRequest() == WriteStatus::Failed; }},
+        {"reset", [](WiFiModuleLink& m) { return m.SendFactoryReset() == WriteStatus::Failed; }},
+    };
+    for (const auto& c : cases) {
+        PrinterOnLink device(ConnectionKind::Usb);
+        const std::unique_ptr<Link> link = makeLink(ConnectionKind::Usb, device.settings());
+        ASSERT_EQ(link->open(), OpenOutcome::Opened) << c.name;
+        device.usbPrinter()->unplug();
+        WiFiModuleLink module(*link);
+        EXPECT_TRUE(c.failed(module)) << c.name;
+        EXPECT_NE(link->lastError().find("Input/output error"), std::string::npos)
+            << c.name << ": " << link->lastError();
+        link->Close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialAndUsb, ModuleOnLink,

@@ -275,6 +275,25 @@ TEST(ModuleSave, StopsAtTheFirstFailingCheck) {
     }
 }
 
+// Where the module's country is none of the table's, a 5 GHz band has no channel to go with it:
+// a switch to it is refused (the module would keep the other band's channel), while a module
+// already on 5 GHz keeps its own channel and country.
+TEST(ModuleSave, ASwitchTo5GHzWithoutAChannelIsRefused) {
+    ModuleControlValues values = shownValues();
+    values.band = 1;  // "5GHz", with no country and so no country channel
+    const ModuleSaveContext level3{3, false, CodePage::Cp1252, {}};
+
+    const SavePreparation switched = prepareSave(values, level3, readBlock());
+    EXPECT_EQ(switched.refusal, Refusal::NoCountryChannel);
+    EXPECT_EQ(std::string(switched.block.begin() + 670, switched.block.begin() + 676), "  62KR");
+
+    ModuleSettingsBlock onFiveGigahertz = readBlock();
+    apply(onFiveGigahertz, {{670, " 60"}, {673, "7"}, {674, "XX"}});
+    const SavePreparation kept = prepareSave(values, level3, onFiveGigahertz);
+    EXPECT_EQ(kept.refusal, std::nullopt);
+    EXPECT_EQ(std::string(kept.block.begin() + 670, kept.block.begin() + 676), " 607XX");
+}
+
 TEST(ModuleSave, TakesTextsInTheInterfaceLanguagesCodePage) {
     ModuleControlValues values = shownValues();
     values.ssid = "\xec\xb9\xb4\xed\x8e\x98";  // "카페", two CP949 characters of two bytes each

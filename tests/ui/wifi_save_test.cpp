@@ -3,15 +3,19 @@
 // Saving the Wi-Fi module window's settings to the module of the virtual printer over serial and
 // USB, the failures of the write, and the INI export when the window goes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QProgressBar>
 #include <QTest>
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -461,6 +465,71 @@ TEST(WiFiSaveExport, ClosingTheWindowUpdatesAnExistingIniFileOnly) {
         EXPECT_EQ(fs::status(directory.profile()).permissions(),
                   fs::perms::owner_read | fs::perms::owner_write)
             << row.name;
+    }
+}
+
+// While it lives no file of the process can grow by a byte: a write fails as on a full disk,
+// whoever runs the test.
+class NoFileGrowth {
+public:
+    NoFileGrowth() : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit none = previous_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileGrowth() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    NoFileGrowth(const NoFileGrowth&) = delete;
+    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+// An export that leaves the file as it was says why, over the window that opened the Wi-Fi
+// window, and leaves nothing else in the directory.
+TEST_P(WiFiSaveFailures, AnExportThatWritesNothingSaysWhy) {
+    const std::string before = "[WiFiInfo]\nSSID=old\n";
+    const struct {
+        const char* name;
+        bool fileCannotGrow;
+        std::string version;  // the working block's first two bytes
+        const char* english;
+        const char* korean;
+    } rows[] = {
+        {"the file cannot be written", true, "13",
+         "TV_WIFI.ini could not be written: the Wi-Fi settings were not exported.",
+         "TV_WIFI.ini 파일에 쓰지 못했습니다: Wi-Fi 설정을 내보내지 못했습니다."},
+        {"a value the file cannot hold", false, std::string("\x01\n", 2),
+         "TV_WIFI.ini was left as it was: a value holds a line break or another control "
+         "character, which the file cannot hold.",
+         "TV_WIFI.ini 파일을 그대로 두었습니다: 파일에 넣을 수 없는 줄바꿈이나 다른 제어 문자가 "
+         "값에 있습니다."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ScratchCurrentDirectory directory;
+        std::ofstream(directory.profile()) << before;
+        WiFiModuleProgramState state;
+        state.moduleAnswered = true;
+        std::ranges::copy(row.version, state.workingBlock.begin());
+        {
+            std::optional<WiFiWindow> window(std::in_place, &state);
+            std::optional<NoFileGrowth> full;
+            if (row.fileCannotGrow) {
+                full.emplace();
+            }
+            window.reset();
+        }
+        EXPECT_EQ(topLevelMessages(), QStringList{inLanguage(GetParam(), row.english, row.korean)});
+        EXPECT_EQ(directory.read(), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory.profile().parent_path()),
+                                fs::directory_iterator()),
+                  1);
     }
 }
 

@@ -530,6 +530,114 @@ TEST_P(WiFiModuleFailures, AFailedReadKeepsTheWorkingBlock) {
     }
 }
 
+// The printer hangs up once the module has answered the frame before the write under test: the
+// write fails, the window says so with the link's reason, and no step reads as done.
+struct UnpluggedRow {
+    const char* name;
+    ConnectionKind kind;
+    vp::Bytes unplugAfter;
+    std::function<void(WiFiWindow&, ModulePrinter&)> steps;  // up to the failing write
+    const char* english;
+    const char* korean;
+    std::function<void(WiFiWindow&, ModulePrinter&)> check;
+};
+
+void openAndGet(WiFiWindow& window, ModulePrinter& printer) {
+    window.openPort(printer.port());
+    window.click("1218");
+    ASSERT_NE(window.status(), nullptr);
+    delete window.status();
+}
+
+const vp::Bytes kHandshakeFrame{0x1C, 0x5E, 0x3F};
+const vp::Bytes kEnterFrame{0x1B, 0x5B, 0x4D, 0x01};
+const vp::Bytes kReadRequest{0x1B, 0x5B, 0x02, '1', '1', '1', '1', '1'};
+
+const UnpluggedRow kUnpluggedBeforeWrites[] = {
+    {"Open Port: enter frame", ConnectionKind::Serial, kHandshakeFrame,
+     [](WiFiWindow& window, ModulePrinter& printer) { window.openPort(printer.port()); },
+     "ISP Mode Set Failed", "ISP Mode Set Failed",
+     [](WiFiWindow& window, ModulePrinter& printer) {
+         EXPECT_TRUE(window.enabled("1220"));
+         EXPECT_EQ(printer.commands(), Commands{});
+     }},
+    {"Get: read request", ConnectionKind::Usb, kEnterFrame,
+     [](WiFiWindow& window, ModulePrinter& printer) {
+         window.openPort(printer.port());
+         window.click("1218");
+     },
+     "Reading Error!!!", "읽어오기 실패!!!",
+     [](WiFiWindow& window, ModulePrinter&) {
+         EXPECT_TRUE(window.text("1164").isEmpty());
+         EXPECT_TRUE(window.enabled("1218"));
+     }},
+    {"Save: write request", ConnectionKind::Usb, kReadRequest,
+     [](WiFiWindow& window, ModulePrinter& printer) {
+         openAndGet(window, printer);
+         window.click("1219");
+     },
+     "Saving Error!!!", "Saving Error!!!",
+     [](WiFiWindow&, ModulePrinter& printer) {
+         EXPECT_EQ(printer.commands(),
+                   (Commands{WiFiModuleCommand::EnterSettingsMode, WiFiModuleCommand::ReadBlock}));
+     }},
+    {"WPS: WPS request", ConnectionKind::Usb, kEnterFrame,
+     [](WiFiWindow& window, ModulePrinter& printer) {
+         window.openPort(printer.port());
+         window.click("1271");
+     },
+     "The WPS request did not reach the module: the link failed.",
+     "WPS 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.",
+     [](WiFiWindow& window, ModulePrinter& printer) {
+         EXPECT_EQ(printer.module().state().wpsStarts, 0);
+         EXPECT_TRUE(window.enabled("1221"));
+     }},
+    {"Reset: reset frame", ConnectionKind::Usb, kReadRequest,
+     [](WiFiWindow& window, ModulePrinter& printer) {
+         openAndGet(window, printer);
+         window.click("1256");
+     },
+     "The factory reset did not reach the module: the link failed.",
+     "초기화 요청을 모듈에 보내지 못했습니다: 연결이 끊어졌습니다.",
+     [](WiFiWindow& window, ModulePrinter& printer) {
+         EXPECT_EQ(printer.module().state().factoryResets, 0);
+         EXPECT_EQ(window.dialog.findChild<CMessage*>(), nullptr);
+         EXPECT_TRUE(window.enabled("1221"));
+     }},
+    {"Close Port: leave frame", ConnectionKind::Usb, kReadRequest,
+     [](WiFiWindow& window, ModulePrinter& printer) {
+         openAndGet(window, printer);
+         window.click("1221");
+     },
+     "The module was not told to leave settings mode: the link failed. It may still be in "
+     "settings mode.",
+     "모듈에 설정 모드 종료 명령을 보내지 못했습니다: 연결이 끊어졌습니다. 모듈이 아직 설정 "
+     "모드일 수 있습니다.",
+     [](WiFiWindow& window, ModulePrinter& printer) {
+         EXPECT_TRUE(printer.module().state().settingsMode);
+         EXPECT_TRUE(window.enabled("1220"));
+         EXPECT_FALSE(window.enabled("1221"));
+     }},
+};
+
+TEST_P(WiFiModuleFailures, AModuleUnpluggedBeforeEachWriteFailsThatStep) {
+    for (const UnpluggedRow& row : kUnpluggedBeforeWrites) {
+        SCOPED_TRACE(row.name);
+        vp::PrinterConfig config;
+        config.unplugAfter = vp::UnplugTrigger{row.unplugAfter, 1};
+        ModulePrinter printer(row.kind, config);
+        WiFiWindow window;
+        row.steps(window, printer);
+
+        ASSERT_EQ(window.messages().size(), 1);
+        EXPECT_EQ(window.messageTexts()[0], inLanguage(GetParam(), row.english, row.korean));
+        EXPECT_TRUE(window.messages()[0]->detailedText().contains("Input/output error"))
+            << window.messages()[0]->detailedText().toStdString();
+        EXPECT_EQ(window.status(), nullptr);
+        row.check(window, printer);
+    }
+}
+
 // A print queue of the test's own scheduler sends to COM1: the port is refused and nothing sent.
 TEST_P(WiFiModuleFailures, RefusesThePortOfAPrintQueue) {
     if (const auto why = PrivateCupsd::unavailableBecause()) {
