@@ -197,9 +197,9 @@ void addDeleteAllCommand(CLI::App& group, CommandContext& context) {
     context.output.addTo(deleteAll);
     whenChosen(deleteAll, context, [&context, yes] {
         confirmOrRequireYes(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli",
-                                                 "Every stored logo of %1 is to be deleted.")),
-                          {targetNames(context.printer.targets())}),
+            withArguments(
+                text(QT_TRANSLATE_NOOP("korrin::cli", "Every stored logo of %1 is to be deleted.")),
+                {targetNames(context.printer.targets())}),
             *yes);
         return sendToEach({{"delete-all-nv-logos", {}}}, context);
     });
