@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "cli/commands.h"
+#include "cli/confirm.h"
 #include "cli/direct_printer.h"
 #include "cli/texts.h"
 
@@ -31,11 +32,14 @@ void addSetCommand(CLI::App& group, CommandContext& context) {
         "  korrin-cli direct set all-addresses 192.168.0.60 255.255.255.0 192.168.0.254 --usb\n"
         "  korrin-cli direct set cut-position -5 20 --port COM1");
     auto written = std::make_shared<WrittenSetting>();
+    const auto yes = std::make_shared<bool>(false);
     set.add_option("name", written->name, "The setting, e.g. cut-type")->required();
     set.add_option("values", written->values, "Its values, e.g. full");
+    addYesOption(set, *yes);
     context.printer.addTo(set, PrinterOptions::Reach::Fleet);
     context.output.addTo(set);
-    whenChosen(set, context, [&context, written] { return sendToEach({*written}, context); });
+    whenChosen(set, context,
+               [&context, written, yes] { return sendToEach({*written}, context, *yes); });
 }
 
 void addApplyCommand(CLI::App& group, CommandContext& context) {
@@ -50,11 +54,14 @@ void addApplyCommand(CLI::App& group, CommandContext& context) {
         "  korrin-cli direct apply shop.json --port COM1\n"
         "  korrin-cli direct apply shop.json --targets tills.txt --json");
     auto path = std::make_shared<std::string>();
+    const auto yes = std::make_shared<bool>(false);
     apply.add_option("file", *path, "The JSON file of settings")->required();
+    addYesOption(apply, *yes);
     context.printer.addTo(apply, PrinterOptions::Reach::Fleet);
     context.output.addTo(apply);
-    whenChosen(apply, context,
-               [&context, path] { return sendToEach(readSettingsFile(*path), context); });
+    whenChosen(apply, context, [&context, path, yes] {
+        return sendToEach(readSettingsFile(*path), context, *yes);
+    });
 }
 
 void addListCommand(CLI::App& group, CommandContext& context) {

@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "cli/direct_printer.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "cli/cli_error.h"
+#include "cli/confirm.h"
 #include "cli/input_file.h"
 #include "cli/session.h"
 #include "cli/texts.h"
@@ -93,11 +95,36 @@ Json sentResult(const std::vector<direct::SettingRequest>& requests) {
     return sent;
 }
 
+std::string targetNames(const std::vector<Target>& targets) {
+    std::string names;
+    for (const Target& target : targets) {
+        names += (names.empty() ? "" : ", ") + target.name;
+    }
+    return names;
+}
+
+// By "logo delete-all" or by its setting's name in "direct set" or "direct apply" alike.
+void confirmLogoDeletion(const std::vector<direct::SettingRequest>& requests,
+                         const std::vector<Target>& targets, bool yes) {
+    const bool deletes = std::ranges::any_of(requests, [](const direct::SettingRequest& request) {
+        return request.setting->setting == direct::DirectSetting::DeleteAllNvLogos;
+    });
+    if (deletes) {
+        confirmOrRequireYes(
+            withArguments(
+                text(QT_TRANSLATE_NOOP("korrin::cli", "Every stored logo of %1 is to be deleted.")),
+                {targetNames(targets)}),
+            yes);
+    }
+}
+
 }  // namespace
 
-ExitStatus sendToEach(const std::vector<WrittenSetting>& written, const CommandContext& context) {
+ExitStatus sendToEach(const std::vector<WrittenSetting>& written, const CommandContext& context,
+                      bool yes) {
     const std::vector<Target> targets = context.printer.targets();
     const std::vector<direct::SettingRequest> requests = readRequests(written, targets);
+    confirmLogoDeletion(requests, targets, yes);
     const auto job = [&requests](const Target& target) {
         const PrinterSession session = connectToDirectPrinter(target);
         for (const direct::SettingRequest& request : requests) {

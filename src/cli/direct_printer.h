@@ -31,8 +31,10 @@ std::vector<WrittenSetting> readSettingsFile(const std::string& path);
 
 // Reads and checks every setting for every target first (BadInput naming the first refused one,
 // with nothing sent), then sends them in order to each target, as the window sends them one click
-// after another.
-ExitStatus sendToEach(const std::vector<WrittenSetting>& written, const CommandContext& context);
+// after another. Deleting every stored logo, which cannot be undone, is asked for first on a
+// terminal and needs yes (--yes) without one.
+ExitStatus sendToEach(const std::vector<WrittenSetting>& written, const CommandContext& context,
+                      bool yes = false);
 
 // The request of that name with those values; BadInput naming the setting and what it takes
 // when the window would refuse it.

@@ -176,14 +176,6 @@ void addPrintCommand(CLI::App& group, CommandContext& context) {
 }
 
 // The printers' names, for a question about them.
-std::string targetNames(const std::vector<Target>& targets) {
-    std::string names;
-    for (const Target& target : targets) {
-        names += (names.empty() ? "" : ", ") + target.name;
-    }
-    return names;
-}
-
 void addDeleteAllCommand(CLI::App& group, CommandContext& context) {
     CLI::App& deleteAll = *group.add_subcommand("delete-all", "Delete every stored logo");
     deleteAll.footer(
@@ -196,12 +188,7 @@ void addDeleteAllCommand(CLI::App& group, CommandContext& context) {
     context.printer.addTo(deleteAll, PrinterOptions::Reach::Fleet);
     context.output.addTo(deleteAll);
     whenChosen(deleteAll, context, [&context, yes] {
-        confirmOrRequireYes(
-            withArguments(
-                text(QT_TRANSLATE_NOOP("korrin::cli", "Every stored logo of %1 is to be deleted.")),
-                {targetNames(context.printer.targets())}),
-            *yes);
-        return sendToEach({{"delete-all-nv-logos", {}}}, context);
+        return sendToEach({{"delete-all-nv-logos", {}}}, context, *yes);
     });
 }
 

@@ -96,7 +96,8 @@ TEST_F(DirectSettings, SetSendsEachSettingAsTheWindowDoes) {
         {{"cut-position", "0"}, "cutting position from black mark = 0 mm"},
         {{"cut-position", "-18", "20"}, "cutting position from black mark = -18 mm"},
         {{"print-sample"}, "print sample"},
-        {{"delete-all-nv-logos"}, "delete all NV logos"},
+        // Deleting every logo asks first, as logo delete-all does; --yes answers for a script.
+        {{"delete-all-nv-logos", "--yes"}, "delete all NV logos"},
         {{"feed-to-next-cut"}, "feed to next cut position"},
     };
     std::vector<std::string> decoded;
@@ -119,6 +120,7 @@ TEST_F(DirectSettings, RefusedSettingsEndWithStatusTwoAndSendNothing) {
     };
     const Case cases[] = {
         {{"cut-kind", "full"}, "'cut-kind' is no direct setting"},
+        {{"delete-all-nv-logos"}, "no terminal to ask on: add --yes"},
         {{"cut-type", "half"}, "cut-type: \"half\" is not one of its values."},
         {{"cut-type"}, "cut-type takes: type (partial, full, command-cut)"},
         {{"cut-type", "full", "partial"}, "cut-type takes:"},
@@ -184,6 +186,7 @@ TEST_F(DirectSettings, ApplyWithOneBadEntrySendsNothingAndNamesIt) {
         {R"({"cut-type": "full", "melody": true})", "melody: \"true\" is not one of its values."},
         {R"(["cut-type", "full"])", "is no JSON object of settings"},
         {R"({"cut-type": "full")", "is no JSON object of settings"},
+        {R"({"cut-type": "full", "delete-all-nv-logos": []})", "no terminal to ask on: add --yes"},
     };
     for (const Case& c : cases) {
         const SettingsFile file(c.file);
