@@ -771,6 +771,10 @@ or
         <translation>선택한 인터페이스가 목록에 없습니다. 다시 검색해 주십시오.</translation>
     </message>
     <message>
+        <source>The interface gave no verdict on the firmware.</source>
+        <translation>인터페이스가 펌웨어에 대한 결과를 알려 주지 않았습니다.</translation>
+    </message>
+    <message>
         <source>Please input a valid IP address, subnet mask and gateway.</source>
         <translation>올바른 IP 주소, 서브넷 마스크, 게이트웨이를 입력해 주십시오.</translation>
     </message>
@@ -1926,10 +1930,6 @@ and execute again.</source>
     <message>
         <source>Not confirmed. Nothing was done.</source>
         <translation>확인하지 않았습니다. 아무것도 하지 않았습니다.</translation>
-    </message>
-    <message>
-        <source>The interface gave no verdict on the firmware.</source>
-        <translation>인터페이스가 펌웨어에 대한 결과를 알려 주지 않았습니다.</translation>
     </message>
     <message>
         <source>The profile is for %1 printers; this printer is a %2.</source>

@@ -435,8 +435,7 @@ void reportUpload(const firmware::UploadResult& result) {
         case UploadOutcome::NoVerdict:
             break;
     }
-    failOnPrinter(
-        text(QT_TRANSLATE_NOOP("korrin::cli", "The interface gave no verdict on the firmware.")));
+    failOnPrinter(windowText(kContext, kNoVerdict));
 }
 
 ExitStatus updateFirmware(const TargetOptions& options, const Output& output) {

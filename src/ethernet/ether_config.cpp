@@ -590,9 +590,11 @@ void CEtherConfig::showUploadResult(const firmware::UploadResult& result) {
         case firmware::UploadOutcome::ConnectionLost:
             showError(tr("ERROR"), translated(kConnectionLost), result.cause);
             break;
-        case firmware::UploadOutcome::TooLarge:
         case firmware::UploadOutcome::NoVerdict:
-            // Refused before the upload began, or no verdict came: nothing to show.
+            showError(tr("ERROR"), translated(kNoVerdict));
+            break;
+        case firmware::UploadOutcome::TooLarge:
+            // Open Firmware refuses such a file before it can be sent.
             break;
     }
 }

@@ -347,6 +347,7 @@ TEST_F(EthernetFirmware, OutcomesSpeakTheWindowsMessages) {
         {"fail", 1, "korrin-cli: Fail Program Download!"},
         {"close", 1,
          "korrin-cli: The connection to the printer was lost during the firmware download."},
+        {"silent", 1, "korrin-cli: The interface gave no verdict on the firmware."},
     };
     const std::string file = firmwareFile("QMEther_v2.31.bin");
     for (const Case& c : cases) {

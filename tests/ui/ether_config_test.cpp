@@ -869,6 +869,10 @@ const FirmwareCase kFirmwareCases[] = {
     {"ClosedMidUpload", vp::FirmwareBehaviour::CloseMidUpload, false,
      "The connection to the printer was lost during the firmware download.",
      "펌웨어 다운로드 중 프린터와의 연결이 끊어졌습니다."},
+    // Neither answer comes: the file is not sent, and nothing says the firmware was taken.
+    {"Silent", vp::FirmwareBehaviour::Silent, false,
+     "The interface gave no verdict on the firmware.",
+     "인터페이스가 펌웨어에 대한 결과를 알려 주지 않았습니다."},
 };
 
 void PrintTo(const FirmwareCase& c, std::ostream* out) {
