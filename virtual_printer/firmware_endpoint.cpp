@@ -119,10 +119,13 @@ void FirmwareEndpoint::serve(int connection) {
     const auto announced = firmware::parseFirmwareHeader(header, guardMask);
     if (!announced) {
         answer(connection, stateByte(InterfaceState::Failed));
-    } else if (behaviour == FirmwareBehaviour::NotReady) {
+    } else if (behaviour == FirmwareBehaviour::NotReady ||
+               behaviour == FirmwareBehaviour::NotReadyYetAccepts) {
         answer(connection, kBusyState);
         if (pauseUnlessWoken(wake_, kNotReadyPauseMs)) {
-            answer(connection, stateByte(InterfaceState::Failed));
+            answer(connection,
+                   stateByte(behaviour == FirmwareBehaviour::NotReady ? InterfaceState::Failed
+                                                                      : InterfaceState::Accepted));
         }
     } else if (behaviour != FirmwareBehaviour::Silent) {
         answer(connection, stateByte(InterfaceState::Ready));

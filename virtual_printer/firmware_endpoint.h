@@ -16,16 +16,17 @@ namespace korrin::vp {
 
 // How the interface takes a firmware update.
 enum class FirmwareBehaviour {
-    Accept,          // ready, then 6 for a file whose CRC matches the header's (21 otherwise)
-    NotReady,        // answers the header with a state Korrin does not know, later 21
-    Fail,            // ready, takes the file, answers 21
-    CloseMidUpload,  // ready, then drops the connection partway through the file
-    Silent,          // takes the header and never answers
+    Accept,              // ready, then 6 for a file whose CRC matches the header's (21 otherwise)
+    NotReady,            // answers the header with a state Korrin does not know, later 21
+    NotReadyYetAccepts,  // as NotReady, but later 6 for the file it was never sent
+    Fail,                // ready, takes the file, answers 21
+    CloseMidUpload,      // ready, then drops the connection partway through the file
+    Silent,              // takes the header and never answers
 };
 
 // A state that is none of the three an answer may report: the interface is busy.
 inline constexpr std::uint8_t kBusyState = 1;
-// NotReady's final answer follows its first answer after this pause.
+// NotReady's (and NotReadyYetAccepts') final answer follows its first answer after this pause.
 inline constexpr int kNotReadyPauseMs = 300;
 // CloseMidUpload drops the connection once this many bytes of the file came (or half a smaller
 // file).

@@ -751,6 +751,30 @@ or
         <translation>인터페이스 %1개가 더 응답했습니다. 목록에는 %2개까지 들어갑니다.</translation>
     </message>
     <message>
+        <source>The search could not be sent on any network card.</source>
+        <translation>어느 네트워크 카드로도 검색 요청을 보내지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>%1 (%2): the search could not be sent: %3</source>
+        <translation>%1 (%2): 검색 요청을 보내지 못함: %3</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3 interface(s) answered; a request could not be sent: %4</source>
+        <translation>%1 (%2): 응답한 인터페이스 %3개, 보내지 못한 요청 있음: %4</translation>
+    </message>
+    <message>
+        <source>The test page did not go out whole.</source>
+        <translation>테스트 페이지를 모두 보내지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>The selected interface is not in the list. Please search again.</source>
+        <translation>선택한 인터페이스가 목록에 없습니다. 다시 검색해 주십시오.</translation>
+    </message>
+    <message>
+        <source>The interface gave no verdict on the firmware.</source>
+        <translation>인터페이스가 펌웨어에 대한 결과를 알려 주지 않았습니다.</translation>
+    </message>
+    <message>
         <source>Please input a valid IP address, subnet mask and gateway.</source>
         <translation>올바른 IP 주소, 서브넷 마스크, 게이트웨이를 입력해 주십시오.</translation>
     </message>
@@ -1940,20 +1964,12 @@ and execute again.</source>
         <translation>확인하지 않았습니다. 아무것도 하지 않았습니다.</translation>
     </message>
     <message>
-        <source>The interface gave no verdict on the firmware.</source>
-        <translation>인터페이스가 펌웨어에 대한 결과를 알려 주지 않았습니다.</translation>
-    </message>
-    <message>
         <source>The profile is for %1 printers; this printer is a %2.</source>
         <translation>이 프로파일은 %1 프린터용이고, 이 프린터는 %2입니다.</translation>
     </message>
     <message>
         <source>The settings are: %1</source>
         <translation>설정 항목: %1</translation>
-    </message>
-    <message>
-        <source>The test page did not go out whole.</source>
-        <translation>테스트 페이지를 모두 보내지 못했습니다.</translation>
     </message>
     <message>
         <source>This command works on one printer at a time.</source>

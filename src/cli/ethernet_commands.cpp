@@ -97,6 +97,13 @@ void runSearch(EthernetSearchSession& session, const PrinterRecord& request) {
     }
 }
 
+// A search that went out on no card fails with that reason, whatever arrived.
+void failIfSentNowhere(const EthernetSearchSession& session, const std::string& detail = {}) {
+    if (session.searchSentNowhere()) {
+        failOnPrinter(windowText(kSentNowhere), detail);
+    }
+}
+
 std::string onOff(bool on) {
     return on ? "on" : "off";
 }
@@ -134,6 +141,7 @@ std::size_t searchFor(EthernetSearchSession& session, FillerGenerator& filler,
                       const std::string& wanted,
                       const std::function<bool(const ListedInterface&)>& matches) {
     runSearch(session, buildSearchRecord(filler));
+    failIfSentNowhere(session, joinedLines(explanationTexts(session)));
     const std::vector<ListedInterface> listed = listedInterfaces(session);
     for (std::size_t index = 0; index < listed.size(); ++index) {
         if (matches(listed[index])) {
@@ -185,6 +193,7 @@ ExitStatus search(const SearchOptions& options, const Output& output) {
             std::cout << line << '\n';
         }
     }
+    failIfSentNowhere(session);
     if (rows.empty()) {
         failOnPrinter(windowText(kNothingFoundSummary));
     }
@@ -200,7 +209,7 @@ void addSearch(CLI::App& ethernet, CommandContext& context) {
     command.footer(
         "Lists each interface that answered once (MAC and IP address, mask, gateway, port, DHCP,\n"
         "firmware version, protocol), then how each network card fared. Status 1 when none\n"
-        "answered.\n"
+        "answered, or when the search could not be sent on any card.\n"
         "Examples:\n"
         "  korrin-cli ethernet search\n"
         "  korrin-cli ethernet search --interface eth1 --json\n"
@@ -357,9 +366,7 @@ ExitStatus testPrint(const TargetOptions& options, const Output& output) {
         case TestPrintOutcome::ConnectFailed:
             failToConnect(result.connectResult, result.cause);
         case TestPrintOutcome::WriteShort:
-            failOnPrinter(
-                text(QT_TRANSLATE_NOOP("korrin::cli", "The test page did not go out whole.")),
-                result.cause);
+            failOnPrinter(windowText(kContext, kTestPageCut), result.cause);
     }
     output.print({{"ip", options.ip},
                   {"port", addresses.port},
@@ -428,8 +435,7 @@ void reportUpload(const firmware::UploadResult& result) {
         case UploadOutcome::NoVerdict:
             break;
     }
-    failOnPrinter(
-        text(QT_TRANSLATE_NOOP("korrin::cli", "The interface gave no verdict on the firmware.")));
+    failOnPrinter(windowText(kContext, kNoVerdict));
 }
 
 ExitStatus updateFirmware(const TargetOptions& options, const Output& output) {

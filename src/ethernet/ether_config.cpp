@@ -26,7 +26,6 @@
 #include "ethernet/search_run.h"
 #include "ethernet/search_status.h"
 #include "ethernet/tcp_connect.h"
-#include "ethernet/test_print.h"
 #include "widget_kit/control_id.h"
 #include "widget_kit/controls/ce_button_st.h"
 #include "widget_kit/controls/icons.h"
@@ -291,7 +290,7 @@ void CEtherConfig::startSearch(const PrinterRecord& request) {
     m_run = run;
     run->run.search().beginSearch();
     // Modeless: the window stays live while the replies come in.
-    openStatus(CStatusMsg::kSearchMode, false);
+    m_searchStatus = openStatus(CStatusMsg::kSearchMode, false);
 
     const auto refreshDetails =
         ExchangeRunner::forwardTo(this, [](CEtherConfig& window) { window.showSearchDetails(); });
@@ -322,6 +321,18 @@ void CEtherConfig::sendFindRequest(const std::shared_ptr<SearchRun>& run) {
     m_transport->send(std::span(reinterpret_cast<const std::uint8_t*>(find.data()), find.size()));
     run->run.markRequestsSent(monotonicMilliseconds());
     showSearchDetails();
+    if (sentNowhere(m_transport->cards())) {
+        failSearchSentNowhere();
+    }
+}
+
+// Nothing can answer a search that never went out: the failure replaces the searching window,
+// and the lines under the list say why on each card.
+void CEtherConfig::failSearchSentNowhere() {
+    if (m_searchStatus) {
+        m_searchStatus->close();
+    }
+    showError(tr("ERROR"), korrin::translated(kSentNowhere));
 }
 
 void CEtherConfig::appendEntry(int searchSerial, const FoundEntry& entry) {
@@ -435,6 +446,7 @@ void CEtherConfig::save() {
     const std::optional<SaveRequest> request =
         m_run->run.search().beginSave(static_cast<std::size_t>(row), *addresses, m_filler);
     if (!request) {
+        showError(tr("ERROR"), translated(kNotListed));
         return;
     }
     const bool sent = m_transport->sendOn(request->datagram, request->cards) > 0;
@@ -489,11 +501,20 @@ void CEtherConfig::testPrint() {
     page.gateway = m_gateway->address();
     page.port = *port;
     m_runner->start([page] { return printTestPage(page); },
-                    [this](const TestPrintResult& result) {
-                        if (result.outcome == TestPrintOutcome::ConnectFailed) {
-                            showConnectFailure(result.connectResult, result.cause);
-                        }
-                    });
+                    [this](const TestPrintResult& result) { showTestPrintResult(result); });
+}
+
+void CEtherConfig::showTestPrintResult(const TestPrintResult& result) {
+    switch (result.outcome) {
+        case TestPrintOutcome::Printed:
+            break;
+        case TestPrintOutcome::ConnectFailed:
+            showConnectFailure(result.connectResult, result.cause);
+            break;
+        case TestPrintOutcome::WriteShort:
+            showError(tr("ERROR"), translated(kTestPageCut), result.cause);
+            break;
+    }
 }
 
 // --- Firmware -----------------------------------------------------------------------------------
@@ -569,9 +590,11 @@ void CEtherConfig::showUploadResult(const firmware::UploadResult& result) {
         case firmware::UploadOutcome::ConnectionLost:
             showError(tr("ERROR"), translated(kConnectionLost), result.cause);
             break;
-        case firmware::UploadOutcome::TooLarge:
         case firmware::UploadOutcome::NoVerdict:
-            // Refused before the upload began, or no verdict came: nothing to show.
+            showError(tr("ERROR"), translated(kNoVerdict));
+            break;
+        case firmware::UploadOutcome::TooLarge:
+            // Open Firmware refuses such a file before it can be sent.
             break;
     }
 }
@@ -582,7 +605,7 @@ void CEtherConfig::showConnectFailure(int connectResult, const std::string& caus
     }
 }
 
-void CEtherConfig::openStatus(int mode, bool modal) {
+CStatusMsg* CEtherConfig::openStatus(int mode, bool modal) {
     auto* status = new CStatusMsg(mode, this);
     status->setAttribute(Qt::WA_DeleteOnClose);
     if (modal) {
@@ -590,6 +613,7 @@ void CEtherConfig::openStatus(int mode, bool modal) {
     } else {
         status->show();
     }
+    return status;
 }
 
 QMessageBox* CEtherConfig::showError(const QString& caption, const QString& text,

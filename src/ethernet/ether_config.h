@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "ethernet/ethernet_search.h"
 #include "ethernet/firmware_update.h"
+#include "ethernet/test_print.h"
 #include "ethernet/udp_transport.h"
 
 class QCheckBox;
@@ -22,6 +24,7 @@ class QMessageBox;
 namespace korrin {
 
 class CCeButtonST;
+class CStatusMsg;
 class CXPGroupBox;
 class ExchangeRunner;
 class IpAddressEdit;
@@ -70,6 +73,7 @@ private:
     void readByMac();
     void startSearch(const PrinterRecord& request);
     void sendFindRequest(const std::shared_ptr<SearchRun>& run);
+    void failSearchSentNowhere();
     void appendEntry(int searchSerial, const FoundEntry& entry);
     void showSearchDetails();
     void closeTransport();
@@ -86,10 +90,11 @@ private:
     void testPrint();
     void openFirmware();
     void updateFirmware();
+    void showTestPrintResult(const TestPrintResult& result);
     void showUploadResult(const firmware::UploadResult& result);
     void showConnectFailure(int connectResult, const std::string& cause);
     // The status window in mode, window-modal unless told; it deletes itself when closed.
-    void openStatus(int mode, bool modal = true);
+    CStatusMsg* openStatus(int mode, bool modal = true);
     QMessageBox* showError(const QString& caption, const QString& text,
                            const std::string& cause = {});
 
@@ -99,6 +104,8 @@ private:
     int m_searchSerial = 0;
     std::shared_ptr<SearchRun> m_run;
     std::unique_ptr<CUdpAsySk> m_transport;
+    // The status window of the last search, while it is open.
+    QPointer<CStatusMsg> m_searchStatus;
     // Read once when opened: these bytes are checked and sent.
     std::shared_ptr<const firmware::FirmwareFile> m_firmware;
     ExchangeRunner* m_runner = nullptr;

@@ -40,6 +40,15 @@ inline constexpr const char* kFileEmpty =
     QT_TRANSLATE_NOOP("korrin::CEtherConfig", "The firmware file is empty.");
 inline constexpr const char* kNotRegularFile =
     QT_TRANSLATE_NOOP("korrin::CEtherConfig", "The firmware file is not a regular file.");
+// A line or the cut of the test page did not go out whole.
+inline constexpr const char* kTestPageCut =
+    QT_TRANSLATE_NOOP("korrin::CEtherConfig", "The test page did not go out whole.");
+// The search holds no entry for the row selected, so there is nothing to save it to.
+inline constexpr const char* kNotListed = QT_TRANSLATE_NOOP(
+    "korrin::CEtherConfig", "The selected interface is not in the list. Please search again.");
+// No answer, or none Korrin understands, said whether the interface took the firmware.
+inline constexpr const char* kNoVerdict =
+    QT_TRANSLATE_NOOP("korrin::CEtherConfig", "The interface gave no verdict on the firmware.");
 inline constexpr const char* kConnectionLost = QT_TRANSLATE_NOOP(
     "korrin::CEtherConfig", "The connection to the printer was lost during the firmware download.");
 

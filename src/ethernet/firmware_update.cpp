@@ -122,9 +122,10 @@ ParseResult<std::vector<std::uint8_t>, FileError> readRegularFile(int file,
     return bytes;
 }
 
-UploadOutcome verdictOf(const ParseResult<InterfaceState>& finalAnswer) {
+// An interface that never got the file cannot have taken it, whatever it answers.
+UploadOutcome verdictOf(const ParseResult<InterfaceState>& finalAnswer, bool fileSent) {
     if (finalAnswer == InterfaceState::Accepted) {
-        return UploadOutcome::Accepted;
+        return fileSent ? UploadOutcome::Accepted : UploadOutcome::Failed;
     }
     if (finalAnswer == InterfaceState::Failed) {
         return UploadOutcome::Failed;
@@ -270,8 +271,8 @@ UploadResult uploadFirmware(const std::string& addressText, const FirmwareFile& 
     AnswerRead final = awaitAnswer(socket, guardMask);
     result.finalAnswer = final.answer;
     result.cause = final.lostCause;
-    result.outcome =
-        result.cause.empty() ? verdictOf(result.finalAnswer) : UploadOutcome::ConnectionLost;
+    result.outcome = result.cause.empty() ? verdictOf(result.finalAnswer, result.fileSent)
+                                          : UploadOutcome::ConnectionLost;
     return result;
 }
 

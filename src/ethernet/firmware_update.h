@@ -130,7 +130,7 @@ using UploadProgress = std::function<void(std::size_t written, std::size_t total
 
 enum class UploadOutcome {
     Accepted,       // the final answer reported 6
-    Failed,         // the final answer reported 21
+    Failed,         // the final answer reported 21, or 6 for a file that was not sent
     NoVerdict,      // no final answer, a malformed one, or another state: nothing to show
     ConnectFailed,  // connectResult says how
     TooLarge,       // refused before anything was sent

@@ -31,13 +31,46 @@ std::optional<ExplanationLine> overallLine(const CUdpAsySk& transport,
                                       "No network card could open a socket on port %1."),
                     {std::to_string(kTextProtocolPort)});
     }
+    if (run.requestsSent() && sentNowhere(cards)) {
+        return ExplanationLine{kSentNowhere, {}};
+    }
     if (run.requestsSent() && run.search().entryCount() == 0) {
         return line(QT_TRANSLATE_NOOP("korrin::CEtherConfig", "No printer answered."));
     }
     return std::nullopt;
 }
 
+ExplanationLine cardLine(const UdpCardStatus& card, std::size_t answered) {
+    if (!card.works()) {
+        return line(QT_TRANSLATE_NOOP("korrin::CEtherConfig", "%1 (%2): no socket: %3"),
+                    {card.name, card.address, card.problem});
+    }
+    if (card.sendProblem.empty()) {
+        return line(QT_TRANSLATE_NOOP("korrin::CEtherConfig", "%1 (%2): %3 interface(s) answered"),
+                    {card.name, card.address, std::to_string(answered)});
+    }
+    if (card.sent == 0) {
+        return line(
+            QT_TRANSLATE_NOOP("korrin::CEtherConfig", "%1 (%2): the search could not be sent: %3"),
+            {card.name, card.address, card.sendProblem});
+    }
+    return line(QT_TRANSLATE_NOOP("korrin::CEtherConfig",
+                                  "%1 (%2): %3 interface(s) answered; a request could not be "
+                                  "sent: %4"),
+                {card.name, card.address, std::to_string(answered), card.sendProblem});
+}
+
 }  // namespace
+
+bool sentNowhere(const std::vector<UdpCardStatus>& cards) {
+    const auto sentNothing = [](const UdpCardStatus& card) {
+        return card.sent == 0 && !card.sendProblem.empty();
+    };
+    return std::ranges::any_of(cards, &UdpCardStatus::works) &&
+           std::ranges::all_of(cards, [&](const UdpCardStatus& card) {
+               return !card.works() || sentNothing(card);
+           });
+}
 
 SearchRun::SearchRun(EthernetSearch::EntryAdded onEntryAdded) : search_(std::move(onEntryAdded)) {}
 
@@ -76,13 +109,7 @@ std::vector<ExplanationLine> searchExplanation(const CUdpAsySk& transport, const
         lines.push_back(std::move(*overall));
     }
     for (std::size_t index = 0; index < cards.size(); ++index) {
-        const UdpCardStatus& card = cards[index];
-        lines.push_back(
-            card.works() ? line(QT_TRANSLATE_NOOP("korrin::CEtherConfig",
-                                                  "%1 (%2): %3 interface(s) answered"),
-                                {card.name, card.address, std::to_string(run.answeredCount(index))})
-                         : line(QT_TRANSLATE_NOOP("korrin::CEtherConfig", "%1 (%2): no socket: %3"),
-                                {card.name, card.address, card.problem}));
+        lines.push_back(cardLine(cards[index], run.answeredCount(index)));
     }
     if (const std::size_t notListed = run.search().notListedCount(); notListed > 0) {
         lines.push_back(line(QT_TRANSLATE_NOOP("korrin::CEtherConfig",

@@ -27,6 +27,15 @@ inline constexpr TranslatableText kNothingFoundSummary{
                       "Cannot search the ethernet printer.\nPlease check the firewall.\nor\nPlease "
                       "check the setting information of printer")};
 
+// What the window and the command-line program fail a search with that went out on no card.
+inline constexpr TranslatableText kSentNowhere{
+    "korrin::CEtherConfig",
+    QT_TRANSLATE_NOOP("korrin::CEtherConfig", "The search could not be sent on any network card.")};
+
+// Whether a search went out on no card: some card has a socket, and each such card failed to send
+// every datagram it was given.
+bool sentNowhere(const std::vector<UdpCardStatus>& cards);
+
 // The interfaces a run remembers per card, for the counts it explains; as many as the list and
 // its count of the others can tell apart, so that datagrams from ever new addresses cannot grow
 // it without bound.
@@ -68,9 +77,10 @@ struct ExplanationLine {
     std::vector<std::string> arguments;
 };
 
-// Why nothing could be or was found (no card listed, none up, no socket, no answer), then per
-// card its address and how many interfaces answered on it or why it has no socket, then how many
-// answered beyond the list's limit.
+// Why nothing could be or was found (no card listed, none up, no socket, sent on none, no answer),
+// then per card its address and how many interfaces answered on it, why it has no socket or why
+// the search, or a part of it, could not be sent from it, then how many answered beyond the
+// list's limit.
 std::vector<ExplanationLine> searchExplanation(const CUdpAsySk& transport, const SearchRun& run);
 
 }  // namespace korrin

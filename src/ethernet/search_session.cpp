@@ -76,6 +76,10 @@ bool EthernetSearchSession::save(std::size_t index, const InterfaceAddresses& ad
                               [] { return SaveConfirmed.load(); });
 }
 
+bool EthernetSearchSession::searchSentNowhere() const {
+    return transport_ && sentNowhere(transport_->cards());
+}
+
 std::vector<ExplanationLine> EthernetSearchSession::explanation() const {
     if (!transport_) {
         return {};

@@ -35,6 +35,8 @@ public:
     bool save(std::size_t index, const InterfaceAddresses& addresses, FillerGenerator& filler);
 
     const SearchRun& run() const { return *run_; }
+    // Whether the last search went out on no card (sentNowhere); false before one.
+    bool searchSentNowhere() const;
     // The explanation of the last search; empty before one.
     std::vector<ExplanationLine> explanation() const;
 

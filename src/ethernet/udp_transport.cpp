@@ -273,12 +273,17 @@ bool CUdpAsySk::sendFrom(std::size_t card, std::span<const std::uint8_t> datagra
     if (servers_[card]->fd() < 0) {
         return false;
     }
-    if (std::string problem = servers_[card]->broadcast(datagram); !problem.empty()) {
+    std::string problem = servers_[card]->broadcast(datagram);
+    std::lock_guard lock(statusMutex_);
+    UdpCardStatus& status = statuses_[card];
+    if (!problem.empty()) {
+        if (status.sendProblem.empty()) {
+            status.sendProblem = problem;
+        }
         failures.push_back({card, std::move(problem)});
         return false;
     }
-    std::lock_guard lock(statusMutex_);
-    ++statuses_[card].sent;
+    ++status.sent;
     return true;
 }
 

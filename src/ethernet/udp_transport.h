@@ -112,6 +112,9 @@ struct UdpCardStatus {
     int error = 0;
     int sent = 0;       // datagrams broadcast from it
     int delivered = 0;  // datagrams received on it and handed to the handler
+    // Why the first datagram that could not be broadcast from it failed; empty while each went
+    // out.
+    std::string sendProblem{};
 
     bool works() const { return problem.empty(); }
     bool operator==(const UdpCardStatus&) const = default;

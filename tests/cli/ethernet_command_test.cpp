@@ -56,6 +56,7 @@ protected:
     }
     void stopPrinter() { printer_.reset(); }
     const NetworkNamespace& printerSide() const { return *printerSide_; }
+    const NetworkNamespace& korrinSide() const { return *korrinSide_; }
 
     // korrin-cli run inside Korrin's namespace; with typed, on a terminal where that is typed.
     ProgramRun ethernet(std::vector<std::string> arguments, const char* locale = "C.UTF-8",
@@ -165,6 +166,54 @@ TEST_F(EthernetCommand, NothingAnsweringIsExplainedPerCardAndSummedInTheLocalesL
     }
 }
 
+// A third card of Korrin's whose only address is a loopback one: the system sends nothing from it
+// to the network, so each broadcast from it fails.
+void addCardThatCannotSend(const NetworkNamespace& korrin) {
+    korrin.ip({"link", "add", "kcard2", "type", "veth", "peer", "name", "kpeer2"});
+    korrin.ip({"address", "add", "127.78.3.1/8", "scope", "link", "dev", "kcard2"});
+    for (const char* end : {"kcard2", "kpeer2"}) {
+        korrin.ip({"link", "set", end, "up"});
+    }
+}
+
+TEST_F(EthernetCommand, SearchSaysOnWhichCardItCouldNotBeSent) {
+    addCardThatCannotSend(korrinSide());
+    startPrinter();
+    const char* const unsent =
+        "kcard2 (127.78.3.1): the search could not be sent: Invalid argument: send to port 27700";
+
+    const json result = searchResult();
+
+    EXPECT_EQ(macsOf(result), (std::vector<std::string>{kFirstMac, kSecondMac})) << result;
+    EXPECT_EQ(result["explanation"], json({"kcard0 (10.78.1.1): 2 interface(s) answered",
+                                           "kcard1 (10.78.2.1): 2 interface(s) answered", unsent}))
+        << result;
+
+    struct Case {
+        const char* locale;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"C.UTF-8",
+         "The search could not be sent on any network card.\n"
+         "kcard2 (127.78.3.1): the search could not be sent: Invalid argument: send to port "
+         "27700\n",
+         "korrin-cli: The search could not be sent on any network card.\n"},
+        {"ko_KR.UTF-8",
+         "어느 네트워크 카드로도 검색 요청을 보내지 못했습니다.\n"
+         "kcard2 (127.78.3.1): 검색 요청을 보내지 못함: Invalid argument: send to port 27700\n",
+         "korrin-cli: 어느 네트워크 카드로도 검색 요청을 보내지 못했습니다.\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = ethernet({"search", "--interface", "kcard2"}, c.locale);
+
+        EXPECT_EQ(run.exitCode, 1) << c.locale;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+    }
+}
+
 TEST_F(EthernetCommand, SetSavesOverEitherProtocolAndTheNextSearchShowsIt) {
     for (const char* protocol : {"text", "binary"}) {
         startPrinter({"--ethernet-protocol", protocol});
@@ -260,6 +309,17 @@ TEST_F(EthernetCommand, TestPrintToAPortThatRefusesSaysSoInTheWindowsWords) {
     EXPECT_TRUE(contains(run.err, "korrin-cli: connect() ERROR")) << run.err;
 }
 
+// The interface takes the first bytes of the page, then nothing more.
+TEST_F(EthernetCommand, TestPrintThatDoesNotGoOutWholeFails) {
+    startPrinter();
+    holdTcpData(korrinSide(), kTestCards[0].korrinName, kDefaultPrinterPort);
+
+    const ProgramRun run = ethernet({"test-print", "--ip", kFirstIp});
+
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_TRUE(contains(run.err, "korrin-cli: The test page did not go out whole.")) << run.err;
+}
+
 class EthernetFirmware : public EthernetCommand {
 protected:
     void TearDown() override { std::filesystem::remove_all(directory_); }
@@ -287,6 +347,7 @@ TEST_F(EthernetFirmware, OutcomesSpeakTheWindowsMessages) {
         {"fail", 1, "korrin-cli: Fail Program Download!"},
         {"close", 1,
          "korrin-cli: The connection to the printer was lost during the firmware download."},
+        {"silent", 1, "korrin-cli: The interface gave no verdict on the firmware."},
     };
     const std::string file = firmwareFile("QMEther_v2.31.bin");
     for (const Case& c : cases) {
@@ -360,7 +421,8 @@ TEST_F(EthernetFirmware, AsksOnATerminalAndNeedsYesWithoutOne) {
     EXPECT_EQ(declined.exitCode, 1) << declined.out;
     EXPECT_TRUE(contains(declined.err, plan)) << declined.err;
     EXPECT_TRUE(contains(declined.err, "Go on? [y/N] ")) << declined.err;
-    EXPECT_TRUE(contains(declined.err, "korrin-cli: Not confirmed. Nothing was done.")) << declined.err;
+    EXPECT_TRUE(contains(declined.err, "korrin-cli: Not confirmed. Nothing was done."))
+        << declined.err;
 
     const ProgramRun accepted = ethernet({"firmware", file, "--ip", kFirstIp}, "C.UTF-8", "y\n");
     EXPECT_EQ(accepted.exitCode, 0) << accepted.err;

@@ -331,6 +331,9 @@ TEST_F(FirmwareInterface, InterfaceAnswersDecideTheOutcome) {
     const Case cases[] = {
         // Not ready: the file stays here, and the later answer still counts.
         {FirmwareBehaviour::NotReady, UploadOutcome::Failed, false, ParseFailure::Unknown, 3000},
+        // An acceptance of a file that never went out is no success.
+        {FirmwareBehaviour::NotReadyYetAccepts, UploadOutcome::Failed, false, ParseFailure::Unknown,
+         3000},
         {FirmwareBehaviour::Fail, UploadOutcome::Failed, true, ParseFailure::Missing, 3000},
         // Silent: the header's answer and the final one are each awaited 5 s.
         {FirmwareBehaviour::Silent, UploadOutcome::NoVerdict, false, ParseFailure::Missing, 12000},

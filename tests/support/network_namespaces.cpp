@@ -17,7 +17,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -31,7 +33,7 @@ constexpr const char* kNamePrefix = "korrin-test-";
 constexpr const char* kNamespaceFolder = "/run/netns/";
 constexpr auto kLinkUpBound = std::chrono::seconds(5);
 constexpr auto kLinkUpPause = std::chrono::milliseconds(5);
-constexpr std::array kIpPlaces{"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"};
+constexpr std::array kProgramFolders{"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"};
 constexpr std::size_t kFloodBatch = 64;
 
 struct CommandOutcome {
@@ -39,28 +41,30 @@ struct CommandOutcome {
     std::string output;  // standard output and standard error together
 };
 
-const char* ipProgram() {
-    for (const char* place : kIpPlaces) {
-        if (::access(place, X_OK) == 0) {
+// Where an iproute2 program (ip, tc) is installed; empty when it is not.
+std::string programPath(const std::string& name) {
+    for (const char* folder : kProgramFolders) {
+        if (const std::string place = folder + name; ::access(place.c_str(), X_OK) == 0) {
             return place;
         }
     }
-    return nullptr;
+    return {};
 }
 
-std::string commandLine(const std::vector<std::string>& args) {
-    std::string line = "ip";
+std::string commandLine(const std::string& name, const std::vector<std::string>& args) {
+    std::string line = name;
     for (const std::string& arg : args) {
         line += " " + arg;
     }
     return line;
 }
 
-CommandOutcome runIp(const std::vector<std::string>& args) {
-    const char* program = ipProgram();
-    if (program == nullptr) {
-        return {false, "the ip program (iproute2) is not installed"};
+CommandOutcome runProgram(const std::string& name, const std::vector<std::string>& args) {
+    const std::string path = programPath(name);
+    if (path.empty()) {
+        return {false, "the " + name + " program (iproute2) is not installed"};
     }
+    const char* program = path.c_str();
     std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -99,10 +103,14 @@ CommandOutcome runIp(const std::vector<std::string>& args) {
     return outcome;
 }
 
-std::string ipOrThrow(const std::vector<std::string>& args) {
-    CommandOutcome outcome = runIp(args);
+CommandOutcome runIp(const std::vector<std::string>& args) {
+    return runProgram("ip", args);
+}
+
+std::string runOrThrow(const std::string& name, const std::vector<std::string>& args) {
+    CommandOutcome outcome = runProgram(name, args);
     if (!outcome.succeeded) {
-        throw std::runtime_error(commandLine(args) + ": " + outcome.output);
+        throw std::runtime_error(commandLine(name, args) + ": " + outcome.output);
     }
     return outcome.output;
 }
@@ -178,7 +186,13 @@ NetworkNamespace::~NetworkNamespace() {
 std::string NetworkNamespace::ip(const std::vector<std::string>& args) const {
     std::vector<std::string> inside{"-n", name_};
     inside.insert(inside.end(), args.begin(), args.end());
-    return ipOrThrow(inside);
+    return runOrThrow("ip", inside);
+}
+
+std::string NetworkNamespace::tc(const std::vector<std::string>& args) const {
+    std::vector<std::string> inside{"-n", name_};
+    inside.insert(inside.end(), args.begin(), args.end());
+    return runOrThrow("tc", inside);
 }
 
 void NetworkNamespace::enterOnThisThread() const {
@@ -193,6 +207,22 @@ void NetworkNamespace::enterOnThisThread() const {
     if (entered != 0) {
         throw std::runtime_error("enter " + name_ + ": " + std::strerror(error));
     }
+}
+
+EnteredNamespace::EnteredNamespace(const NetworkNamespace& space)
+    : previous_(::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC)) {
+    if (previous_ < 0) {
+        throw std::runtime_error(std::string("open this thread's namespace: ") +
+                                 std::strerror(errno));
+    }
+    space.enterOnThisThread();
+}
+
+EnteredNamespace::~EnteredNamespace() {
+    if (::setns(previous_, CLONE_NEWNET) != 0) {
+        std::abort();  // the test would go on in the wrong namespace
+    }
+    ::close(previous_);
 }
 
 void linkNamespaces(const VethEnd& one, const VethEnd& other) {
@@ -211,6 +241,30 @@ void linkTestCards(const NetworkNamespace& korrin, const NetworkNamespace& print
         const TestCard& ends = kTestCards.at(card);
         linkNamespaces({korrin, ends.korrinName, std::string(ends.korrinAddress) + "/24"},
                        {printer, ends.printerName, std::string(ends.printerAddress) + "/24"});
+    }
+}
+
+void holdTcpData(const NetworkNamespace& space, const std::string& card, std::uint16_t port) {
+    // The root class lets everything else through; data segments (PSH set) to port go to one that
+    // sends a byte a second after a burst of one.
+    space.tc({"qdisc", "add", "dev", card, "root", "handle", "1:", "htb", "default", "10"});
+    space.tc(
+        {"class", "add", "dev", card, "parent", "1:", "classid", "1:10", "htb", "rate", "1gbit"});
+    space.tc({"class", "add", "dev", card, "parent", "1:", "classid", "1:20", "htb", "rate", "8bit",
+              "ceil", "8bit", "burst", "1", "cburst", "1"});
+    space.tc({"filter",   "add",    "dev",   card,    "parent", "1:",
+              "protocol", "ip",     "u32",   "match", "ip",     "protocol",
+              "6",        "0xff",   "match", "ip",    "dport",  std::to_string(port),
+              "0xffff",   "match",  "u8",    "0x08",  "0x08",   "at",
+              "33",       "flowid", "1:20"});
+    const bool set = space.run([] {
+        std::ofstream sizes("/proc/sys/net/ipv4/tcp_wmem");
+        sizes << "1 1 1";
+        sizes.close();
+        return static_cast<bool>(sizes);
+    });
+    if (!set) {
+        throw std::runtime_error("set the TCP send buffer sizes in " + space.name());
     }
 }
 

@@ -41,6 +41,8 @@ public:
     // Runs `ip args...` inside the namespace and returns what it printed; std::runtime_error
     // with ip's message on failure.
     std::string ip(const std::vector<std::string>& args) const;
+    // The same for `tc args...`.
+    std::string tc(const std::vector<std::string>& args) const;
 
     // Runs task on a thread of its own that entered the namespace, and returns its result (or
     // throws what it threw). Sockets the task makes stay in the namespace afterwards, whatever
@@ -57,9 +59,24 @@ public:
     }
 
 private:
+    friend class EnteredNamespace;
+
     std::string name_;
 
     void enterOnThisThread() const;
+};
+
+// The calling thread inside space until destroyed, then back where it was; threads it starts
+// meanwhile (a window's exchange, say) start inside and stay there.
+class EnteredNamespace {
+public:
+    explicit EnteredNamespace(const NetworkNamespace& space);
+    ~EnteredNamespace();
+    EnteredNamespace(const EnteredNamespace&) = delete;
+    EnteredNamespace& operator=(const EnteredNamespace&) = delete;
+
+private:
+    int previous_ = -1;
 };
 
 // One end of a veth pair: its namespace, interface name (at most 15 characters) and address with
@@ -91,6 +108,11 @@ inline constexpr std::array kTestCards{
 // Links Korrin's namespace to the printer's by the first count cards of kTestCards.
 void linkTestCards(const NetworkNamespace& korrin, const NetworkNamespace& printer,
                    std::size_t count = kTestCards.size());
+
+// TCP data that leaves card of space for port waits there (in a class of one byte a second), and
+// every TCP socket made in space afterwards has a send buffer of one byte: a connection to port
+// takes its first bytes at most, then nothing, like a printer that stopped taking data.
+void holdTcpData(const NetworkNamespace& space, const std::string& card, std::uint16_t port);
 
 // Another host on the printers' side of a card: it sends its datagrams in turn to an address and
 // port, again and again from threads of its own, pausing between them, until it is destroyed,

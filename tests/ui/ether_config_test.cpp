@@ -102,11 +102,12 @@ struct EtherWindow {
     }
     void closeMessage() { delete message(); }
     CStatusMsg* status() { return dialog.findChild<CStatusMsg*>(); }
-    // Whether a status window of this mode is open.
+    // Whether a status window of this mode is shown.
     bool hasStatus(int mode) {
         const QList<CStatusMsg*> windows = dialog.findChildren<CStatusMsg*>();
-        return std::ranges::any_of(
-            windows, [mode](const CStatusMsg* window) { return window->mode() == mode; });
+        return std::ranges::any_of(windows, [mode](const CStatusMsg* window) {
+            return window->mode() == mode && window->isVisible();
+        });
     }
 
     void type(const char* id, const QString& text) {
@@ -360,13 +361,19 @@ protected:
         m_endpoint = m_printerSide->run(
             [this] { return std::make_unique<vp::UdpEndpoint>(m_interfaces->responder()); });
     }
-    // The window's transports are built inside Korrin's namespace.
-    std::unique_ptr<EtherWindow> openWindow() {
-        return std::make_unique<EtherWindow>([this](CUdpAsySk::DatagramHandler handler) {
-            return m_korrinSide->run(
-                [&] { return std::make_unique<CUdpAsySk>(std::move(handler)); });
+    // The window's transports are built inside Korrin's namespace; the link of downCard, when one
+    // is named, goes down once the transport opened its socket, so nothing can be sent from it.
+    std::unique_ptr<EtherWindow> openWindow(const char* downCard = nullptr) {
+        return std::make_unique<EtherWindow>([this, downCard](CUdpAsySk::DatagramHandler handler) {
+            auto transport =
+                m_korrinSide->run([&] { return std::make_unique<CUdpAsySk>(std::move(handler)); });
+            if (downCard != nullptr) {
+                takeDown(downCard);
+            }
+            return transport;
         });
     }
+    void takeDown(const char* card) { m_korrinSide->ip({"link", "set", card, "down"}); }
     // Searches and waits until count entries are listed and the requests all went out.
     void searchFor(EtherWindow& window, int count) {
         window.button("1104")->click();
@@ -535,6 +542,47 @@ TEST_P(EtherConfigNetworkInBothLanguages, SearchThatFindsNothingSaysWhy) {
                    "응답한 프린터가 없습니다.\nkcard0 (10.78.1.1): 응답한 인터페이스 0개"));
 }
 
+// The first card's link is down before the search record goes out, the second card's between the
+// record and the find request.
+TEST_P(EtherConfigNetworkInBothLanguages, SearchSaysOnWhichCardsItCouldNotBeSent) {
+    linkCards(2);
+    startInterfaces({});
+    auto window = openWindow(kCards[0].korrinName);
+    window->button("1104")->click();
+    takeDown(kCards[1].korrinName);
+    ASSERT_TRUE(waitUntil([&] { return SearchSent.load(); }, kReplyBoundMs));
+    EXPECT_EQ(window->details(),
+              inLanguage(GetParam(),
+                         "No printer answered.\n"
+                         "kcard0 (10.78.1.1): the search could not be sent: Network is "
+                         "unreachable: send to port 27700\n"
+                         "kcard1 (10.78.2.1): 0 interface(s) answered; a request could not be "
+                         "sent: Network is unreachable: send to port 9000",
+                         "응답한 프린터가 없습니다.\n"
+                         "kcard0 (10.78.1.1): 검색 요청을 보내지 못함: Network is unreachable: "
+                         "send to port 27700\n"
+                         "kcard1 (10.78.2.1): 응답한 인터페이스 0개, 보내지 못한 요청 있음: "
+                         "Network is unreachable: send to port 9000"));
+    EXPECT_EQ(window->message(), nullptr) << "the search went out on a card";
+}
+
+TEST_P(EtherConfigNetworkInBothLanguages, SearchThatWentOutOnNoCardFailsSayingWhy) {
+    linkCards(1);
+    startInterfaces({kTextInterface});
+    auto window = openWindow(kCards[0].korrinName);
+    window->button("1104")->click();
+    ASSERT_TRUE(window->waitForMessage());
+    const char* const english = "The search could not be sent on any network card.";
+    const char* const korean = "어느 네트워크 카드로도 검색 요청을 보내지 못했습니다.";
+    EXPECT_EQ(window->messageText(), inLanguage(GetParam(), english, korean));
+    EXPECT_EQ(window->messageCaption(), inLanguage(GetParam(), "ERROR", "에러"));
+    EXPECT_TRUE(window->details().startsWith(inLanguage(GetParam(), english, korean)))
+        << window->details().toStdString();
+    EXPECT_FALSE(window->hasStatus(CStatusMsg::kSearchMode)) << "no search left waiting";
+    EXPECT_TRUE(SearchSent.load());
+    EXPECT_EQ(window->list()->count(), 0);
+}
+
 TEST_F(EtherConfigNetworkTest, SearchSaysWhenNoCardCouldOpenItsSocket) {
     linkCards(1);
     startInterfaces({kTextInterface});
@@ -632,6 +680,27 @@ TEST_F(EtherConfigNetworkTest, SaveOverTheBinaryProtocolShowsTheCompletionAtOnce
         },
         kReplyBoundMs));
     ASSERT_TRUE(waitUntil([&] { return m_interfaces->state()[0].addresses.dhcp; }, kReplyBoundMs));
+}
+
+// The list shows an entry the search does not hold: the core refuses to save it, and the window
+// says so instead of doing nothing.
+TEST_P(EtherConfigNetworkInBothLanguages, SaveTheSearchRefusesSaysWhy) {
+    linkCards(1);
+    startInterfaces({kTextInterface});
+    auto window = openWindow();
+    searchFor(*window, 1);
+    const std::size_t before = m_endpoint->received().size();
+    window->list()->addItem(QStringLiteral("02:5A:C7:00:00:99"));
+    window->list()->setCurrentRow(1);
+    window->button("1117")->click();
+    ASSERT_TRUE(window->waitForMessage());
+    EXPECT_EQ(
+        window->messageText(),
+        inLanguage(GetParam(), "The selected interface is not in the list. Please search again.",
+                   "선택한 인터페이스가 목록에 없습니다. 다시 검색해 주십시오."));
+    EXPECT_FALSE(window->hasStatus(CStatusMsg::kSaveMode));
+    QTest::qWait(200);
+    EXPECT_EQ(m_endpoint->received().size(), before);
 }
 
 TEST_F(EtherConfigNetworkTest, RefusesBadAddressesAndPortsBeforeSaving) {
@@ -744,6 +813,31 @@ TEST_F(EtherConfigNetworkTest, AfterATestPrintFirmwareUpdateWaitsForAFile) {
     EXPECT_TRUE(window->enabled("1130"));
 }
 
+// The interface takes the first bytes of the page, then nothing more: the test print ends short
+// and says so. It runs from Korrin's namespace, over its card.
+TEST_P(EtherConfigNetworkInBothLanguages, TestPrintThatDoesNotGoOutWholeSaysSo) {
+    linkCards(1);
+    startInterfaces({kTextInterface});
+    auto window = openWindow();
+    searchFor(*window, 1);
+    vp::VirtualPrinter printer;
+    m_printerSide->run([&] {
+        printer.attach(std::make_unique<vp::TcpEndpoint>(printer, kCards[0].printerAddress));
+    });
+    holdTcpData(*m_korrinSide, kCards[0].korrinName, kDefaultPrinterPort);
+    window->address("1114")->setAddress(addressOf(kCards[0].printerAddress));
+    {
+        const EnteredNamespace inside(*m_korrinSide);
+        window->button("1118")->click();
+    }
+    ASSERT_TRUE(window->waitForMessage());
+    EXPECT_EQ(window->messageText(), inLanguage(GetParam(), "The test page did not go out whole.",
+                                                "테스트 페이지를 모두 보내지 못했습니다."));
+    EXPECT_EQ(window->messageCaption(), inLanguage(GetParam(), "ERROR", "에러"));
+    const Bytes received = printer.received();
+    EXPECT_FALSE(std::ranges::search(received, Bytes{0x1D, 0x56, 0x42, 0x00})) << "no cut came";
+}
+
 TEST_P(EtherConfigNetworkInBothLanguages, TestPrintReportsARefusedConnection) {
     linkCards(1);
     startInterfaces({kTextInterface});
@@ -775,6 +869,10 @@ const FirmwareCase kFirmwareCases[] = {
     {"ClosedMidUpload", vp::FirmwareBehaviour::CloseMidUpload, false,
      "The connection to the printer was lost during the firmware download.",
      "펌웨어 다운로드 중 프린터와의 연결이 끊어졌습니다."},
+    // Neither answer comes: the file is not sent, and nothing says the firmware was taken.
+    {"Silent", vp::FirmwareBehaviour::Silent, false,
+     "The interface gave no verdict on the firmware.",
+     "인터페이스가 펌웨어에 대한 결과를 알려 주지 않았습니다."},
 };
 
 void PrintTo(const FirmwareCase& c, std::ostream* out) {
