@@ -120,7 +120,11 @@ void addCaptureCommands(CLI::App& program, CommandContext& context) {
         "  (print from the application)\n"
         "  korrin-cli capture stop --usb --output receipt.prn\n"
         "The captured data comes back over USB only; over a serial port the commands go out "
-        "but nothing is received.");
+        "but nothing is received.\n"
+        "The printer captures from 'capture start' until 'capture stop' ends it: an abandoned "
+        "capture is ended by 'capture stop'. Ctrl-C leaves no step half done, each being one "
+        "short exchange; during 'capture stop' it comes after the printer stopped capturing, "
+        "drops what was still coming and saves nothing.");
 
     CLI::App& start = *capture.add_subcommand("start", "1. Enable Capture");
     start.footer(

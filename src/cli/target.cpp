@@ -107,6 +107,12 @@ std::vector<Target> readTargets(std::istream& in, const std::string& source,
     std::vector<Target> targets;
     std::string row;
     for (int number = 1; std::getline(in, row); ++number) {
+        const std::string place = source + ":" + std::to_string(number) + ": ";
+        // Taken as a C string, a name would end at the NUL and name another printer.
+        if (row.find('\0') != std::string::npos) {
+            failBadInput(place +
+                         text(QT_TRANSLATE_NOOP("korrin::cli", "the line holds a NUL byte.")));
+        }
         const std::string entry = trimmed(row.substr(0, row.find('#')));
         if (entry.empty()) {
             continue;
@@ -114,7 +120,7 @@ std::vector<Target> readTargets(std::istream& in, const std::string& source,
         try {
             targets.push_back(parseTarget(entry, line));
         } catch (const CliError& error) {
-            failBadInput(source + ":" + std::to_string(number) + ": " + error.what());
+            failBadInput(place + error.what());
         }
     }
     return targets;

@@ -3,6 +3,8 @@
 // The Wi-Fi module window's exchanges: Open Port (the print queue check, the identification and
 // the switch into settings mode), Get and Save Wi-Fi Information, WPS, the factory reset and
 // Close Port, which every command ends with.
+#include <array>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -41,6 +43,61 @@ Target modulePort(const CommandContext& context) {
     return target;
 }
 
+// The signal that asked the program to end while a module was held in settings mode; 0 for none.
+// The handler only records it (all a handler may safely do): the command notices it between the
+// polls of its exchanges, each a fraction of a second, and ends after the module has left.
+volatile std::sig_atomic_t endingSignal = 0;
+
+extern "C" void recordEndingSignal(int signal) {
+    endingSignal = signal;
+}
+
+// While it lives, Ctrl-C (SIGINT) and SIGTERM are recorded instead of ending the program at once.
+class EndingSignalsDeferred {
+public:
+    EndingSignalsDeferred() {
+        struct sigaction action {};
+        action.sa_handler = recordEndingSignal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], &action, &previous_[i]);
+        }
+    }
+    ~EndingSignalsDeferred() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i], &previous_[i], nullptr);
+        }
+    }
+    EndingSignalsDeferred(const EndingSignalsDeferred&) = delete;
+    EndingSignalsDeferred& operator=(const EndingSignalsDeferred&) = delete;
+
+    // Ends the command when a signal came, with the status a shell gives a program the signal
+    // ended (128 + its number).
+    static void endIfSignalled() {
+        const int signal = endingSignal;
+        if (signal != 0) {
+            throw CliError(static_cast<ExitStatus>(128 + signal),
+                           withArguments(text(QT_TRANSLATE_NOOP(
+                                             "korrin::cli",
+                                             "Stopped by %1; the Wi-Fi module was told to leave "
+                                             "settings mode first.")),
+                                         {signal == SIGINT ? "SIGINT" : "SIGTERM"}));
+        }
+    }
+
+private:
+    static constexpr std::array<int, 2> kSignals{SIGINT, SIGTERM};
+    std::array<struct sigaction, kSignals.size()> previous_{};
+};
+
+// Takes the module out of settings mode and closes the port, however the command ends.
+struct LeaveSettingsMode {
+    void operator()(Link* link) const {
+        static_cast<void>(closeModulePort(*link));
+        delete link;
+    }
+};
+
 // The open port with the module in settings mode. A command that went through ends with close(),
 // which fails it when the module was not told to leave settings mode; a command that failed
 // closes the port as it goes, its own failure being the one reported.
@@ -54,16 +111,12 @@ public:
             failOnPrinter(windowText(wifi_text::kPortOccupied, names));
         }
         ModulePortOpening opening = openModulePort(target.kind, target.settings);
+        link_.reset(opening.link.release());
+        EndingSignalsDeferred::endIfSignalled();
         state.extendedBandChoice = opening.namesPx207;
         failUnlessOpened(opening, target.kind);
-        link_ = std::move(opening.link);
         state.connectionKind = target.kind;
         state.moduleAnswered = true;
-    }
-    ~ModulePort() {
-        if (link_) {
-            static_cast<void>(closeModulePort(*link_));
-        }
     }
     ModulePort(const ModulePort&) = delete;
     ModulePort& operator=(const ModulePort&) = delete;
@@ -73,10 +126,11 @@ public:
     std::string cause() const { return link_->lastError(); }
 
     void close() {
-        const std::unique_ptr<Link> link = std::move(link_);
+        const std::unique_ptr<Link> link(link_.release());
         if (closeModulePort(*link) != WriteStatus::Sent) {
             failOnPrinter(windowText(wifi_text::kLeaveNotSent), link->lastError());
         }
+        EndingSignalsDeferred::endIfSignalled();
     }
 
     // A frame of the module's that did not go out fails the command with message.
@@ -107,11 +161,17 @@ private:
         return {};
     }
 
-    std::unique_ptr<Link> link_;
+    // Declared first: signals are deferred from before the module is asked until it has left.
+    EndingSignalsDeferred signals_;
+    std::unique_ptr<Link, LeaveSettingsMode> link_;
 };
 
+// The exchanges report progress between their polls: where a signal is noticed.
 ModuleProgress barProgress(ProgressBar& bar) {
-    return [&bar](int position) { bar.show(static_cast<std::size_t>(position), 100); };
+    return [&bar](int position) {
+        bar.show(static_cast<std::size_t>(position), 100);
+        EndingSignalsDeferred::endIfSignalled();
+    };
 }
 
 // A request that did not go out has the link's reason; a reply that failed has none.
@@ -168,10 +228,12 @@ ModuleSecrets secretsOf(const WiFiRequest& request) {
     return readSecrets(file, request.secretsPath);
 }
 
-// The profile and the secrets are read whole before the port opens.
+// The profile and the secrets are read and checked whole before the port opens; what only the
+// module's block decides is checked as they are applied.
 Json setProfile(const Target& target, const WiFiRequest& request) {
     const Json profile = readProfile(request.profilePath);
     const ModuleSecrets secrets = secretsOf(request);
+    checkProfile(profile, secrets);
     WiFiModuleProgramState state;
     ModulePort port(target, state);
     readBlock(port, state);
@@ -210,7 +272,10 @@ Json resetModule(const Target& target, bool yes) {
 std::string portFooter() {
     return "The port is chosen as in the Wi-Fi window: --usb or --port (COM1-COM49 or a device "
            "file), with the serial options; --baud defaults to " +
-           std::to_string(kModuleInitialBaudRate) + " there. 7 data bits need a parity.\n";
+           std::to_string(kModuleInitialBaudRate) +
+           " there. 7 data bits need a parity.\n"
+           "Once the module is in settings mode it is told to leave it however the command "
+           "ends: after an error, and after Ctrl-C or SIGTERM (exit status 130 or 143).\n";
 }
 
 }  // namespace

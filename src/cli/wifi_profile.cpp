@@ -166,6 +166,22 @@ Ipv4Octets addressOf(const Json& value, const char* name) {
     return octets;
 }
 
+// The row of the country table the value names, letters in either case.
+std::size_t countryRowOf(const Json& value, const char* name) {
+    std::string code = stringOf(value, name);
+    std::ranges::transform(code, code.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::optional<std::size_t> row = findCountryByCode(code);
+    if (!row) {
+        std::vector<std::string> codes;
+        for (const CountryChannels& country : countryChannelTable()) {
+            codes.emplace_back(country.code);
+        }
+        failNotOneOf(name, value, codes);
+    }
+    return *row;
+}
+
 // The window's rule for a change of a control, and its message as a refusal.
 void change(FormEdit& edit, WiFiChange change, const char* name) {
     const WiFiFieldOutcome outcome = applyFieldChange(edit.state, edit.form.fields, change);
@@ -297,19 +313,7 @@ const std::vector<ProfileField>& profileFields() {
          },
          [](FormEdit& edit, const Json& value, const char* name) {
              requireShown(withCountry, edit, name);
-             std::string code = stringOf(value, name);
-             std::ranges::transform(code, code.begin(), [](unsigned char c) {
-                 return static_cast<char>(std::toupper(c));
-             });
-             const std::optional<std::size_t> row = findCountryByCode(code);
-             if (!row) {
-                 std::vector<std::string> codes;
-                 for (const CountryChannels& country : countryChannelTable()) {
-                     codes.emplace_back(country.code);
-                 }
-                 failNotOneOf(name, value, codes);
-             }
-             edit.form.fields.country = static_cast<int>(*row);
+             edit.form.fields.country = static_cast<int>(countryRowOf(value, name));
              change(edit, {WiFiChangeKind::Country}, name);
          }},
         {"country_channel", Access::Setting, withCountry,
@@ -505,7 +509,123 @@ void checkNames(const Json& profile) {
     }
 }
 
+// Where a list of a setting changes with the module, the entries of every list it can be.
+std::vector<const char*> entriesOfAny(std::initializer_list<std::span<const char* const>> lists) {
+    std::vector<const char*> entries;
+    for (const std::span<const char* const> list : lists) {
+        for (const char* entry : list) {
+            if (std::ranges::find(entries, std::string_view(entry)) == entries.end()) {
+                entries.push_back(entry);
+            }
+        }
+    }
+    return entries;
+}
+
+// An entry of a list, or null as a profile shows a setting that names none.
+void entryOrNull(const Json& value, std::span<const char* const> entries, const char* name) {
+    if (!value.is_null()) {
+        choiceOf(value, entries, name);
+    }
+}
+
+using ValueCheck = void (*)(const Json& value, const char* name);
+
+// What is known of a value without the module: its type and the values the setting takes on
+// any module. Whether this module's level, band and mode take it (the band fields, the
+// encryptions of a mode, the channels of a country, the secrets' lengths) is known from its
+// block only, and checked when the profile is applied to it.
+const std::vector<std::pair<const char*, ValueCheck>>& valueChecks() {
+    static const std::vector<std::pair<const char*, ValueCheck>> checks{
+        {"ssid", [](const Json& value, const char* name) { stringOf(value, name); }},
+        {"mode",
+         [](const Json& value, const char* name) { entryOrNull(value, wifi_list::kModes, name); }},
+        {"band",
+         [](const Json& value, const char* name) { entryOrNull(value, bandChoices(true), name); }},
+        {"country",
+         [](const Json& value, const char* name) {
+             if (!value.is_null()) {
+                 countryRowOf(value, name);
+             }
+         }},
+        {"channel", [](const Json& value,
+                       const char* name) { numberOf(value, 1, wifi_list::kChannelCount, name); }},
+        {"security", [](const Json& value,
+                        const char* name) { entryOrNull(value, wifi_list::kEncryptions, name); }},
+        {"authentication",
+         [](const Json& value, const char* name) {
+             entryOrNull(value, wifi_list::kAuthentications, name);
+         }},
+        {"wep_key_in_use",
+         [](const Json& value, const char* name) { numberOf(value, 1, kWepKeyCount, name); }},
+        {"wep_key_format",
+         [](const Json& value, const char* name) {
+             entryOrNull(value, wifi_list::kKeyFormats, name);
+         }},
+        {"wpa_authentication",
+         [](const Json& value, const char* name) {
+             entryOrNull(
+                 value,
+                 entriesOfAny({wpaAuthenticationChoices(WpaAuthenticationList::Personal),
+                               wpaAuthenticationChoices(WpaAuthenticationList::Enterprise)}),
+                 name);
+         }},
+        {"dhcp",
+         [](const Json& value, const char* name) {
+             if (!value.is_boolean()) {
+                 failField(name,
+                           text(QT_TRANSLATE_NOOP("korrin::cli", "true or false is expected.")));
+             }
+         }},
+        {"ip", [](const Json& value, const char* name) { addressOf(value, name); }},
+        {"subnet_mask", [](const Json& value, const char* name) { addressOf(value, name); }},
+        {"gateway", [](const Json& value, const char* name) { addressOf(value, name); }},
+        {"dns", [](const Json& value, const char* name) { addressOf(value, name); }},
+        {"tcp_port",
+         [](const Json& value, const char* name) {
+             if (!value.is_number_integer() || value.get<long long>() < 0 ||
+                 value.get<long long>() > 0xFFFF) {
+                 const SaveRefusal refusal{ModuleSaveRefusal::TcpPortOutOfRange};
+                 failBadInput(std::string(name) + ": " + refusalText(refusal));
+             }
+         }},
+    };
+    return checks;
+}
+
+// The 802.1X texts take the same rule on every module.
+void checkEnterpriseText(const std::string& name, const Json& value) {
+    static const std::pair<const char*, ModuleField> texts[] = {
+        {"eap_identity", ModuleField::EapIdentity},
+        {"ca_certificate_file", ModuleField::CaCertificateFile},
+        {"client_certificate_file", ModuleField::ClientCertificateFile},
+        {"private_key_file", ModuleField::PrivateKeyFile},
+    };
+    for (const auto& [textName, field] : texts) {
+        if (name == textName) {
+            std::string bytes;
+            setEnterpriseText(bytes, field, stringOf(value, textName), textName);
+        }
+    }
+}
+
 }  // namespace
+
+void checkProfile(const Json& profile, const ModuleSecrets& secrets) {
+    checkNames(profile);
+    for (const auto& [name, value] : profile.items()) {
+        for (const auto& [checkedName, check] : valueChecks()) {
+            if (name == checkedName) {
+                check(value, checkedName);
+            }
+        }
+        checkEnterpriseText(name, value);
+    }
+    if (secrets.eapPassword) {
+        std::string bytes;
+        setEnterpriseText(bytes, ModuleField::EapPassword, *secrets.eapPassword, "eap_password");
+    }
+}
 
 Json profileOf(const ModuleForm& form, const WiFiModuleProgramState& state) {
     Json profile = Json::object();

@@ -30,6 +30,11 @@ Json profileOf(const ModuleForm& form, const WiFiModuleProgramState& state);
 void applyProfile(const Json& profile, const ModuleSecrets& secrets, WiFiModuleProgramState& state,
                   ModuleForm& form);
 
+// Refuses, as applyProfile would, what no module takes: an unknown field, a value of the wrong
+// type, a secret in the profile, a value no module's setting takes. Needs no module, so that a
+// bad profile is refused before the port opens. Throws CliError (BadInput) naming the field.
+void checkProfile(const Json& profile, const ModuleSecrets& secrets);
+
 // A JSON object whose members are secret names ("wep_key", "wpa_key", "eap_password"); source
 // names the input in messages. Throws CliError (BadInput) with the reason.
 ModuleSecrets readSecrets(std::istream& in, const std::string& source);

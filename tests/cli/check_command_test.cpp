@@ -168,9 +168,10 @@ TEST(TargetsFile, NamesOnePrinterALineAndAHashStartsAComment) {
         " is no printer: give COM1-COM49, a serial device such as /dev/ttyUSB0, LPT1-LPT3, USB or "
         "an IPv4 address.";
     struct Case {
-        const char* file;
+        std::string file;
         std::string named;
     };
+    using namespace std::string_literals;
     const Case cases[] = {
         {"COM3\n/dev/ttyUSB0\nLPT1\nusb\n192.168.0.50",
          "[COM3][/dev/ttyUSB0][LPT1][usb][192.168.0.50]"},
@@ -179,6 +180,9 @@ TEST(TargetsFile, NamesOnePrinterALineAndAHashStartsAComment) {
          "[COM2][192.168.0.51][USB]"},
         {"COM3\nCOM50 # the new till\n", "shop.txt:2: \"COM50\"" + forms},
         {"# COM3\nprinter-by-the-door\n", "shop.txt:2: \"printer-by-the-door\"" + forms},
+        // A NUL does not end the line's name early, in the name or in its comment.
+        {"127.0.0.1\0evil\n"s, "shop.txt:1: the line holds a NUL byte."},
+        {"COM3\nUSB # till\0\n"s, "shop.txt:2: the line holds a NUL byte."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(namedIn(c.file), c.named) << c.file;

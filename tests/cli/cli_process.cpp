@@ -18,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -128,6 +129,10 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                   options.standardInput.size());
     }
     close(input.write);
+    std::thread watcher;
+    if (options.whileRunning) {
+        watcher = std::thread(options.whileRunning, pid);
+    }
     ProgramRun run;
     std::array<pollfd, 2> streams{{{output.read, POLLIN, 0}, {errorRead, POLLIN, 0}}};
     std::array<std::string*, 2> texts{&run.out, &run.err};
@@ -161,6 +166,10 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         if (stream.fd >= 0) {
             close(stream.fd);
         }
+    }
+    // Joined before the program is reaped, so its process id cannot have been reused.
+    if (watcher.joinable()) {
+        watcher.join();
     }
     int status = 0;
     waitpid(pid, &status, 0);

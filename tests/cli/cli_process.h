@@ -32,6 +32,9 @@ struct RunOptions {
     bool errorOnTerminal = false;
     // Standard input on that terminal too, standardInput typed on it (and echoed into err).
     bool inputOnTerminal = false;
+    // Called on a thread of its own with the program's process id while it runs (to signal it
+    // at a chosen moment); the run ends only after it returned.
+    std::function<void(pid_t)> whileRunning;
 };
 
 // Runs the program (looked for on PATH when the name has no '/') with these arguments and waits

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -430,6 +431,93 @@ TEST(WiFiFailures, ASwitchTo5GHzWithoutACountryChannelIsRefused) {
               "korrin-cli: country_channel: Wi-Fi Country Channel shows no channel: choose a "
               "country and one of its channels for the 5 GHz band.\n");
     EXPECT_EQ(printer.log().find("block written"), std::string::npos) << printer.log();
+}
+
+// What no module takes is refused before the port opens: the module is never put into settings
+// mode for a profile that cannot be applied.
+TEST_F(WiFiCommand, AProfileNoModuleTakesIsRefusedBeforeThePortOpens) {
+    struct Case {
+        const char* profile;
+        const char* secrets;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"[1]", "{}", "A Wi-Fi profile is a JSON object of named fields."},
+        {R"({"frequency": 5})", "{}", "frequency: no field of the Wi-Fi profile."},
+        {R"({"wpa_key": "hunter22"})", "{}", "wpa_key: a secret is given with --secrets-file"},
+        {R"({"ssid": 5})", "{}", "ssid: a text is expected."},
+        {R"({"mode": "mesh"})", "{}", "mode: \"mesh\" is not one of: adhoc, infrastructure"},
+        {R"({"band": "6GHz"})", "{}", "band: \"6GHz\" is not one of"},
+        {R"({"country": "ZZ"})", "{}", "country: \"ZZ\" is not one of"},
+        {R"({"channel": "6"})", "{}", "channel: a whole number from 1 to 14 is expected."},
+        {R"({"security": "WPA3"})", "{}", "security: \"WPA3\" is not one of"},
+        {R"({"wep_key_in_use": 5})", "{}", "wep_key_in_use: a whole number from 1 to 4"},
+        {R"({"wpa_authentication": "WPA3-SAE"})", "{}", "wpa_authentication: \"WPA3-SAE\""},
+        {R"({"dhcp": "yes"})", "{}", "dhcp: true or false is expected."},
+        {R"({"gateway": "10.0.0.300"})", "{}", "gateway: an IPv4 address (192.168.0.10)"},
+        {R"({"tcp_port": 70000})", "{}", "tcp_port: The TCP port must be a number from 0"},
+        {R"({"eap_identity": "a b"})", "{}", "eap_identity: EAP ID cannot hold a space"},
+        {"{}", R"({"eap_password": "hunter22 x"})", "eap_password: EAP PASSWORD cannot hold"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run =
+            runCli({"wifi", "set", fileHolding("profile.json", c.profile), "--usb",
+                    "--secrets-file", fileHolding("secrets.json", c.secrets)},
+                   reaching(printer));
+        EXPECT_EQ(run.exitCode, 2) << c.said;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.said << "\n" << run.err;
+        EXPECT_EQ(run.err.find("hunter22"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(printer.log().find("settings mode"), std::string::npos) << printer.log();
+}
+
+// A profile refused by what the module's block says fails after the module entered settings
+// mode: the module is told to leave it all the same.
+TEST_F(WiFiCommand, AProfileRefusedAfterTheReadLeavesSettingsMode) {
+    const ProgramRun run =
+        runCli({"wifi", "set", fileHolding("profile.json", R"({"mode": "adhoc"})"), "--usb"},
+               reaching(printer));
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("mode: This model does not support Ad-hoc mode."), std::string::npos)
+        << run.err;
+    const std::size_t entered = printer.log().find("settings mode on");
+    ASSERT_NE(entered, std::string::npos) << printer.log();
+    EXPECT_TRUE(printer.logShows("settings mode off", entered)) << printer.log();
+}
+
+// Ctrl-C or SIGTERM while the module is in settings mode: the module is told to leave it first,
+// and the program ends with the status a shell gives a program the signal ended.
+TEST(WiFiSignals, ASignalInSettingsModeLeavesItBeforeTheProgramEnds) {
+    struct Case {
+        int signal;
+        const char* name;
+        const char* sentAfter;  // what the module's log shows first
+    };
+    const Case cases[] = {
+        {SIGINT, "SIGINT", "settings mode on"},
+        {SIGTERM, "SIGTERM", "block read"},
+    };
+    for (const Case& c : cases) {
+        // Each reply a second late: the signal lands while the program waits on the module.
+        const VirtualPrinterProcess printer{{"--usb", "--wifi-module", "--delay", "1000"}};
+        RunOptions options = reaching(printer);
+        options.whileRunning = [&printer, &c](pid_t pid) {
+            if (printer.logShows(c.sentAfter, 0, 30000)) {
+                kill(pid, c.signal);
+            }
+        };
+        const ProgramRun run = runCli({"wifi", "get", "--usb"}, options);
+        EXPECT_EQ(run.exitCode, 128 + c.signal) << c.name << "\n" << run.err;
+        EXPECT_NE(run.err.find(std::string("korrin-cli: Stopped by ") + c.name +
+                               "; the Wi-Fi module was told to leave settings mode first."),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+        // The module may hear the leave frame a moment after the program has gone.
+        EXPECT_TRUE(printer.logShows("settings mode off", printer.log().find(c.sentAfter)))
+            << c.name << "\n"
+            << printer.log();
+    }
 }
 
 TEST(WiFiUsage, ThePortIsChosenAsInTheWindow) {
