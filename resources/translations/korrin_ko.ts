@@ -2012,8 +2012,8 @@ and execute again.</source>
         <translation>줄에 NUL 바이트가 있습니다.</translation>
     </message>
     <message>
-        <source>Stopped by %1; the Wi-Fi module was told to leave settings mode first.</source>
-        <translation>%1 신호로 중지했습니다. 그 전에 Wi-Fi 모듈에 설정 모드 종료 명령을 보냈습니다.</translation>
+        <source>Stopped by %1.</source>
+        <translation>%1 신호로 중지했습니다.</translation>
     </message>
     <message>
         <source>a whole number from %1 to %2 is expected.</source>

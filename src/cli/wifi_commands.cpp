@@ -77,10 +77,7 @@ public:
         const int signal = endingSignal;
         if (signal != 0) {
             throw CliError(static_cast<ExitStatus>(128 + signal),
-                           withArguments(text(QT_TRANSLATE_NOOP(
-                                             "korrin::cli",
-                                             "Stopped by %1; the Wi-Fi module was told to leave "
-                                             "settings mode first.")),
+                           withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Stopped by %1.")),
                                          {signal == SIGINT ? "SIGINT" : "SIGTERM"}));
         }
     }
