@@ -190,7 +190,7 @@ ExitStatus search(const SearchOptions& options, const Output& output) {
             output.print(rows);
         }
         for (const std::string& line : explanation) {
-            std::cout << line << '\n';
+            std::cout << printable(line) << '\n';
         }
     }
     failIfSentNowhere(session);

@@ -154,10 +154,14 @@ void Output::addTo(CLI::App& command) {
 
 void Output::print(const Json& result) const {
     if (json_) {
-        std::cout << jsonText(result, 2) << '\n';
+        printJson(std::cout, result);
     } else {
         printReadable(std::cout, result);
     }
+}
+
+void printJson(std::ostream& out, const Json& result) {
+    out << jsonText(result, 2) << '\n';
 }
 
 void printReadable(std::ostream& out, const Json& result) {
