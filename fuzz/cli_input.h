@@ -10,6 +10,8 @@
 #include <string>
 
 #include "cli/cli_error.h"
+#include "cli/output.h"
+#include "cli/texts.h"
 #include "fuzz_support.h"
 
 namespace korrin::fuzz {
@@ -29,6 +31,29 @@ bool acceptedOrExplained(Reading reading) {
         require(*error.what() != '\0', "a refusal carries a reason");
         return false;
     }
+}
+
+// Text as the terminal gets it holds no control character but the line break.
+inline void requireNoControls(const std::string& shown) {
+    for (const char c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        require(byte == '\n' || (byte >= 0x20 && byte != 0x7F), "no control reaches the terminal");
+    }
+}
+
+// A result printed as the commands print it: JSON that reads back, readable text safe to show.
+inline void requirePrintable(const cli::Json& result) {
+    std::ostringstream json;
+    cli::printJson(json, result);
+    require(!cli::Json::parse(json.str(), nullptr, false).is_discarded(), "the JSON reads back");
+    std::ostringstream readable;
+    cli::printReadable(readable, result);
+    requireNoControls(readable.str());
+}
+
+// A refusal as the error line shows it.
+inline void requirePrintable(const cli::CliError& error) {
+    requireNoControls(cli::printable(error.what()));
 }
 
 }  // namespace korrin::fuzz

@@ -1964,6 +1964,10 @@ and execute again.</source>
         <translation>확인하지 않았습니다. 아무것도 하지 않았습니다.</translation>
     </message>
     <message>
+        <source>The job stopped on an error the program did not expect.</source>
+        <translation>프로그램이 예상하지 못한 오류로 작업이 중단되었습니다.</translation>
+    </message>
+    <message>
         <source>The profile is for %1 printers; this printer is a %2.</source>
         <translation>이 프로파일은 %1 프린터용이고, 이 프린터는 %2입니다.</translation>
     </message>

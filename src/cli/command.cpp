@@ -16,15 +16,34 @@ void whenChosen(CLI::App& command, CommandContext& context, std::function<ExitSt
         } catch (const CliError& error) {
             reportError(error);
             context.status = error.status();
+        } catch (...) {
+            context.status = reportUnexpectedError();
         }
     });
 }
 
 void reportError(const CliError& error, const std::string& target) {
-    std::cerr << "korrin-cli: " << (target.empty() ? "" : target + ": ") << error.what() << '\n';
+    std::cerr << "korrin-cli: " << printable((target.empty() ? "" : target + ": ") + error.what())
+              << '\n';
     if (!error.detail().empty()) {
-        std::cerr << "  " << error.detail() << '\n';
+        std::cerr << "  " << printable(error.detail()) << '\n';
     }
+}
+
+ExitStatus reportUnexpectedError() {
+    std::string detail;
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        detail = error.what();
+    } catch (...) {
+    }
+    reportError(
+        CliError(ExitStatus::BadInput,
+                 text(QT_TRANSLATE_NOOP("korrin::cli",
+                                        "The job stopped on an error the program did not expect.")),
+                 detail));
+    return ExitStatus::BadInput;
 }
 
 ExitStatus runOnEach(const std::vector<Target>& targets, const TargetJob& job,

@@ -21,11 +21,15 @@ struct CommandContext {
 };
 
 // Runs job when the command is the one chosen. A CliError it throws is reported on standard
-// error and becomes the exit status.
+// error and becomes the exit status; anything else it throws, once the job's objects are gone,
+// is reported as unexpected and ends with status 2.
 void whenChosen(CLI::App& command, CommandContext& context, std::function<ExitStatus()> job);
 
 // "korrin-cli: message", and the cause on a line of its own when there is one.
 void reportError(const CliError& error, const std::string& target = {});
+
+// Inside a catch block: the exception in flight reported as unexpected; the status to end with.
+ExitStatus reportUnexpectedError();
 
 // What a job did on one printer: its result, as an object whose fields the summary shows.
 using TargetJob = std::function<Json(const Target&)>;

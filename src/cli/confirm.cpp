@@ -47,7 +47,7 @@ void confirmOrRequireYes(const std::string& plan, bool yes) {
     requireTerminalOrYes(yes);
     // A script that said --yes gets no plan in its error output; a person on a terminal does.
     if (::isatty(STDERR_FILENO) == 1) {
-        std::cerr << plan << '\n';
+        std::cerr << printable(plan) << '\n';
     }
     if (yes) {
         return;

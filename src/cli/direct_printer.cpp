@@ -47,7 +47,7 @@ std::string refusalMessage(const direct::SettingRefusal& refusal, std::string_vi
         return withArguments(
             text(QT_TRANSLATE_NOOP("korrin::cli",
                                    "'%1' is no direct setting. See 'korrin-cli direct list'.")),
-            {name});
+            {quotedValue(name)});
     }
     const std::string_view value =
         refusal.at < values.size() ? std::string_view(values[refusal.at]) : std::string_view();
@@ -55,18 +55,18 @@ std::string refusalMessage(const direct::SettingRefusal& refusal, std::string_vi
         case Kind::NotInList:
             return withArguments(
                 text(QT_TRANSLATE_NOOP("korrin::cli", "%1: \"%2\" is not one of its values.")),
-                {name, value});
+                {name, quotedValue(value)});
         case Kind::AmbiguousName:
             return withArguments(
                 text(QT_TRANSLATE_NOOP(
                     "korrin::cli",
                     "%1: \"%2\" names more than one; give its number (see 'korrin-cli direct "
                     "list').")),
-                {name, value});
+                {name, quotedValue(value)});
         case Kind::NotANumber:
             return withArguments(
                 text(QT_TRANSLATE_NOOP("korrin::cli", "%1: \"%2\" is not a number it takes.")),
-                {name, value});
+                {name, quotedValue(value)});
         case Kind::WindowRefusal:
             return std::string(name) + ": " + windowText(refusal.text.context, refusal.text.source);
         default:

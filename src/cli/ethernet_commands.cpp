@@ -190,7 +190,7 @@ ExitStatus search(const SearchOptions& options, const Output& output) {
             output.print(rows);
         }
         for (const std::string& line : explanation) {
-            std::cout << line << '\n';
+            std::cout << printable(line) << '\n';
         }
     }
     failIfSentNowhere(session);
@@ -269,7 +269,7 @@ std::uint16_t portOrCurrent(const std::optional<std::string>& given, std::uint16
     if (used == 0 || used != given->size() || port < kLowestPort || port > kHighestPort) {
         failBadInput(withArguments(windowText(kContext, kBadPort),
                                    {std::to_string(kLowestPort), std::to_string(kHighestPort)}),
-                     *given);
+                     quotedValue(*given));
     }
     return static_cast<std::uint16_t>(port);
 }

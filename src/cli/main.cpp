@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
                   << withArguments(
                          text(QT_TRANSLATE_NOOP("korrin::cli",
                                                 "'%1' is not a command. See 'korrin-cli --help'.")),
-                         {argv[1]})
+                         {quotedValue(argv[1])})
                   << '\n';
         return static_cast<int>(ExitStatus::BadInput);
     }
@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         const int code = program->exit(error);
         return code == 0 ? 0 : static_cast<int>(ExitStatus::BadInput);
+    } catch (...) {
+        // Caught, so that the stack unwinds and every link is closed as its owner closes it.
+        return static_cast<int>(reportUnexpectedError());
     }
     return static_cast<int>(context.status);
 }

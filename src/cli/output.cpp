@@ -8,12 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "cli/texts.h"
+
 namespace korrin::cli {
 namespace {
 
+// Strings hold outside bytes as they came; the JSON library refuses to write those that are not
+// UTF-8 unless told to replace them.
+std::string jsonText(const Json& value, int indent = -1) {
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string textOf(const Json& value) {
     if (value.is_string()) {
-        return value.get<std::string>();
+        return printable(value.get<std::string>());
     }
     if (value.is_null()) {
         return "-";
@@ -26,7 +34,7 @@ std::string textOf(const Json& value) {
         }
         return joined;
     }
-    return value.dump();
+    return printable(jsonText(value));
 }
 
 // The East Asian wide ranges that Korrin's texts use: Hangul, CJK and full-width forms.
@@ -146,10 +154,14 @@ void Output::addTo(CLI::App& command) {
 
 void Output::print(const Json& result) const {
     if (json_) {
-        std::cout << result.dump(2) << '\n';
+        printJson(std::cout, result);
     } else {
         printReadable(std::cout, result);
     }
+}
+
+void printJson(std::ostream& out, const Json& result) {
+    out << jsonText(result, 2) << '\n';
 }
 
 void printReadable(std::ostream& out, const Json& result) {

@@ -28,5 +28,7 @@ private:
 
 // The readable forms, for tests and for commands that print more than one result.
 void printReadable(std::ostream& out, const Json& result);
+// The JSON form: bytes of strings that are not UTF-8 written as U+FFFD.
+void printJson(std::ostream& out, const Json& result);
 
 }  // namespace korrin::cli

@@ -82,7 +82,7 @@ const PrinterModel* profileModel(const Json& name) {
     if (model == nullptr) {
         failBadInput(
             withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 does not take %2.")),
-                          {"model", name.dump()}),
+                          {"model", quotedValue(name.dump())}),
             withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "It takes: %1")), {modelNames()}));
     }
     return model;
@@ -116,7 +116,7 @@ std::string settingNames() {
 
 [[noreturn]] void failValue(const NamedSetting& setting, const Json& value, ModelCode model) {
     failBadInput(withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 does not take %2.")),
-                               {setting.name, value.dump()}),
+                               {setting.name, quotedValue(value.dump())}),
                  withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "It takes: %1")),
                                {acceptedValues(setting, model)}));
 }
@@ -142,7 +142,7 @@ Profile readSettingsProfile(std::istream& in, const std::string& source) {
         if (setting == nullptr) {
             failBadInput(
                 withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "\"%1\" is no setting.")),
-                              {name}),
+                              {quotedValue(name)}),
                 withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "The settings are: %1")),
                               {settingNames()}));
         }

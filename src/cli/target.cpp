@@ -92,7 +92,7 @@ Target parseTarget(std::string_view written, const SerialLine& line) {
             text(QT_TRANSLATE_NOOP("korrin::cli",
                                    "\"%1\" is no printer: give COM1-COM49, a serial device such "
                                    "as /dev/ttyUSB0, LPT1-LPT3, USB or an IPv4 address.")),
-            {written}));
+            {quotedValue(written)}));
     }
     return target;
 }

@@ -43,6 +43,16 @@ std::string text(std::string_view source);
 std::string withArguments(std::string_view pattern, std::initializer_list<std::string_view> values);
 std::string withArguments(std::string_view pattern, std::span<const std::string> values);
 
+// Outside text (a printer's reply, a file's name or contents, an argument) as it may be shown on a
+// terminal: bytes that are not UTF-8 become U+FFFD, as in the JSON output, and control characters
+// other than the line break become \xHH (their code point), so that none reaches the terminal.
+std::string printable(std::string_view outside);
+
+// A bad value as an error message quotes it: on one line, at most its first kQuotedCharacters
+// characters, then "…".
+inline constexpr std::size_t kQuotedCharacters = 40;
+std::string quotedValue(std::string_view value);
+
 // A text of a core table in the language in use, its arguments filled in.
 std::string windowText(const TranslatableText& text, std::span<const std::string> arguments = {});
 

@@ -90,7 +90,7 @@ std::string joined(std::span<const std::string> items) {
 [[noreturn]] void failNotOneOf(const char* name, const Json& value,
                                std::span<const std::string> choices) {
     failField(name, withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 is not one of: %2.")),
-                                  {value.dump(), joined(choices)}));
+                                  {quotedValue(value.dump()), joined(choices)}));
 }
 
 std::string stringOf(const Json& value, const char* name) {

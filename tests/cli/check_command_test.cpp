@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -186,6 +188,127 @@ TEST(TargetsFile, NamesOnePrinterALineAndAHashStartsAComment) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(namedIn(c.file), c.named) << c.file;
+    }
+}
+
+// Bytes from a printer or a file reach the terminal and the JSON as valid UTF-8 (U+FFFD for the
+// rest), control characters as \xHH, so that neither a JSON reader nor a terminal is upset.
+TEST(OutsideText, AHostileIdentityIsShownEscapedInJsonAndInText) {
+    struct Case {
+        std::vector<std::string> printerOptions;
+        const char* identity;  // as JSON holds it; nullptr: only that it is valid JSON
+        const char* shown;     // the readable line
+    };
+    const Case cases[] = {
+        {{"--identity", "K520 V\xff\xfe"}, "K520 V\uFFFD\uFFFD", "identity: K520 V\uFFFD\uFFFD\n"},
+        {{"--identity", "K520 V\xe2\x82"}, "K520 V\uFFFD", "identity: K520 V\uFFFD\n"},
+        {{"--identity", "K520 V1\x1b[2J\x7f\xc2\x9b"},
+         "K520 V1\x1b[2J\x7f\xc2\x9b",
+         "identity: K520 V1\\x1b[2J\\x7f\\x9b\n"},
+        {{"--malformed", "garbage", "--malformed-command", "1d4944"}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string address = uniqueLoopbackAddress();
+        std::vector<std::string> options{"--tcp", address};
+        options.insert(options.end(), c.printerOptions.begin(), c.printerOptions.end());
+        const VirtualPrinterProcess printer(options);
+        const ProgramRun asJson = runCli({"check", "--ip", address, "--json"}, reaching(printer));
+        const ProgramRun asText = runCli({"check", "--ip", address}, reaching(printer));
+        EXPECT_EQ(asJson.exitCode, asText.exitCode) << asJson.err;
+        EXPECT_NE(asJson.exitCode, -1);
+        if (asJson.exitCode != 0) {
+            EXPECT_EQ(asJson.err.rfind("korrin-cli: ", 0), 0u) << asJson.err;
+            continue;
+        }
+        const json result = json::parse(asJson.out, nullptr, false);
+        ASSERT_FALSE(result.is_discarded()) << asJson.out;
+        if (c.identity != nullptr) {
+            EXPECT_EQ(result["identity"], c.identity);
+            EXPECT_NE(asText.out.find(c.shown), std::string::npos) << asText.out;
+        }
+        EXPECT_EQ(asText.out.find('\x1b'), std::string::npos) << asText.out;
+    }
+}
+
+TEST(OutsideText, ATargetsLineThatIsNoUtf8KeepsTheFleetSummary) {
+    const std::string address = uniqueLoopbackAddress();
+    const VirtualPrinterProcess printer({"--tcp", address, "--model", "K520"});
+    char path[] = "/tmp/korrin-targets-XXXXXX";
+    close(mkstemp(path));
+    std::ofstream(path) << address << "\n/dev/korrin-\xff\x1b[2J\n";
+    const ProgramRun run = runCli({"check", "--targets", path, "--json"}, reaching(printer));
+    unlink(path);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const json summary = json::parse(run.out, nullptr, false);
+    ASSERT_EQ(summary.size(), 2u) << run.out;
+    EXPECT_EQ(summary[0]["model"], "K520");
+    EXPECT_EQ(summary[1]["target"], "/dev/korrin-\uFFFD\x1b[2J");
+    EXPECT_EQ(summary[1]["ok"], false);
+    EXPECT_NE(run.err.find("korrin-cli: /dev/korrin-\uFFFD\\x1b[2J: "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+}
+
+// A bad value is quoted by its first 40 characters, control characters escaped.
+TEST(OutsideText, AnErrorQuotesAShortPrefixOfABadValue) {
+    const std::string forty = "printer\x1b[2J" + std::string(27, 'x') + "\xea\xb0\x80\xff";
+    struct Case {
+        std::string value;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {std::string(41, 'a'), "\"" + std::string(40, 'a') + "\xe2\x80\xa6\" is no printer"},
+        {std::string(40, 'a'), "\"" + std::string(40, 'a') + "\" is no printer"},
+        {forty + std::string(5000, 'y'),
+         "\"printer\\x1b[2J" + std::string(27, 'x') + "\xea\xb0\x80\uFFFD\xe2\x80\xa6\" is no"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runCli({"check", "--port", c.value});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("korrin-cli: " + c.quoted), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+        EXPECT_LT(run.err.size(), 300u) << run.err;
+    }
+}
+
+// Whatever else a job throws ends as an error of the program's own, status 2, after the job's
+// objects were destroyed (a device is left as their destructors leave it).
+TEST(LastResortHandler, AnyExceptionOfAJobEndsWithStatusTwoAndAMessage) {
+    struct Case {
+        std::function<void()> fault;
+        std::string said;
+    };
+    const std::string unexpected =
+        "korrin-cli: The job stopped on an error the program did not "
+        "expect.\n";
+    const Case cases[] = {
+        {[] { throw std::runtime_error("no room left"); }, unexpected + "  no room left\n"},
+        {[] { (void)json(5).get<std::string>(); },
+         unexpected + "  [json.exception.type_error.302] type must be string, but is number\n"},
+        {[] { throw 7; }, unexpected},
+    };
+    for (const Case& c : cases) {
+        cli::CommandContext context;
+        CLI::App program;
+        CLI::App& job = *program.add_subcommand("job");
+        bool unwound = false;
+        cli::whenChosen(job, context, [&] {
+            struct Guard {
+                bool& unwound;
+                ~Guard() { unwound = true; }
+            } guard{unwound};
+            c.fault();
+            return cli::ExitStatus::Done;
+        });
+        testing::internal::CaptureStderr();
+        try {
+            program.parse(std::vector<std::string>{"job"});
+        } catch (...) {
+            ADD_FAILURE() << "the exception left the job: " << c.said;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(context.status, cli::ExitStatus::BadInput) << c.said;
+        EXPECT_TRUE(unwound) << c.said;
     }
 }
 

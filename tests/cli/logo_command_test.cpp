@@ -110,6 +110,22 @@ TEST(LogoConvert, ThePreviewHoldsTheDotsOfTheCoresConversion) {
     }
 }
 
+// A file name is outside text too: U+FFFD for bytes that are not UTF-8, controls as \xHH.
+TEST(LogoConvert, AFileNameThatIsNoUtf8IsShownEscaped) {
+    const ScratchDirectory directory;
+    writeBitmapFile(directory / "shop-\xff\x1b.bmp", bitmapFileBytes(diagonal(8)));
+    const ProgramRun asJson =
+        runCli({"logo", "convert", directory / "shop-\xff\x1b.bmp", "--json"});
+    ASSERT_EQ(asJson.exitCode, 0) << asJson.err;
+    const json result = json::parse(asJson.out, nullptr, false);
+    ASSERT_TRUE(result.is_object()) << asJson.out;
+    EXPECT_EQ(result["file"], directory / "shop-\uFFFD\x1b.bmp");
+    const ProgramRun asText = runCli({"logo", "convert", directory / "shop-\xff\x1b.bmp"});
+    ASSERT_EQ(asText.exitCode, 0) << asText.err;
+    EXPECT_NE(asText.out.find(directory / "shop-\uFFFD\\x1b.bmp\n"), std::string::npos)
+        << asText.out;
+}
+
 TEST(LogoConvert, BadBitmapsGetTheNvPagesMessage) {
     const ScratchDirectory directory;
     BitmapFile compressed = diagonal(8);
