@@ -3,7 +3,6 @@
 // The Wi-Fi module window's exchanges: Open Port (the print queue check, the identification and
 // the switch into settings mode), Get and Save Wi-Fi Information, WPS, the factory reset and
 // Close Port, which every command ends with.
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -164,8 +163,7 @@ ModuleSecrets secretsOf(const WiFiRequest& request) {
     if (request.secretsPath.empty()) {
         return {};
     }
-    std::ifstream file = openInputFile(request.secretsPath);
-    return readSecrets(file, request.secretsPath);
+    return readSecrets(request.secretsPath);
 }
 
 // The profile and the secrets are read whole before the port opens.
