@@ -8,7 +8,6 @@
 
 #include "cli/commands.h"
 #include "cli/confirm.h"
-#include "cli/input_file.h"
 #include "cli/progress.h"
 #include "cli/texts.h"
 #include "cli/wifi_profile.h"
