@@ -1772,6 +1772,18 @@ and execute again.</source>
         <translation>&quot;%1&quot;(이)라는 설정은 없습니다.</translation>
     </message>
     <message>
+        <source>&quot;,&quot; or &quot;]&quot; was expected.</source>
+        <translation>&quot;,&quot; 또는 &quot;]&quot;이(가) 와야 합니다.</translation>
+    </message>
+    <message>
+        <source>&quot;,&quot; or &quot;}&quot; was expected.</source>
+        <translation>&quot;,&quot; 또는 &quot;}&quot;이(가) 와야 합니다.</translation>
+    </message>
+    <message>
+        <source>&quot;:&quot; was expected.</source>
+        <translation>&quot;:&quot;이(가) 와야 합니다.</translation>
+    </message>
+    <message>
         <source>%1 does not take %2.</source>
         <translation>%1에 %2을(를) 줄 수 없습니다.</translation>
     </message>
@@ -1788,6 +1800,10 @@ and execute again.</source>
         <translation>%1은(는) {&quot;cut-type&quot;: &quot;full&quot;} 같은 설정의 JSON 객체가 아닙니다.</translation>
     </message>
     <message>
+        <source>%1 is no regular file.</source>
+        <translation>%1은(는) 일반 파일이 아닙니다.</translation>
+    </message>
+    <message>
         <source>%1 is no settings profile</source>
         <translation>%1은(는) 설정 프로파일이 아닙니다</translation>
     </message>
@@ -1798,6 +1814,10 @@ and execute again.</source>
     <message>
         <source>%1 is read and saved under a Korean locale only, as the settings window shows it.</source>
         <translation>%1은(는) 설정 창처럼 한국어 로케일에서만 읽고 저장합니다.</translation>
+    </message>
+    <message>
+        <source>%1 is too large: a file of its kind holds at most %2 bytes.</source>
+        <translation>%1은(는) 너무 큽니다. 이런 종류의 파일은 최대 %2바이트입니다.</translation>
     </message>
     <message>
         <source>%1 takes at most %2 characters.</source>
@@ -1834,6 +1854,14 @@ and execute again.</source>
     <message>
         <source>%1: baud rates</source>
         <translation>%1: baud rate</translation>
+    </message>
+    <message>
+        <source>%1: the JSON holds more than %2 names.</source>
+        <translation>%1: JSON에 이름이 %2개보다 많습니다.</translation>
+    </message>
+    <message>
+        <source>%1: the JSON is nested deeper than %2 levels.</source>
+        <translation>%1: JSON이 %2단계보다 깊게 중첩되어 있습니다.</translation>
     </message>
     <message>
         <source>%1: the text is no JSON.</source>
@@ -1890,10 +1918,6 @@ and execute again.</source>
     <message>
         <source>It holds a number too large to read.</source>
         <translation>읽을 수 없을 만큼 큰 숫자가 있습니다.</translation>
-    </message>
-    <message>
-        <source>It stops making sense at byte %1.</source>
-        <translation>%1번째 바이트부터 해석할 수 없습니다.</translation>
     </message>
     <message>
         <source>It takes: %1</source>
@@ -2000,12 +2024,24 @@ and execute again.</source>
         <translation>점으로 구분한 IPv4 주소 (192.168.0.10)</translation>
     </message>
     <message>
+        <source>a name in double quotes was expected.</source>
+        <translation>큰따옴표로 묶은 이름이 와야 합니다.</translation>
+    </message>
+    <message>
         <source>a number from 0 to 65535</source>
         <translation>0부터 65535까지의 숫자</translation>
     </message>
     <message>
+        <source>a number was expected.</source>
+        <translation>숫자가 와야 합니다.</translation>
+    </message>
+    <message>
         <source>a secret is given with --secrets-file or --secrets-stdin, never in the profile.</source>
         <translation>비밀 값은 프로파일이 아니라 --secrets-file 이나 --secrets-stdin 으로 주십시오.</translation>
+    </message>
+    <message>
+        <source>a text in double quotes, in UTF-8 and without control characters, was expected.</source>
+        <translation>제어 문자가 없는 UTF-8 텍스트를 큰따옴표로 묶어야 합니다.</translation>
     </message>
     <message>
         <source>a text is expected.</source>
@@ -2018,6 +2054,10 @@ and execute again.</source>
     <message>
         <source>Stopped by %1.</source>
         <translation>%1 신호로 중지했습니다.</translation>
+    </message>
+    <message>
+        <source>a value was expected: a text in double quotes, a number, true, false, null, an object or a list.</source>
+        <translation>값이 와야 합니다: 큰따옴표로 묶은 텍스트, 숫자, true, false, null, 객체 또는 목록.</translation>
     </message>
     <message>
         <source>a whole number from %1 to %2 is expected.</source>
@@ -2050,6 +2090,10 @@ and execute again.</source>
     <message>
         <source>the Wi-Fi mode does not take this encryption.</source>
         <translation>이 Wi-Fi 모드에서는 이 암호화를 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>the end of the text was expected.</source>
+        <translation>텍스트가 여기서 끝나야 합니다.</translation>
     </message>
     <message>
         <source>the module offers no such setting with its level and band.</source>

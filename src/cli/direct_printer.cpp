@@ -3,7 +3,6 @@
 #include "cli/direct_printer.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "cli/cli_error.h"
 #include "cli/confirm.h"
@@ -205,8 +204,9 @@ std::string valuesTaken(const direct::NamedSetting& setting) {
     return taken.empty() ? text(QT_TRANSLATE_NOOP("korrin::cli", "no value")) : taken;
 }
 
-std::vector<WrittenSetting> readWrittenSettings(std::istream& in, const std::string& source) {
-    const Json settings = Json::parse(in, nullptr, false);
+namespace {
+
+std::vector<WrittenSetting> writtenSettingsFrom(const Json& settings, const std::string& source) {
     if (!settings.is_object()) {
         failBadInput(withArguments(
             text(QT_TRANSLATE_NOOP("korrin::cli",
@@ -221,9 +221,14 @@ std::vector<WrittenSetting> readWrittenSettings(std::istream& in, const std::str
     return written;
 }
 
+}  // namespace
+
+std::vector<WrittenSetting> readWrittenSettings(std::istream& in, const std::string& source) {
+    return writtenSettingsFrom(readJson(in, source, JsonFileKind::DirectSettings), source);
+}
+
 std::vector<WrittenSetting> readSettingsFile(const std::string& path) {
-    std::ifstream file = openInputFile(path);
-    return readWrittenSettings(file, path);
+    return writtenSettingsFrom(readJsonFile(path, JsonFileKind::DirectSettings), path);
 }
 
 }  // namespace korrin::cli

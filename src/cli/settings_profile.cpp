@@ -2,10 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include "cli/settings_profile.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <fstream>
 #include <optional>
 
 #include "cli/cli_error.h"
@@ -88,18 +85,6 @@ const PrinterModel* profileModel(const Json& name) {
     return model;
 }
 
-// A number too large for a double is no parse error to the parser, but is as bad.
-Json parsedProfile(std::istream& in, const std::string& source) {
-    try {
-        return Json::parse(in);
-    } catch (const Json::exception& error) {
-        failBadInput(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 is no settings profile")),
-                          {source}),
-            error.what());
-    }
-}
-
 }  // namespace
 
 Json jsonOf(const SettingValue& value) {
@@ -121,8 +106,9 @@ std::string settingNames() {
                                {acceptedValues(setting, model)}));
 }
 
-Profile readSettingsProfile(std::istream& in, const std::string& source) {
-    const Json document = parsedProfile(in, source);
+namespace {
+
+Profile profileFrom(const Json& document, const std::string& source) {
     if (!document.is_object()) {
         failBadInput(
             withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 is no settings profile")),
@@ -151,9 +137,14 @@ Profile readSettingsProfile(std::istream& in, const std::string& source) {
     return profile;
 }
 
+}  // namespace
+
+Profile readSettingsProfile(std::istream& in, const std::string& source) {
+    return profileFrom(readJson(in, source, JsonFileKind::SettingsProfile), source);
+}
+
 Profile readSettingsProfile(const std::string& path) {
-    std::ifstream file = openInputFile(path);
-    return readSettingsProfile(file, path);
+    return profileFrom(readJsonFile(path, JsonFileKind::SettingsProfile), path);
 }
 
 }  // namespace korrin::cli

@@ -5,13 +5,11 @@
 // Close Port, which every command ends with.
 #include <array>
 #include <csignal>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "cli/commands.h"
 #include "cli/confirm.h"
-#include "cli/input_file.h"
 #include "cli/progress.h"
 #include "cli/texts.h"
 #include "cli/wifi_profile.h"
@@ -221,8 +219,7 @@ ModuleSecrets secretsOf(const WiFiRequest& request) {
     if (request.secretsPath.empty()) {
         return {};
     }
-    std::ifstream file = openInputFile(request.secretsPath);
-    return readSecrets(file, request.secretsPath);
+    return readSecrets(request.secretsPath);
 }
 
 // The profile and the secrets are read and checked whole before the port opens; what only the

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <istream>
 #include <iterator>
 #include <span>
@@ -659,30 +658,7 @@ void applyProfile(const Json& profile, const ModuleSecrets& secrets, WiFiModuleP
 
 namespace {
 
-// The parser's reason names only where it stopped: its own text would quote a secret.
-Json parsedJson(std::istream& in, const std::string& source) {
-    try {
-        return Json::parse(in);
-    } catch (const Json::parse_error& error) {
-        failBadInput(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1: the text is no JSON.")),
-                          {source}),
-            withArguments(
-                text(QT_TRANSLATE_NOOP("korrin::cli", "It stops making sense at byte %1.")),
-                {std::to_string(error.byte)}));
-    } catch (const Json::out_of_range&) {
-        // A number too large for a double; the parser's text would quote it.
-        failBadInput(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1: the text is no JSON.")),
-                          {source}),
-            text(QT_TRANSLATE_NOOP("korrin::cli", "It holds a number too large to read.")));
-    }
-}
-
-}  // namespace
-
-ModuleSecrets readSecrets(std::istream& in, const std::string& source) {
-    const Json secrets = parsedJson(in, source);
+ModuleSecrets secretsFrom(const Json& secrets, const std::string& source) {
     if (!secrets.is_object()) {
         failBadInput(withArguments(
             text(QT_TRANSLATE_NOOP("korrin::cli", "%1: a JSON object of secrets is expected.")),
@@ -703,6 +679,8 @@ ModuleSecrets readSecrets(std::istream& in, const std::string& source) {
     }
     return read;
 }
+
+}  // namespace
 
 // The profile field a refusal of Save is about, as a message's prefix.
 std::string fieldPrefixOf(const SaveRefusal& refusal) {
@@ -738,13 +716,33 @@ std::string refusalText(const SaveRefusal& refusal) {
                               [](const TranslatableText& text) { return windowText(text); });
 }
 
+ModuleSecrets readSecrets(std::istream& in, const std::string& source) {
+    return secretsFrom(readJson(in, source, JsonFileKind::WiFiSecrets), source);
+}
+
+ModuleSecrets readSecrets(const std::string& path) {
+    return secretsFrom(readJsonFile(path, JsonFileKind::WiFiSecrets), path);
+}
+
+namespace {
+
+Json profileFrom(Json profile, const std::string& source) {
+    if (!profile.is_object()) {
+        failBadInput(source + ": " +
+                     text(QT_TRANSLATE_NOOP("korrin::cli",
+                                            "A Wi-Fi profile is a JSON object of named fields.")));
+    }
+    return profile;
+}
+
+}  // namespace
+
 Json readProfile(std::istream& in, const std::string& source) {
-    return parsedJson(in, source);
+    return profileFrom(readJson(in, source, JsonFileKind::WiFiProfile), source);
 }
 
 Json readProfile(const std::string& path) {
-    std::ifstream file = openInputFile(path);
-    return parsedJson(file, path);
+    return profileFrom(readJsonFile(path, JsonFileKind::WiFiProfile), path);
 }
 
 }  // namespace korrin::cli

@@ -38,6 +38,7 @@ void checkProfile(const Json& profile, const ModuleSecrets& secrets);
 // A JSON object whose members are secret names ("wep_key", "wpa_key", "eap_password"); source
 // names the input in messages. Throws CliError (BadInput) with the reason.
 ModuleSecrets readSecrets(std::istream& in, const std::string& source);
+ModuleSecrets readSecrets(const std::string& path);
 
 // "ssid: " and the like: the profile field a refusal of Save is about, to put before the
 // window's message.

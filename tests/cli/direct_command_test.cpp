@@ -185,7 +185,7 @@ TEST_F(DirectSettings, ApplyWithOneBadEntrySendsNothingAndNamesIt) {
          "'melody-tpye' is no direct setting"},
         {R"({"cut-type": "full", "melody": true})", "melody: \"true\" is not one of its values."},
         {R"(["cut-type", "full"])", "is no JSON object of settings"},
-        {R"({"cut-type": "full")", "is no JSON object of settings"},
+        {R"({"cut-type": "full")", ":1:20: \",\" or \"}\" was expected."},
         {R"({"cut-type": "full", "delete-all-nv-logos": []})", "no terminal to ask on: add --yes"},
     };
     for (const Case& c : cases) {

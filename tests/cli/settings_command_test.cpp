@@ -350,8 +350,8 @@ TEST(SettingsUsage, AProfileItCannotUseIsRefusedNamingTheSettingAndItsValues) {
         {R"({"port": 70000})", "port does not take 70000.", "0 to 65535"},
         {R"({"model": "K9"})", "model does not take \"K9\".", "K70, K520"},
         {R"(["density"])", "is no settings profile", "one JSON object"},
-        {R"({"density": )", "is no settings profile", "parse error"},
-        {R"({"port": 1e999})", "is no settings profile", "number overflow"},
+        {R"({"density": )", ":1:13: a value was expected", "a number, true, false"},
+        {R"({"port": 1e999})", ": the text is no JSON.", "a number too large"},
     };
     for (const Case& c : cases) {
         const TemporaryFile file(c.profile);

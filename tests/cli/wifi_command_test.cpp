@@ -111,7 +111,7 @@ TEST_F(WiFiCommand, RefusesWhatTheWindowRefusesNamingTheField) {
         {R"({"frequency": 5})", "{}", "frequency: no field of the Wi-Fi profile."},
         {R"({"wpa_key": "hunter22"})", "{}", "wpa_key: a secret is given with --secrets-file"},
         {"{}", R"({"ssid": "hunter22"})", "\"ssid\" is no secret of the Wi-Fi module"},
-        {"{}", R"({"wpa_key": "hunter22)", "the text is no JSON"},
+        {"{}", R"({"wpa_key": "hunter22)", "secrets.json:1:22: a text in double quotes"},
         {R"({"tcp_port": 1e999})", "{}", "It holds a number too large to read."},
     };
     for (const Case& c : cases) {
