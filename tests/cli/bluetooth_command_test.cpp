@@ -206,12 +206,13 @@ TEST(BluetoothPin, ComesFromAFileStandardInputOrAPromptAndNeverFromTheCommandLin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         const std::string received = directory / (std::string(c.how) + ".received");
+        // Over USB, which has no handshake whose short bound a slow reply would miss.
         const VirtualPrinterProcess printer{
-            {"--com", "3", "--model", "K520", "--delay", "60", "--record-received", received}};
+            {"--usb", "--model", "K520", "--delay", "50", "--record-received", received}};
         RunOptions options = reaching(printer);
         options.standardInput = c.typed;
         options.inputOnTerminal = c.onTerminal;
-        std::vector<std::string> arguments{"bluetooth", "set", "--port=COM3", "--json"};
+        std::vector<std::string> arguments{"bluetooth", "set", "--usb", "--json"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         std::future<ProgramRun> running =
             std::async(std::launch::async, [&] { return runCli(arguments, options); });
