@@ -1764,6 +1764,14 @@ and execute again.</source>
 <context>
     <name>korrin::cli</name>
     <message>
+        <source>%1: the PIN takes at most %2 characters.</source>
+        <translation>%1: PIN은 최대 %2자입니다.</translation>
+    </message>
+    <message>
+        <source>%1: the first line holds no PIN.</source>
+        <translation>%1: 첫 줄에 PIN이 없습니다.</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; is no printer: give COM1-COM49, a serial device such as /dev/ttyUSB0, LPT1-LPT3, USB or an IPv4 address.</source>
         <translation>&quot;%1&quot;은(는) 프린터가 아닙니다: COM1-COM49, /dev/ttyUSB0 같은 시리얼 장치, LPT1-LPT3, USB 또는 IPv4 주소를 지정하십시오.</translation>
     </message>
@@ -1818,10 +1826,6 @@ and execute again.</source>
     <message>
         <source>%1 is too large: a file of its kind holds at most %2 bytes.</source>
         <translation>%1은(는) 너무 큽니다. 이런 종류의 파일은 최대 %2바이트입니다.</translation>
-    </message>
-    <message>
-        <source>%1 takes at most %2 characters.</source>
-        <translation>%1은(는) 최대 %2자입니다.</translation>
     </message>
     <message>
         <source>%1 takes: %2</source>
@@ -1880,6 +1884,10 @@ and execute again.</source>
         <translation>&apos;%1&apos;은(는) 명령이 아닙니다. &apos;korrin-cli --help&apos;를 참고하십시오.</translation>
     </message>
     <message>
+        <source>A PIN on the command line can be read by every user of this computer: give it with --pin-file FILE or --pin-stdin instead.</source>
+        <translation>명령줄의 PIN은 이 컴퓨터의 모든 사용자가 볼 수 있습니다: 대신 --pin-file FILE 또는 --pin-stdin으로 지정하십시오.</translation>
+    </message>
+    <message>
         <source>A Wi-Fi profile is a JSON object of named fields.</source>
         <translation>Wi-Fi 프로파일은 이름 붙은 항목의 JSON 객체입니다.</translation>
     </message>
@@ -1936,8 +1944,16 @@ and execute again.</source>
         <translation>검색에 응답한 인터페이스 중 %1이(가) 없습니다.</translation>
     </message>
     <message>
+        <source>PIN: </source>
+        <translation>PIN: </translation>
+    </message>
+    <message>
         <source>The firmware of the interface %1 at %2 (now %3) is to be replaced with %4 (%5 bytes).</source>
         <translation>%2의 인터페이스 %1의 펌웨어(현재 %3)를 %4(%5 바이트)로 바꿉니다.</translation>
+    </message>
+    <message>
+        <source>The secrets as a JSON object, then Ctrl-D: </source>
+        <translation>비밀 값을 JSON 객체로 입력한 뒤 Ctrl-D: </translation>
     </message>
     <message>
         <source>This command asks before it changes the printer, and there is no terminal to ask on: add --yes to go on without asking.</source>

@@ -121,11 +121,13 @@ std::vector<std::string> namesOf(const CLI::Option& option) {
 }
 
 // The rows of the options: every name on the command's row, and a value row for each name of an
-// option that takes a value.
+// option that takes a value. An option the help hides (one kept only to be refused) is not
+// offered either.
 void addOptions(const CLI::App& command, const std::string& path, CompletionTables& tables) {
     std::vector<std::string> names;
-    for (const CLI::Option* option :
-         command.get_options([](const CLI::Option* option) { return option->nonpositional(); })) {
+    for (const CLI::Option* option : command.get_options([](const CLI::Option* option) {
+             return option->nonpositional() && !option->get_group().empty();
+         })) {
         const bool valued = takesValue(*option);
         for (const std::string& name : namesOf(*option)) {
             names.push_back(name);

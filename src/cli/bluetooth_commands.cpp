@@ -3,6 +3,7 @@
 // The Bluetooth window's exchanges: after Check Communication the link is opened once and every
 // read or write goes over it, as in the window.
 #include <functional>
+#include <istream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "bluetooth/bluetooth_commands.h"
 #include "cli/bluetooth_output.h"
 #include "cli/commands.h"
+#include "cli/secret_input.h"
 #include "cli/session.h"
 #include "cli/texts.h"
 #include "connection/check_texts.h"
@@ -27,7 +29,8 @@ const std::map<std::string, PairingMode> kPairingModes{
     {"pincode", PairingMode::Pincode},
 };
 
-// What `bluetooth set` changes; each is left alone when not given.
+// What `bluetooth set` changes; each is left alone when not given. The PIN is read from its
+// source before the link opens.
 struct BluetoothChanges {
     std::optional<std::string> name;
     std::optional<std::string> pin;
@@ -36,9 +39,55 @@ struct BluetoothChanges {
     std::optional<std::string> bleName;
     std::optional<bool> ble;
     std::optional<PairingMode> pairingMode;
+    // The option the PIN came by, to name in messages.
+    const char* pinOption = nullptr;
 
     bool operator==(const BluetoothChanges&) const = default;
 };
+
+// The PIN's sources; a PIN given on the command line is refused.
+struct PinInput {
+    SecretSource source;
+    std::optional<std::string> onCommandLine;
+};
+
+const SecretOptions kPinOptions{
+    "--pin-file", "Read the PIN (up to 10 characters) from the first line of this file",
+    "--pin-stdin", "Read the PIN from standard input (asked for without echo on a terminal)"};
+
+// The first line of the source, without its line break.
+std::string readPin(std::istream& in, const std::string& source) {
+    std::string pin;
+    std::getline(in, pin);
+    if (pin.ends_with('\r')) {
+        pin.pop_back();
+    }
+    if (pin.empty()) {
+        failBadInput(withArguments(
+            text(QT_TRANSLATE_NOOP("korrin::cli", "%1: the first line holds no PIN.")), {source}));
+    }
+    if (characterCount(pin) > kPinMaxCharacters) {
+        failBadInput(withArguments(
+            text(QT_TRANSLATE_NOOP("korrin::cli", "%1: the PIN takes at most %2 characters.")),
+            {source, std::to_string(kPinMaxCharacters)}));
+    }
+    return pin;
+}
+
+void takePin(const PinInput& input, BluetoothChanges& changes) {
+    if (input.onCommandLine) {
+        failBadInput(text(QT_TRANSLATE_NOOP(
+            "korrin::cli",
+            "A PIN on the command line can be read by every user of this computer: give it with "
+            "--pin-file FILE or --pin-stdin instead.")));
+    }
+    readSecretSource(input.source, text(QT_TRANSLATE_NOOP("korrin::cli", "PIN: ")),
+                     [&changes, &input](std::istream& in, const std::string& source) {
+                         changes.pin = readPin(in, source);
+                         changes.pinOption = input.source.standardInput ? kPinOptions.stdinOption
+                                                                        : kPinOptions.fileOption;
+                     });
+}
 
 CodePage printerCodePage() {
     return deviceCodePage(koreanInUse());
@@ -104,7 +153,7 @@ std::vector<BluetoothSave> savesOf(const BluetoothChanges& changes) {
         saves.push_back({option, written, std::nullopt, std::move(save)});
     };
     addText("--name", "name", TextField::DeviceName, changes.name);
-    addText("--pin", "pin", TextField::Pin, changes.pin);
+    addText(changes.pinOption, "pin", TextField::Pin, changes.pin);
     if (const auto on = changes.discoverable) {
         addSwitch("--discoverable", "discoverable",
                   [on = *on](Link& link) { return saveDiscoverableMode(link, on); });
@@ -142,11 +191,6 @@ void requireSaved(const SaveResult& result, const BluetoothSave& save, Connectio
 
 // In the order of the window's groups; the first refusal or failure stops the rest.
 Json writeBluetooth(const Target& target, const BluetoothChanges& changes) {
-    if (changes.pin && characterCount(*changes.pin) > kPinMaxCharacters) {
-        failBadInput(
-            withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "%1 takes at most %2 characters.")),
-                          {"--pin", std::to_string(kPinMaxCharacters)}));
-    }
     const std::unique_ptr<Link> link = openBluetoothLink(target);
     Json written = Json::array();
     for (const BluetoothSave& save : savesOf(changes)) {
@@ -187,14 +231,19 @@ void addBluetoothCommands(CLI::App& program, CommandContext& context) {
     CLI::App& set = *bluetooth.add_subcommand(
         "set", "Save what is given: device name, PIN, discoverable mode, BLE and pairing");
     set.footer(
-        "The PIN is shown in clear by the Bluetooth window, so it is given here as an option.\n"
+        "The PIN is never taken from the command line, where every user of the computer can read "
+        "it: it comes from a file or from standard input.\n"
         "Examples:\n"
         "  korrin-cli bluetooth set --usb --name \"Counter 2\" --discoverable off\n"
-        "  korrin-cli bluetooth set --port COM1 --pin 1234 --pairing-mode pincode\n"
+        "  korrin-cli bluetooth set --port COM1 --pin-stdin --pairing-mode pincode\n"
+        "  korrin-cli bluetooth set --port COM1 --pin-file counter-pin.txt\n"
         "  korrin-cli bluetooth set --usb --ble on --ble-name \"Counter 2 LE\"");
     const auto changes = std::make_shared<BluetoothChanges>();
+    const auto pin = std::make_shared<PinInput>();
     set.add_option("--name", changes->name, "Bluetooth device name (Bluetooth ID), up to 18");
-    set.add_option("--pin", changes->pin, "PIN code, up to 10 characters");
+    addSecretOptions(set, pin->source, kPinOptions);
+    // Kept only to say how the PIN is given instead.
+    set.add_option("--pin", pin->onCommandLine)->group("");
     addChoice(set, "--discoverable", changes->discoverable, kOnOff, "Discoverable mode: on or off");
     addChoice(set, "--ios-auto-connection", changes->iosAutoConnection, kOnOff,
               "iOS auto connection: on or off");
@@ -211,7 +260,8 @@ void addBluetoothCommands(CLI::App& program, CommandContext& context) {
         context.output.print(readBluetooth(context.printer.onlyTarget(), *withBleName));
         return ExitStatus::Done;
     });
-    whenChosen(set, context, [&context, changes] {
+    whenChosen(set, context, [&context, changes, pin] {
+        takePin(*pin, *changes);
         if (*changes == BluetoothChanges{}) {
             failBadInput(
                 text(QT_TRANSLATE_NOOP("korrin::cli", "Name at least one setting to save.")));

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "cli/session.h"
 #include "cli/settings_profile.h"
 #include "cli/texts.h"
+#include "settings/capture/capture_files.h"
 #include "settings/records/change_tracking.h"
 #include "settings/records/named_settings.h"
 #include "settings/records/record_sequences.h"
@@ -77,13 +76,17 @@ Json settingsProfileOf(const StoredSettings& settings) {
     return profile;
 }
 
+// Through a temporary file renamed into place: a link at the path is replaced, not followed, and
+// a write that fails leaves the old file.
 void writeProfile(const std::string& path, const Json& profile) {
-    std::ofstream file(path);
-    file << profile.dump(2) << '\n';
-    if (!file.flush()) {
+    const std::string contents = profile.dump(2) + '\n';
+    std::string cause;
+    if (!writeFileWhole(path,
+                        {reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()},
+                        cause)) {
         failBadInput(
             withArguments(text(QT_TRANSLATE_NOOP("korrin::cli", "Cannot write %1")), {path}),
-            std::strerror(errno));
+            cause);
     }
 }
 

@@ -5,12 +5,13 @@
 // Close Port, which every command ends with.
 #include <array>
 #include <csignal>
-#include <iostream>
+#include <istream>
 #include <memory>
 
 #include "cli/commands.h"
 #include "cli/confirm.h"
 #include "cli/progress.h"
+#include "cli/secret_input.h"
 #include "cli/texts.h"
 #include "cli/wifi_profile.h"
 #include "wifi_module/wifi_module_link.h"
@@ -22,8 +23,7 @@ namespace {
 // `wifi set`, the confirmation of `wifi reset`.
 struct WiFiRequest {
     std::string profilePath;
-    std::string secretsPath;
-    bool secretsOnStandardInput = false;
+    SecretSource secrets;
     bool yes = false;
 };
 
@@ -213,13 +213,18 @@ Json getProfile(const Target& target) {
 }
 
 ModuleSecrets secretsOf(const WiFiRequest& request) {
-    if (request.secretsOnStandardInput) {
-        return readSecrets(std::cin, text(QT_TRANSLATE_NOOP("korrin::cli", "standard input")));
+    // A file goes through the bounded reader; standard input is asked for on a terminal.
+    if (!request.secrets.path.empty()) {
+        return readSecrets(request.secrets.path);
     }
-    if (request.secretsPath.empty()) {
-        return {};
-    }
-    return readSecrets(request.secretsPath);
+    ModuleSecrets secrets;
+    readSecretSource(
+        request.secrets,
+        text(QT_TRANSLATE_NOOP("korrin::cli", "The secrets as a JSON object, then Ctrl-D: ")),
+        [&secrets](std::istream& in, const std::string& source) {
+            secrets = readSecrets(in, source);
+        });
+    return secrets;
 }
 
 // The profile and the secrets are read and checked whole before the port opens; what only the
@@ -300,13 +305,13 @@ void addWiFiCommands(CLI::App& program, CommandContext& context) {
                    "JSON profile as 'wifi get --json' prints it; fields left out keep their "
                    "value, read-only fields and masked secrets are skipped")
         ->required();
-    auto* secretsFile =
-        set.add_option("--secrets-file", request->secretsPath,
-                       "JSON object with the secrets to save: wep_key (the key in use), "
-                       "wpa_key, eap_password");
-    set.add_flag("--secrets-stdin", request->secretsOnStandardInput,
-                 "Read that JSON object from standard input")
-        ->excludes(secretsFile);
+    addSecretOptions(set, request->secrets,
+                     {"--secrets-file",
+                      "JSON object with the secrets to save: wep_key (the key in use), "
+                      "wpa_key, eap_password",
+                      "--secrets-stdin",
+                      "Read that JSON object from standard input (asked for without echo on a "
+                      "terminal)"});
     set.footer(portFooter() +
                "Secrets are never taken from the command line or the profile; a secret not "
                "given keeps the module's.\n"

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Korrin developers
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_process.h"
@@ -12,6 +20,28 @@ namespace korrin::test {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
+
+// A folder that lives as long as the object.
+class ScratchDirectory {
+public:
+    ScratchDirectory() : path_(mkdtemp(pattern_)) {}
+    ~ScratchDirectory() { fs::remove_all(path_); }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    char pattern_[32] = "/tmp/korrin-bluetooth-XXXXXX";
+    fs::path path_;
+};
+
+// A file holding the PIN, as a user keeps one.
+std::string pinFile(const ScratchDirectory& directory, const std::string& pin) {
+    const std::string path = directory / "pin";
+    std::ofstream(path) << pin << '\n';
+    return path;
+}
 
 class BluetoothCommand : public ::testing::Test {
 protected:
@@ -28,10 +58,12 @@ protected:
 TEST_F(BluetoothCommand, SavesWhatIsGivenAndReadsItBack) {
     EXPECT_EQ(get("--usb"), json::parse(R"({"address": "00:1A:2B:3C:4D:5E", "name": "Korrin BT",
         "discoverable": "on", "ble_name": "Korrin BLE"})"));
+    RunOptions withPin = reaching(printer);
+    withPin.standardInput = "4321\n";
     const ProgramRun set =
-        runCli({"bluetooth", "set", "--port=COM3", "--name", "Counter 2", "--pin", "4321",
+        runCli({"bluetooth", "set", "--port=COM3", "--name", "Counter 2", "--pin-stdin",
                 "--discoverable", "off", "--ble-name", "Counter 2 LE", "--json"},
-               reaching(printer));
+               withPin);
     ASSERT_EQ(set.exitCode, 0) << set.err;
     EXPECT_EQ(json::parse(set.out)["written"],
               json::parse(R"(["name", "pin", "discoverable", "ble_name"])"));
@@ -41,6 +73,8 @@ TEST_F(BluetoothCommand, SavesWhatIsGivenAndReadsItBack) {
 
 // The name comes before the discoverable mode in the window's order: a refused name stops both.
 TEST_F(BluetoothCommand, ARefusedValueIsNamedWithTheWindowsMessageAndWhatFollowsIsNotSent) {
+    const ScratchDirectory directory;
+    const std::string longPin = pinFile(directory, "12345678901");
     struct Case {
         std::vector<std::string> arguments;
         const char* said;
@@ -49,7 +83,7 @@ TEST_F(BluetoothCommand, ARefusedValueIsNamedWithTheWindowsMessageAndWhatFollows
         {{"--name", "A name of nineteen!", "--discoverable", "off"},
          "Bluetooth device name is up to 18 characters. !!!"},
         {{"--ble-name", "A BLE name over 18!"}, "The BLE name can be up to 18 characters."},
-        {{"--pin", "12345678901", "--discoverable", "off"}, "--pin takes at most 10 characters."},
+        {{"--pin-file", longPin, "--discoverable", "off"}, "the PIN takes at most 10 characters."},
         {{"--discoverable", "maybe"}, "--discoverable"},
         {{}, "Name at least one setting to save."},
     };
@@ -68,10 +102,11 @@ TEST_F(BluetoothCommand, ARefusedValueIsNamedWithTheWindowsMessageAndWhatFollows
 // The save stops there, names the setting that did not go out and ends with status 1, claiming
 // nothing written.
 TEST(BluetoothUnplugged, TheFirstWriteThatFailsEndsTheSaveAndNamesItsSetting) {
+    const ScratchDirectory directory;
     // In the order of the window's groups, which the save keeps.
     const std::vector<std::vector<std::string>> settings{
         {"--name", "N"},
-        {"--pin", "1"},
+        {"--pin-file", pinFile(directory, "1")},
         {"--discoverable", "off"},
         {"--ios-auto-connection", "on"},
         {"--ble-name", "B"},
@@ -123,6 +158,94 @@ TEST(BluetoothUnplugged, TheFirstWriteThatFailsEndsTheSaveAndNamesItsSetting) {
 
 // A reply to the address query that is no quoted address fails the read with its reason; one of
 // another length is asked for again and fails the same way once the repetitions are used up.
+// The command lines of this test's running korrin-cli programs, as every user of the machine
+// reads them in /proc, gathered until the run ends.
+std::set<std::string> commandLinesWhileRunning(const std::future<ProgramRun>& run) {
+    std::set<std::string> seen;
+    const std::string parent = std::to_string(::getpid());
+    do {
+        for (const fs::directory_entry& process : fs::directory_iterator("/proc")) {
+            const std::string name = process.path().filename().string();
+            if (!std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) {
+                continue;
+            }
+            const std::string stat = fileText(process.path() / "stat");
+            // "PID (NAME) STATE PPID ...": the name may hold blanks and parentheses.
+            const std::size_t nameEnd = stat.rfind(')');
+            if (nameEnd == std::string::npos ||
+                stat.substr(nameEnd + 4, parent.size() + 1) != parent + " ") {
+                continue;
+            }
+            std::string commandLine = fileText(process.path() / "cmdline");
+            std::ranges::replace(commandLine, '\0', ' ');
+            if (commandLine.find("korrin-cli ") != std::string::npos) {
+                seen.insert(commandLine);
+            }
+        }
+    } while (run.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
+    return seen;
+}
+
+// The PIN never stands on the command line, where every user of the machine reads it: it comes
+// from a file, from standard input or, on a terminal, from a prompt, and reaches the printer as
+// given. The printer answers slowly, so that the running program's command line can be read.
+TEST(BluetoothPin, ComesFromAFileStandardInputOrAPromptAndNeverFromTheCommandLine) {
+    const ScratchDirectory directory;
+    const std::string pin = "73915";
+    struct Case {
+        const char* how;
+        std::vector<std::string> arguments;
+        std::string typed;
+        bool onTerminal;
+    };
+    const Case cases[] = {
+        {"file", {"--pin-file", pinFile(directory, pin)}, "", false},
+        {"standard input", {"--pin-stdin"}, pin + "\n", false},
+        {"prompt", {"--pin-stdin"}, pin + "\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string received = directory / (std::string(c.how) + ".received");
+        // Over USB, which has no handshake whose short bound a slow reply would miss.
+        const VirtualPrinterProcess printer{
+            {"--usb", "--model", "K520", "--delay", "50", "--record-received", received}};
+        RunOptions options = reaching(printer);
+        options.standardInput = c.typed;
+        options.inputOnTerminal = c.onTerminal;
+        std::vector<std::string> arguments{"bluetooth", "set", "--usb", "--json"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::future<ProgramRun> running =
+            std::async(std::launch::async, [&] { return runCli(arguments, options); });
+        const std::set<std::string> commandLines = commandLinesWhileRunning(running);
+        const ProgramRun run = running.get();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(json::parse(run.out)["written"], json::parse(R"(["pin"])"));
+        ASSERT_FALSE(commandLines.empty());
+        for (const std::string& commandLine : commandLines) {
+            EXPECT_EQ(commandLine.find(pin), std::string::npos) << commandLine;
+        }
+        // The PIN's write: its function byte, then the PIN.
+        EXPECT_NE(fileText(received).find("\x90" + pin), std::string::npos);
+        if (c.onTerminal) {
+            EXPECT_NE(run.err.find("PIN: "), std::string::npos) << run.err;
+        }
+    }
+}
+
+// A PIN on the command line is refused before the printer is reached, saying how to give it.
+TEST(BluetoothPin, OnTheCommandLineIsRefusedAndNothingIsSent) {
+    const ScratchDirectory directory;
+    const std::string received = directory / "received";
+    const VirtualPrinterProcess printer{
+        {"--com", "3", "--model", "K520", "--record-received", received}};
+    const ProgramRun run =
+        runCli({"bluetooth", "set", "--port=COM3", "--pin", "73915"}, reaching(printer));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--pin-file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--pin-stdin"), std::string::npos) << run.err;
+    EXPECT_EQ(fileText(received), "");
+}
+
 TEST(BluetoothMalformed, AnAddressReplyThatIsNoAddressFailsTheRead) {
     for (const char* malformed : {"garbage", "short", "long"}) {
         SCOPED_TRACE(malformed);

@@ -126,6 +126,30 @@ TEST(LogoConvert, AFileNameThatIsNoUtf8IsShownEscaped) {
         << asText.out;
 }
 
+// The preview replaces a link at its path instead of writing through it; a write that fails (at
+// a file size limit of nothing) leaves the old file as it was and no temporary file beside it.
+TEST(LogoConvert, ThePreviewReplacesTheFileWholeOrLeavesItAsItWas) {
+    const ScratchDirectory directory;
+    writeBitmapFile(directory / "in.bmp", bitmapFileBytes(diagonal(12)));
+    std::ofstream(directory / "elsewhere") << "not ours\n";
+    fs::create_symlink(directory / "elsewhere", directory / "out.png");
+    const ProgramRun replaced =
+        runCli({"logo", "convert", directory / "in.bmp", "--preview", directory / "out.png"});
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_FALSE(fs::is_symlink(directory / "out.png"));
+    EXPECT_EQ(readPng(directory / "out.png").width, converted(diagonal(12)).paddedWidth);
+    EXPECT_EQ(fileText(directory / "elsewhere"), "not ours\n");
+
+    RunOptions noRoom;
+    noRoom.commandPrefix = {"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$@\"", "sh"};
+    const ProgramRun failed = runCli(
+        {"logo", "convert", directory / "in.bmp", "--preview", directory / "elsewhere"}, noRoom);
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_EQ(fileText(directory / "elsewhere"), "not ours\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()), 3)
+        << "in.bmp, out.png and elsewhere only";
+}
+
 TEST(LogoConvert, BadBitmapsGetTheNvPagesMessage) {
     const ScratchDirectory directory;
     BitmapFile compressed = diagonal(8);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -137,6 +139,41 @@ TEST(SettingsGet, WritesTheProfileToAFileAndReadableLinesOtherwise) {
     const ProgramRun readable = runCli({"settings", "get", "--ip", printer.address});
     EXPECT_NE(readable.out.find("cut-mode:"), std::string::npos) << readable.out;
     EXPECT_NE(readable.out.find("No Cut"), std::string::npos) << readable.out;
+}
+
+// The profile replaces whatever stands at the path whole: a link is replaced, not followed, and a
+// write that fails (here at a file size limit of nothing) leaves the old file as it was and no
+// temporary file beside it.
+TEST(SettingsGet, TheProfileReplacesTheFileWholeOrLeavesItAsItWas) {
+    namespace fs = std::filesystem;
+    const NetworkPrinter printer("PX207", 3);
+    char pattern[] = "/tmp/korrin-output-XXXXXX";
+    const fs::path folder = mkdtemp(pattern);
+    const std::string path = folder / "shop.json";
+    const std::string linked = folder / "elsewhere";
+    std::ofstream(linked) << "not ours\n";
+    fs::create_symlink(linked, path);
+    const ProgramRun replaced =
+        runCli({"settings", "get", "--ip", printer.address, "--output", path});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(json::parse(fileText(path))["baud"], "115200");
+    EXPECT_EQ(fileText(linked), "not ours\n");
+
+    RunOptions noRoom;
+    noRoom.commandPrefix = {"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$@\"", "sh"};
+    const ProgramRun failed =
+        runCli({"settings", "get", "--ip", printer.address, "--output", linked}, noRoom);
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_NE(failed.err.find("Cannot write " + linked), std::string::npos) << failed.err;
+    EXPECT_EQ(fileText(linked), "not ours\n");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"elsewhere", "shop.json"}));
+    fs::remove_all(folder);
 }
 
 const json kEdits = json::parse(R"({
