@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -156,10 +157,21 @@ TEST(BluetoothUnplugged, TheFirstWriteThatFailsEndsTheSaveAndNamesItsSetting) {
     }
 }
 
-// A reply to the address query that is no quoted address fails the read with its reason; one of
-// another length is asked for again and fails the same way once the repetitions are used up.
 // The command lines of this test's running korrin-cli programs, as every user of the machine
 // reads them in /proc, gathered until the run ends.
+// What a file of /proc/PID holds; empty once the process has ended, as it may between the listing
+// of /proc and the read.
+std::string processFileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(file), {});
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
+    return file.bad() ? std::string() : text;
+}
+
 std::set<std::string> commandLinesWhileRunning(const std::future<ProgramRun>& run) {
     std::set<std::string> seen;
     const std::string parent = std::to_string(::getpid());
@@ -169,14 +181,14 @@ std::set<std::string> commandLinesWhileRunning(const std::future<ProgramRun>& ru
             if (!std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) {
                 continue;
             }
-            const std::string stat = fileText(process.path() / "stat");
+            const std::string stat = processFileText(process.path() / "stat");
             // "PID (NAME) STATE PPID ...": the name may hold blanks and parentheses.
             const std::size_t nameEnd = stat.rfind(')');
             if (nameEnd == std::string::npos ||
                 stat.substr(nameEnd + 4, parent.size() + 1) != parent + " ") {
                 continue;
             }
-            std::string commandLine = fileText(process.path() / "cmdline");
+            std::string commandLine = processFileText(process.path() / "cmdline");
             std::ranges::replace(commandLine, '\0', ' ');
             if (commandLine.find("korrin-cli ") != std::string::npos) {
                 seen.insert(commandLine);
@@ -246,6 +258,8 @@ TEST(BluetoothPin, OnTheCommandLineIsRefusedAndNothingIsSent) {
     EXPECT_EQ(fileText(received), "");
 }
 
+// A reply to the address query that is no quoted address fails the read with its reason; one of
+// another length is asked for again and fails the same way once the repetitions are used up.
 TEST(BluetoothMalformed, AnAddressReplyThatIsNoAddressFailsTheRead) {
     for (const char* malformed : {"garbage", "short", "long"}) {
         SCOPED_TRACE(malformed);
